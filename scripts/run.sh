@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds qex6 and starts it from its program directory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)" --target qex6_program
+exec build/dist/qex6 "$@"
