@@ -1,0 +1,1 @@
+int qex_platform_placeholder = 0;
