@@ -1,0 +1,240 @@
+#include "torsion.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace torsion {
+namespace {
+
+// The section formulas were fitted with single-precision constants; the caller's
+// reference values depend on them.
+constexpr double kPi = static_cast<double>(3.14159265f);
+constexpr double k3 = static_cast<double>(1.0f / 3.0f);
+constexpr double kRect = static_cast<double>(0.21f);
+constexpr double kIsec = static_cast<double>(0.37666667f);
+constexpr double kChannel = static_cast<double>(0.38333333f);
+constexpr double kTee = static_cast<double>(0.37333333f);
+
+double p2(double x) { return x * x; }
+double p3(double x) { return x * x * x; }
+double p4(double x) { return x * x * x * x; }
+
+bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ',' || ch == '\r' || ch == '\f' || ch == '\v'; }
+
+// A read of n values takes them from the current line and the following ones;
+// what is left on the line of the last value is skipped.
+bool read_record(std::string_view text, std::size_t& pos, double* out, int n, std::string& err, int record) {
+  int got = 0;
+  while (got < n) {
+    if (pos >= text.size()) {
+      err = std::string(kInputName) + ": record " + std::to_string(record) + " has " + std::to_string(got) +
+            " of 4 numbers (file ends early)";
+      return false;
+    }
+    const char ch = text[pos];
+    if (ch == '\n' || is_separator(ch)) {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && !is_separator(text[end])) ++end;
+    std::string token(text.substr(pos, end - pos));
+    for (char& c : token)
+      if (c == 'd' || c == 'D') c = 'e';
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(token.c_str(), &stop);
+    if (stop == token.c_str() || *stop != '\0' || !std::isfinite(v)) {
+      err = std::string(kInputName) + ": record " + std::to_string(record) + ": \"" +
+            std::string(text.substr(pos, std::min<std::size_t>(end - pos, 40))) + "\" is not a number";
+      return false;
+    }
+    out[got++] = v;
+    pos = end;
+  }
+  while (pos < text.size() && text[pos] != '\n') ++pos;
+  return true;
+}
+
+std::string right(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+Properties section_properties(int kind, const Dimensions& dim) {
+  const double a = dim.a, b = dim.b, c = dim.c, d = dim.d;
+  Properties r;
+  switch (kind) {
+    case 1:  // solid circle, a = radius
+      r.area = kPi * p2(a);
+      r.j = kPi * p4(a) / 2;
+      r.jp = kPi * p4(a) / 2;
+      r.i1 = kPi * p4(a) / 4;
+      r.i2 = kPi * p4(a) / 4;
+      break;
+    case 2:  // hollow circle
+      r.area = kPi * (p2(a) - p2(b));
+      r.j = kPi * (p4(a) - p4(b)) / 2;
+      r.jp = kPi * (p4(a) - p4(b)) / 2;
+      r.i1 = kPi * (p4(a) - p4(b)) / 4;
+      r.i2 = kPi * (p4(a) - p4(b)) / 4;
+      break;
+    case 3:  // solid rectangle, a the shorter side
+      r.area = a * b;
+      r.j = p3(a) * b * (k3 - kRect * (a / b) * (1 - p4(a) / (12 * p4(b))));
+      r.jp = a * b * (p2(a) + p2(b)) / 12;
+      r.i1 = p3(a) * b / 12;
+      r.i2 = a * p3(b) / 12;
+      break;
+    case 4: {  // rectangular box
+      const double t = ((a - b) + (c - d)) * 0.25;
+      r.area = a * c - b * d;
+      r.j = 2 * t * p2(a) * p2(c) / (a + c);
+      r.i1 = (p3(a) * c - p3(b) * d) / 12;
+      r.i2 = (a * p3(c) - b * p3(d)) / 12;
+      r.jp = r.i1 + r.i2;
+      break;
+    }
+    case 5: {  // ellipse given by its full axes
+      const double p = a / 2, q = b / 2;
+      r.area = kPi * p * q;
+      r.j = kPi * p3(p) * p3(q) / (p2(p) + p2(q));
+      r.jp = kPi * p * q * (p2(p) + p2(q)) / 4;
+      r.i1 = kPi * p * p3(q) / 4;
+      r.i2 = kPi * p3(p) * q / 4;
+      break;
+    }
+    case 6:  // I-section
+      r.area = 2 * a * c + b * d;
+      r.j = kIsec * (d * p3(b) + 2 * c * p3(a));
+      r.i1 = (c * p3(2 * a + d) - (c - b) * p3(d)) / 12;
+      r.i2 = (2 * a * p3(c) + d * p3(b)) / 12;
+      r.jp = r.i1 + r.i2;
+      break;
+    case 7: {  // angle: leg c of thickness a, leg d of thickness b
+      const double y1 = c - (p2(c - a) + a * (2 * c - 3 * a + d)) / (2 * (c + d));
+      const double y2 = (d + a) - (p2(d) + a * (2 * d + c)) / (2 * (c + d));
+      r.area = a * c + b * d;
+      // Each leg twists with its own thickness.
+      r.j = k3 * (p3(a) * c + p3(b) * d);
+      r.i1 = (a * p3(y1) + (d + a) * p3(c - y1) - d * p3(c - y1 - a)) / 3;
+      r.i2 = (a * p3(y2) + c * p3(d + a - y2) - (c - a) * p3(d - y2)) / 3;
+      r.jp = r.i1 + r.i2;
+      break;
+    }
+    case 8: {  // channel
+      const double x = (2 * a * p2(c) + p2(b) * d) / (2 * c * (2 * a + d) - 2 * d * (c - b));
+      r.area = 2 * a * c + b * d;
+      r.j = kChannel * (d * p3(b) + 2 * c * p3(a));
+      r.i1 = (c * p3(2 * a + d) - (c - b) * p3(d)) / 12;
+      r.i2 = (d * p3(b) + 2 * a * p3(c)) / 3 - (2 * c * a + d * b) * p2(x);
+      r.jp = r.i1 + r.i2;
+      break;
+    }
+    case 9: {  // T-section
+      const double y = (d + a) - (p2(a) * (c - b) + p2(d + a) * b) / (2 * (c * a + d * b));
+      r.area = a * c + b * d;
+      r.j = kTee * (d * p3(b) + c * p3(a));
+      r.i1 = (b * p3(y) + c * p3(d + a - y) - (c - b) * p3(d - y)) / 3;
+      r.i2 = (d * p3(b) + a * p3(c)) / 12;
+      r.jp = r.i1 + r.i2;
+      break;
+    }
+    default:
+      break;
+  }
+  return r;
+}
+
+bool parse_input(std::string_view text, Input& input, std::string& err) {
+  std::size_t pos = 0;
+  for (int i = 0; i < kSections; ++i) {
+    double v[4];
+    if (!read_record(text, pos, v, 4, err, i + 1)) return false;
+    input[i] = {v[0], v[1], v[2], v[3]};
+  }
+  return true;
+}
+
+// 17 significant digits: fixed in 20 columns plus 5 blanks for 0.1 <= |v| < 1e17
+// and zero, otherwise d.dddddddddddddddE+ddd right-aligned in 25 columns.
+std::string format_value(double v) {
+  if (std::isnan(v)) return right("NaN", 25);
+  if (std::isinf(v)) return right(v < 0 ? "-Infinity" : "Infinity", 25);
+  char buf[64];
+  if (v == 0) {
+    std::snprintf(buf, sizeof buf, "%.16f", v);
+    return right(buf, 20) + "     ";
+  }
+  std::snprintf(buf, sizeof buf, "%.16e", std::fabs(v));
+  const int e = std::atoi(std::strchr(buf, 'e') + 1);  // exponent after rounding to 17 digits
+  if (e >= -1 && e <= 16) {
+    std::snprintf(buf, sizeof buf, "%#.*f", 16 - e, v);
+    return right(buf, 20) + "     ";
+  }
+  std::snprintf(buf, sizeof buf, "%.16E", v);
+  std::string s(buf);
+  const std::size_t epos = s.find('E');
+  const int ex = std::atoi(s.c_str() + epos + 1);
+  char ebuf[16];
+  std::snprintf(ebuf, sizeof ebuf, "%c%03d", ex < 0 ? '-' : '+', ex < 0 ? -ex : ex);
+  s = s.substr(0, epos + 1) + ebuf;
+  return right(s, 25);
+}
+
+std::string format_output(const Output& out) {
+  std::string s;
+  for (int i = 0; i < kSections; ++i) {
+    char head[16];
+    std::snprintf(head, sizeof head, " %11d", i + 1);
+    s += head;
+    const Properties& p = out[i];
+    for (double v : {p.area, p.j, p.jp, p.i1, p.i2}) s += " " + format_value(v);
+    s += "\n";
+  }
+  return s;
+}
+
+int run(const std::filesystem::path& dir, std::string& err) {
+  const auto out_path = dir / kOutputName;
+  std::error_code ec;
+  std::filesystem::remove(out_path, ec);
+  if (std::filesystem::exists(out_path, ec)) {
+    err = std::string("cannot remove the old ") + kOutputName;
+    return 1;
+  }
+
+  std::ifstream in(dir / kInputName, std::ios::binary);
+  if (!in) {
+    err = std::string("cannot open ") + kInputName;
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  Input input;
+  if (!parse_input(text.str(), input, err)) return 1;
+
+  Output out;
+  for (int i = 0; i < kSections; ++i) out[i] = section_properties(i + 1, input[i]);
+  const std::string body = format_output(out);
+
+  std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
+  file << body;
+  file.close();
+  if (!file) {
+    std::filesystem::remove(out_path, ec);
+    err = std::string("cannot write ") + kOutputName;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace torsion
