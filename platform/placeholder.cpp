@@ -1,1 +1,0 @@
-int qex_platform_placeholder = 0;
