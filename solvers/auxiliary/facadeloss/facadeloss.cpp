@@ -1,0 +1,295 @@
+#include "facadeloss.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace facadeloss {
+namespace {
+
+constexpr double kPi = 3.14159265;
+constexpr double kFreq[kBands] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
+
+double deg(double rad) { return rad * 180.0 / kPi; }
+double dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dist(const Point& a, const Point& b) { return std::sqrt(dot(sub(a, b), sub(a, b))); }
+
+// Free-format input: a read takes its values from the current line and the
+// following ones; the rest of the line of its last value is skipped.
+class Reader {
+ public:
+  Reader(std::string_view text, std::string& err) : text_(text), err_(err) {}
+
+  bool reals(double* out, int n, const char* what) {
+    for (int i = 0; i < n; ++i) {
+      std::string tok;
+      if (!next(tok, what)) return false;
+      char* stop = nullptr;
+      std::string t = tok;
+      for (char& c : t)
+        if (c == 'd' || c == 'D') c = 'e';
+      errno = 0;
+      const double v = std::strtod(t.c_str(), &stop);
+      if (stop == t.c_str() || *stop != '\0' || !std::isfinite(v)) return bad(tok, what);
+      out[i] = v;
+    }
+    end_record();
+    return true;
+  }
+
+  bool integer(int& out, const char* what) {
+    std::string tok;
+    if (!next(tok, what)) return false;
+    std::size_t i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
+    if (i == tok.size() || tok.size() > 10 || tok.find_first_not_of("0123456789", i) != std::string::npos)
+      return bad(tok, what);
+    out = static_cast<int>(std::strtol(tok.c_str(), nullptr, 10));
+    return true;
+  }
+
+  void end_record() {
+    while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+  }
+
+ private:
+  static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+  bool next(std::string& tok, const char* what) {
+    while (pos_ < text_.size() && sep(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size()) {
+      err_ = std::string(kInputName) + " ends before " + what;
+      return false;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !sep(text_[pos_])) ++pos_;
+    tok = std::string(text_.substr(start, pos_ - start));
+    return true;
+  }
+
+  bool bad(const std::string& tok, const char* what) {
+    err_ = std::string(kInputName) + ": \"" + tok.substr(0, 40) + "\" is not a valid value for " + what;
+    return false;
+  }
+
+  std::string_view text_;
+  std::string& err_;
+  std::size_t pos_ = 0;
+};
+
+std::string fixed(double v, int width, int decimals) {
+  char buf[64];
+  if (std::isnan(v)) {
+    std::snprintf(buf, sizeof buf, "%*s", width, "NaN");
+  } else if (std::isinf(v)) {
+    const char* s = width >= 8 ? (v < 0 ? "-Infinity" : "Infinity") : (v < 0 ? "-Inf" : "Inf");
+    std::snprintf(buf, sizeof buf, "%*s", width, s);
+  } else {
+    // A value too wide for its field widens it rather than being lost.
+    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  }
+  return buf;
+}
+
+double reflection_term(double soundabs, double dsr, double rs, double rr, double dindex) {
+  const double ratio = dsr / (rs + rr);
+  return -10 * std::log10(1 + (1 - soundabs) * ratio * ratio * std::pow(10.0, dindex / 10));
+}
+
+void plane(const Input& in, Result& r) {
+  for (double a : in.soundabs)
+    if (a > 0.8) r.iflag[1] = 1;
+  const Point& s = in.source;
+  const Point& rc = in.receiver;
+  const Point e2 = sub(in.p2, in.p1), e3 = sub(in.p3, in.p1);
+  const Point n{e2.y * e3.z - e2.z * e3.y, e2.z * e3.x - e2.x * e3.z, e2.x * e3.y - e2.y * e3.x};
+  const double n2 = dot(n, n);
+  const double nlen = std::sqrt(n2);
+  const double dplane = -dot(n, in.p1);
+  const double dns = (dot(n, s) + dplane) / nlen;
+  const double dnr = (dot(n, rc) + dplane) / nlen;
+  // Collinear corners give no plane, and with both points in the plane there is
+  // no image to speak of: neither can send a reflection to the receiver.
+  if (!(n2 > 0) || (dns >= 0) != (dnr >= 0) || dns + dnr == 0) {
+    r.iflag[0] = 1;
+    return;
+  }
+  const double ks = (dot(n, s) + dplane) / n2, kr = (dot(n, rc) + dplane) / n2;
+  const Point sc{s.x - n.x * ks, s.y - n.y * ks, s.z - n.z * ks};
+  const Point rcf{rc.x - n.x * kr, rc.y - n.y * kr, rc.z - n.z * kr};
+  const double dp = dist(sc, rcf);
+  const double d0 = dns * dp / (dnr + dns);
+  const double t = dp > 0 ? d0 / dp : 0;  // points on one normal reflect at their common foot
+  r.point = {(1 - t) * sc.x + t * rcf.x, (1 - t) * sc.y + t * rcf.y, (1 - t) * sc.z + t * rcf.z};
+
+  const double q = dot(e2, r.point);
+  const double q3 = dot(e3, r.point);
+  if (q < dot(e2, in.p1) || q > dot(e2, in.p2) || q3 < dot(e3, in.p1) || q3 > dot(e3, in.p3)) {
+    r.iflag[0] = 1;
+    return;
+  }
+  r.rs = dist(s, r.point);
+  r.rr = dist(rc, r.point);
+  const double dsr = dist(s, rc);
+  r.theta = std::fabs(deg(std::atan(d0 / dns)));
+  // The size criterion uses the two edges that bound the reflector in the containment test.
+  const double lmin = std::min(std::sqrt(dot(e2, e2)), std::sqrt(dot(e3, e3)));
+  const double proj = lmin * std::cos(r.theta * kPi / 180.0);
+  const double rhs = 2 / (proj * proj) * r.rs * r.rr / (r.rs + r.rr);
+  for (int i = 0; i < kBands; ++i) {
+    const double lambda = in.cspeed / kFreq[i];
+    if (rhs >= 1 / lambda) {
+      r.iflag[3] = 1;
+      r.aref[i] = 0;
+    } else {
+      r.aref[i] = reflection_term(in.soundabs[i], dsr, r.rs, r.rr, in.dindex[i]);
+    }
+  }
+}
+
+void cylinder(const Input& in, Result& r) {
+  r.soundabs.fill(1);
+  const Point& s = in.source;
+  const Point& rc = in.receiver;
+  const double rsxy = std::hypot(s.x - in.xc, s.y - in.yc);
+  const double rrxy = std::hypot(rc.x - in.xc, rc.y - in.yc);
+  const double zc = rsxy + rrxy > 0 ? s.z + (rc.z - s.z) * rsxy / (rrxy + rsxy) : s.z;
+  r.point = {in.xc, in.yc, zc};
+  const double dsr = dist(s, rc);
+  r.rs = dist(s, r.point);
+  r.rr = dist(rc, r.point);
+
+  const double plan = std::hypot(rc.y - s.y, rc.x - s.x);
+  // With source and receiver at one plan position the line between them is a point.
+  const double distmin =
+      plan > 0 ? std::fabs((in.xc - s.x) * (rc.y - s.y) - (in.yc - s.y) * (rc.x - s.x)) / plan : rsxy;
+  if (in.dcyl / 2 >= distmin) {
+    r.iflag[0] = 1;
+    return;
+  }
+  if (2 * r.rs >= r.rr) {
+    r.iflag[2] = 1;
+    return;
+  }
+  const double cosang = std::clamp((r.rs * r.rs + r.rr * r.rr - dsr * dsr) / (2 * r.rr * r.rs), -1.0, 1.0);
+  r.theta = std::fabs(deg(std::acos(cosang) / 2));
+  const double lmin = std::min(in.dcyl, in.zt);
+  const double proj = lmin * std::cos(r.theta * kPi / 180.0);
+  const double rhs = 2 / (proj * proj) * r.rs * r.rr / (r.rs + r.rr);
+  for (int i = 0; i < kBands; ++i) {
+    const double lambda = in.cspeed / kFreq[i];
+    const bool small = rhs >= 1 / lambda;
+    const bool above = zc >= in.zt;
+    if (small || above) {
+      if (small) r.iflag[3] = 1;
+      if (above) r.iflag[0] = 1;
+      r.aref[i] = 0;
+      continue;
+    }
+    r.soundabs[i] = 1 - in.dcyl * std::cos(r.theta * kPi / 180.0) / (2 * r.rs);
+    if (r.soundabs[i] > 0.8) {
+      r.iflag[1] = 1;
+      r.aref[i] = 0;
+    } else {
+      r.aref[i] = reflection_term(r.soundabs[i], dsr, r.rs, r.rr, in.dindex[i]);
+    }
+  }
+}
+
+}  // namespace
+
+bool parse_input(std::string_view text, Input& in, std::string& err) {
+  Reader rd(text, err);
+  double v[4];
+  if (!rd.integer(in.plcy, "the reflector type")) return false;
+  if (!rd.reals(&in.cspeed, 1, "the sound speed")) return false;
+  if (!rd.reals(in.dindex.data(), kBands, "the eight directivity corrections")) return false;
+  if (!rd.reals(v, 3, "the source position")) return false;
+  in.source = {v[0], v[1], v[2]};
+  if (!rd.reals(v, 4, "the receiver position")) return false;
+  in.receiver = {v[0], v[1], v[2]};
+  in.zrg = v[3];
+  if (in.plcy == 1) {
+    if (!rd.reals(in.soundabs.data(), kBands, "the eight absorption coefficients")) return false;
+    Point* corners[3] = {&in.p1, &in.p2, &in.p3};
+    const char* names[3] = {"corner 1", "corner 2", "corner 3"};
+    for (int k = 0; k < 3; ++k) {
+      if (!rd.reals(v, 3, names[k])) return false;
+      *corners[k] = {v[0], v[1], v[2]};
+    }
+  } else {
+    if (!rd.reals(v, 4, "the cylinder diameter, axis and top")) return false;
+    in.dcyl = v[0];
+    in.xc = v[1];
+    in.yc = v[2];
+    in.zt = v[3];
+  }
+  return true;
+}
+
+Result compute(const Input& in) {
+  Result r;
+  r.cylinder = in.plcy != 1;
+  if (r.cylinder)
+    cylinder(in, r);
+  else
+    plane(in, r);
+  return r;
+}
+
+std::string format_output(const Result& r) {
+  std::string s;
+  char buf[32];
+  for (int f : r.iflag) {
+    std::snprintf(buf, sizeof buf, "%4d", f);
+    s += buf;
+  }
+  s += "\n";
+  // The plane's records carry a blank after the first two values only.
+  const char* tail = r.cylinder ? " " : "";
+  s += fixed(r.point.x, 9, 3) + " " + fixed(r.point.y, 9, 3) + " " + fixed(r.point.z, 9, 3) + tail + "\n";
+  s += fixed(r.rs, 9, 3) + " " + fixed(r.rr, 9, 3) + " " + fixed(r.theta, 9, 3) + tail + "\n";
+  for (double a : r.aref) s += fixed(a, 7, 3) + " ";
+  s += "\n";
+  if (r.cylinder) {
+    for (double a : r.soundabs) s += fixed(a, 7, 3) + " ";
+    s += "\n";
+  }
+  return s;
+}
+
+int run(const std::filesystem::path& dir, std::string& err) {
+  const auto out_path = dir / kOutputName;
+  std::error_code ec;
+  std::filesystem::remove(out_path, ec);
+  if (std::filesystem::exists(out_path, ec)) {
+    err = std::string("cannot remove the old ") + kOutputName;
+    return 1;
+  }
+  std::ifstream file(dir / kInputName, std::ios::binary);
+  if (!file) {
+    err = std::string("cannot open ") + kInputName;
+    return 1;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  Input in;
+  if (!parse_input(text.str(), in, err)) return 1;
+  const std::string body = format_output(compute(in));
+
+  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+  out << body;
+  out.close();
+  if (!out) {
+    std::filesystem::remove(out_path, ec);
+    err = std::string("cannot write ") + kOutputName;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace facadeloss
