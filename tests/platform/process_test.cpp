@@ -95,6 +95,11 @@ TEST_F(ProcessTest, WorkingDirectoryHoldsRelativePaths) {
   in_dir.working_dir = dir_.string();
   EXPECT_EQ(run_program({"/bin/touch", "made_here.txt"}, in_dir), 0);
   EXPECT_TRUE(fs::exists(dir_ / "made_here.txt"));
+
+  // A relative program path is found in the working directory too.
+  write("functions_stub.sh", "#!/bin/sh\nexit 4\n");
+  chmod(path("functions_stub.sh").c_str(), 0755);
+  EXPECT_EQ(run_program({"./functions_stub.sh"}, in_dir), 4);
 }
 
 TEST_F(ProcessTest, FailuresToStartAreToldApart) {
