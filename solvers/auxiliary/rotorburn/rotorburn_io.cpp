@@ -1,0 +1,223 @@
+#include "rotorburn_io.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace rotorburn::io {
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool is_separator(char c) {
+    return is_blank(c) || c == '\n' || c == ',';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool equals_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Next value from `pos`; line ends separate like blanks. A comma that follows another comma
+// (or opens the read) stands for a null value.
+enum NextKind { next_value, next_end, next_null };
+
+NextKind next_token(std::string_view text, std::size_t &pos, bool &comma_pending,
+                    std::string_view &token) {
+    while (pos < text.size()) {
+        char c = text[pos];
+        if (c == '\n' || is_blank(c)) {
+            ++pos;
+        } else if (c == ',') {
+            if (comma_pending)
+                return next_null;
+            comma_pending = true;
+            ++pos;
+        } else {
+            std::size_t start = pos;
+            while (pos < text.size() && !is_separator(text[pos]))
+                ++pos;
+            token = text.substr(start, pos - start);
+            comma_pending = false;
+            return next_value;
+        }
+    }
+    return next_end;
+}
+
+} // namespace
+
+bool parse_real(std::string_view t, double &value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    std::string_view rest = t.substr(i);
+    if (equals_nocase(rest, "inf") || equals_nocase(rest, "infinity")) {
+        value = negative ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
+    if (equals_nocase(rest, "nan")) {
+        value = std::nan("");
+        return true;
+    }
+    std::string buf;
+    buf.reserve(t.size() + 2);
+    if (negative)
+        buf += '-';
+    int digits = 0;
+    while (i < t.size() && is_digit(t[i])) {
+        buf += t[i++];
+        ++digits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        buf += t[i++];
+        while (i < t.size() && is_digit(t[i])) {
+            buf += t[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size()) {
+        char c = t[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        buf += 'e';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            buf += t[i++];
+        int exp_digits = 0;
+        while (i < t.size() && is_digit(t[i])) {
+            buf += t[i++];
+            ++exp_digits;
+        }
+        if (exp_digits == 0 || i != t.size())
+            return false;
+    }
+    // strtod saturates to +-HUGE_VAL or rounds to 0 outside the double range, as wanted.
+    value = std::strtod(buf.c_str(), nullptr);
+    return true;
+}
+
+ReadResult read_reals(std::string_view text, std::size_t &pos, double *values, int count) {
+    ReadResult r;
+    bool comma_pending = true;
+    for (int k = 0; k < count; ++k) {
+        std::string_view token;
+        r.index = k;
+        switch (next_token(text, pos, comma_pending, token)) {
+        case next_end:
+            r.status = read_short;
+            return r;
+        case next_null:
+            r.status = read_null;
+            return r;
+        default:
+            break;
+        }
+        if (!parse_real(token, values[k])) {
+            r.status = read_bad;
+            r.token = std::string(token);
+            return r;
+        }
+    }
+    r.index = count;
+    return r;
+}
+
+std::string format_e(double value, int width, int digits) {
+    std::string body;
+    if (std::isnan(value)) {
+        body = "NaN";
+    } else if (std::isinf(value)) {
+        body = value < 0 ? "-Infinity" : "Infinity";
+    } else if (value == 0.0) {
+        body = "0." + std::string(static_cast<std::size_t>(digits), '0') + "E+00";
+    } else {
+        // d.ddd...e±x from printf carries the rounding; shift it to 0.dddd...E±(x+1).
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(value));
+        std::string s(buf);
+        std::size_t epos = s.find('e');
+        std::string mantissa;
+        for (std::size_t i = 0; i < epos; ++i)
+            if (s[i] != '.')
+                mantissa += s[i];
+        int exponent = std::atoi(s.c_str() + epos + 1) + 1;
+        char ebuf[16];
+        std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+',
+                      exponent < 0 ? -exponent : exponent);
+        body = (value < 0 ? "-0." : "0.") + mantissa + ebuf;
+    }
+    if (static_cast<int>(body.size()) >= width)
+        return body;
+    return std::string(static_cast<std::size_t>(width) - body.size(), ' ') + body;
+}
+
+bool read_file(const std::filesystem::path &path, std::string &text, std::string &error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path.filename().string() + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path.filename().string();
+        return false;
+    }
+    text = ss.str();
+    return true;
+}
+
+bool remove_existing(const std::filesystem::path &path, std::string &error) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        error = "cannot delete the old " + path.filename().string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::filesystem::path &path, std::string_view text, std::string &error) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot create " + path.filename().string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) {
+        error = "cannot write " + path.filename().string();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return ok;
+}
+
+} // namespace rotorburn::io
