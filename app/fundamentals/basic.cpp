@@ -1,0 +1,470 @@
+#include "app/fundamentals/basic.h"
+
+#include "app/fundamentals/core/basic_core.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <initializer_list>
+
+using namespace basic_core;
+
+int nr_count_a = 0;
+int nr_count_b = 0;
+float nr_levels_a[10] = {};
+float nr_levels_b[10] = {};
+
+namespace {
+
+// Panel 14 (calculator_panel).
+enum {
+    B_DIFF = 8,
+    B_C_BULK = 9, B_C_PLATE = 10,
+    B_COUNT_B = 11, B_COUNT_A = 12,
+    B_C_BAR = 13, B_C_EFF = 14, B_C_LIQ = 15, B_GAS_RHO = 16,
+    B_NU = 17, B_SOLID_RHO = 18, B_Q = 19, B_S = 20, B_H = 21, B_A = 22,
+    B_WAVE_U = 23, B_KIN = 24, B_POT = 25, B_TOTAL_E = 26, B_LI = 27, B_REACT = 28, B_I = 29,
+    B_WAVE_P = 30, B_K = 31, B_LAMBDA = 32, B_K_EFF = 33, B_E_W = 34, B_E = 35, B_M = 36,
+    B_LIQ_RHO = 37, B_INT = 38, B_SIL = 39,
+    B_PHASE2 = 40, B_PHASE1 = 41, B_COH_TOTAL = 42, B_COH_L2 = 43, B_COH_L1 = 44,
+    B_INC_TOTAL = 45, B_INC_L2 = 46, B_INC_L1 = 47,
+    B_PA = 48, B_SPL = 49, B_WATT = 50, B_PWL = 51, B_K_LIQ = 52, B_TEMP = 53,
+    B_C_ISO = 6, B_C_ADI = 7,
+    B_WAVE_F = 72, B_WAVE_R = 73, B_WAVE_L = 74,
+    B_C = 77, B_F = 78, B_PRESSURE = 79, B_GAMMA = 80, B_WAVE_TYPE = 81,
+};
+constexpr int GROUP_A[NR_ENTRIES] = {64, 65, 66, 67, 68, 69, 70, 71, 75, 76};
+constexpr int GROUP_B[NR_ENTRIES] = {54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// Panel 122 (sub_panel_1).
+enum {
+    S_INDEX = 3, S_DEPTH = 4, S_LMIN = 6, S_SPEED = 8, S_F0 = 9, S_LMAX = 10, S_F = 14,
+    S_OCT_TABLE = 17, S_THIRD_TABLE = 19, S_DIRECTION = 25,
+};
+
+// Constants panel: sound speed.
+constexpr int CONST_C = 16;
+
+float read(int panel, int control) {
+    float v = 0.0f;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
+
+void colour(int panel, int control, int rgb) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, rgb);
+    ui::set_attr(panel, control, ui::Attr::LabelColor, rgb);
+}
+
+// Of several related values one was computed: it is shown blue, the typed ones black.
+void mark_computed(int panel, std::initializer_list<int> candidates, int computed) {
+    for (int c : candidates) colour(panel, c, ui::BLACK);
+    colour(panel, computed, ui::BLUE);
+}
+
+// Shows the message of a refused back-calculation or of a sum without energy; true if refused.
+bool refused(int status) {
+    if (status == BASIC_OK) return false;
+    ui::message_popup("Unreasonable Input",
+                      status == BASIC_PHASE_OUT_OF_RANGE ? "Input carefully please" : "Please input carefully");
+    return true;
+}
+
+// Shows a summed or back-calculated level; a refused one changes nothing.
+void show_level(int panel, int control, int status, double level, std::initializer_list<int> group) {
+    if (refused(status)) return;
+    show(panel, control, level);
+    mark_computed(panel, group, control);
+}
+
+// ---- levels and conversions -------------------------------------------------------------------
+
+constexpr std::initializer_list<int> INCOHERENT = {B_INC_L1, B_INC_L2, B_INC_TOTAL};
+constexpr std::initializer_list<int> COHERENT = {B_COH_L1, B_COH_L2, B_COH_TOTAL, B_PHASE2, B_PHASE1};
+
+void incoherent_total(int panel) {
+    double total = 0.0;
+    int s = incoherent_sum(read(panel, B_INC_L1), read(panel, B_INC_L2), total);
+    show_level(panel, B_INC_TOTAL, s, total, INCOHERENT);
+}
+
+void incoherent_back(int panel, int known, int unknown) {
+    double level = 0.0;
+    int s = incoherent_other(read(panel, B_INC_TOTAL), read(panel, known), level);
+    show_level(panel, unknown, s, level, INCOHERENT);
+}
+
+void coherent_total(int panel) {
+    double total = 0.0;
+    int s = coherent_sum(read(panel, B_COH_L1), read(panel, B_COH_L2), read(panel, B_PHASE2), total);
+    show_level(panel, B_COH_TOTAL, s, total, COHERENT);
+}
+
+void coherent_back(int panel, int known, int unknown) {
+    double level = 0.0;
+    int s = coherent_other_level(read(panel, B_COH_TOTAL), read(panel, known), read(panel, B_PHASE2), level);
+    show_level(panel, unknown, s, level, COHERENT);
+}
+
+// Phase of source 1 (first = true) or of source 2 from the total and both levels.
+void coherent_phase(int panel, bool first) {
+    double angle = 0.0;
+    int s = coherent_phase_difference(read(panel, B_COH_TOTAL), read(panel, B_COH_L1), read(panel, B_COH_L2),
+                                      angle);
+    if (refused(s)) return;
+    int control = first ? B_PHASE1 : B_PHASE2;
+    double theta = first ? angle + read(panel, B_PHASE2) : 0.0 - angle;
+    show(panel, control, normalise_phase(theta));
+    mark_computed(panel, COHERENT, control);
+}
+
+// A level from its physical quantity (to_level) or the quantity from its level.
+int convert(int panel, int event, int from, int to, bool to_level, double (*quantity)(double),
+            int (*level)(double, double&)) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    double v = read(panel, from);
+    if (to_level) {
+        double l = 0.0;
+        if (refused(level(v, l))) return 0;
+        show(panel, to, l);
+    } else {
+        show(panel, to, quantity(v));
+    }
+    mark_computed(panel, {from, to}, to);
+    return 0;
+}
+
+void run_basic() {
+    basic_gas();
+    basic_liquid();
+    basic_solid();
+    wave_property_calc();
+    fill_the_table_1_2();
+    doppler_calculation_sub();
+    Modulation_calculation_Lmax_sub();
+}
+
+}  // namespace
+
+// ---- level conversions ------------------------------------------------------------------------
+
+int Spl_db(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_SPL, B_PA, false, pressure_from_spl, spl_from_pressure);
+}
+int Spl_pa(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_PA, B_SPL, true, pressure_from_spl, spl_from_pressure);
+}
+int Pwl_db(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_PWL, B_WATT, false, power_from_pwl, pwl_from_power);
+}
+int Pwl_watt(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_WATT, B_PWL, true, power_from_pwl, pwl_from_power);
+}
+int Sil_db(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_SIL, B_INT, false, intensity_from_sil, sil_from_intensity);
+}
+int Sil_watt(int panel, int, int event, void*, int, int) {
+    return convert(panel, event, B_INT, B_SIL, true, intensity_from_sil, sil_from_intensity);
+}
+
+// ---- incoherent and coherent sums ----------------------------------------------------------
+
+int Spl_s1(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) incoherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) incoherent_back(panel, B_INC_L2, B_INC_L1);
+    return 0;
+}
+
+int Spl_s2(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) incoherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) incoherent_back(panel, B_INC_L1, B_INC_L2);
+    return 0;
+}
+
+int Spl_s1_in(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) coherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) coherent_back(panel, B_COH_L2, B_COH_L1);
+    return 0;
+}
+
+int Spl_s2_in(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) coherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) coherent_back(panel, B_COH_L1, B_COH_L2);
+    return 0;
+}
+
+int Spl_p1_in(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) coherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) coherent_phase(panel, true);
+    return 0;
+}
+
+int Spl_p2_in(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) coherent_total(panel);
+    else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) coherent_phase(panel, false);
+    return 0;
+}
+
+// ---- difference of two groups ----------------------------------------------------------------
+
+void basic_nr() {
+    int panel = calculator_panel;
+    ui::get_value(panel, B_COUNT_A, nr_count_a);
+    nr_count_a = clamp_group_count(nr_count_a);
+    for (int i = 0; i < NR_ENTRIES; ++i) ui::set_attr(panel, GROUP_A[i], ui::Attr::Dimmed, i < nr_count_a ? 0 : 1);
+    ui::get_value(panel, B_COUNT_B, nr_count_b);
+    nr_count_b = clamp_group_count(nr_count_b);
+    for (int i = 0; i < NR_ENTRIES; ++i) ui::set_attr(panel, GROUP_B[i], ui::Attr::Dimmed, i < nr_count_b ? 0 : 1);
+    for (int i = 0; i < NR_ENTRIES; ++i) {
+        nr_levels_a[i] = read(panel, GROUP_A[i]);
+        nr_levels_b[i] = read(panel, GROUP_B[i]);
+    }
+    double diff = 0.0;
+    int s = group_difference(nr_levels_a, nr_count_a, nr_levels_b, nr_count_b, diff);
+    // An empty group has no sum: the difference is greyed out rather than shown as infinite.
+    ui::set_attr(panel, B_DIFF, ui::Attr::Dimmed, s == BASIC_OK ? 0 : 1);
+    if (s == BASIC_OK) show(panel, B_DIFF, diff);
+}
+
+int Basic_nr(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) basic_nr();
+    return 0;
+}
+
+// ---- speeds of sound -----------------------------------------------------------------------
+
+void basic_gas() {
+    int panel = calculator_panel;
+    GasResult g = gas_properties(read(panel, B_GAMMA), read(panel, B_PRESSURE), read(panel, B_TEMP),
+                                 read(panel, B_M));
+    show(panel, B_C_ADI, g.c_adiabatic);
+    show(panel, B_C_ISO, g.c_isothermal);
+    show(panel, B_GAS_RHO, g.density);
+}
+
+void basic_liquid() {
+    int panel = calculator_panel;
+    LiquidResult l = liquid_properties(read(panel, B_K_LIQ), read(panel, B_LIQ_RHO), read(panel, B_E_W),
+                                       read(panel, B_A), read(panel, B_H), read(panel, B_S), read(panel, B_Q));
+    show(panel, B_C_LIQ, l.c_free);
+    show(panel, B_K_EFF, l.k_effective);
+    show(panel, B_C_EFF, l.c_effective);
+}
+
+void basic_solid() {
+    int panel = calculator_panel;
+    SolidResult s = solid_properties(read(panel, B_E), read(panel, B_SOLID_RHO), read(panel, B_NU));
+    show(panel, B_C_BAR, s.c_bar);
+    show(panel, B_C_PLATE, s.c_plate);
+    show(panel, B_C_BULK, s.c_bulk);
+}
+
+int Basic_gama(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) basic_gas();
+    return 0;
+}
+
+int Basic_l(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) basic_liquid();
+    return 0;
+}
+
+int Basic_s(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) basic_solid();
+    return 0;
+}
+
+// ---- wavelength ------------------------------------------------------------------------------
+
+int Basic_wavelength(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    colour(panel, B_F, ui::BLACK);
+    double lambda = wavelength(read(panel, B_C), read(panel, B_F));
+    show(panel, B_LAMBDA, lambda);
+    show(panel, B_K, wavenumber(lambda));
+    colour(panel, B_LAMBDA, ui::BLUE);
+    return 0;
+}
+
+int Basic_wavelength_lmd(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    colour(panel, B_LAMBDA, ui::BLACK);
+    float lambda = read(panel, B_LAMBDA);
+    show(panel, B_F, frequency_from_wavelength(read(panel, B_C), lambda));
+    show(panel, B_K, wavenumber(lambda));
+    colour(panel, B_F, ui::BLUE);
+    return 0;
+}
+
+// ---- wave quantities ---------------------------------------------------------------------------
+
+void wave_property_calc() {
+    int panel = calculator_panel;
+    int type = WAVE_PLANE;
+    ui::get_value(panel, B_WAVE_TYPE, type);
+    int dim = type == WAVE_PLANE ? 1 : 0;  // distance and frequency matter only for a spherical wave
+    ui::set_attr(panel, B_WAVE_F, ui::Attr::Dimmed, dim);
+    ui::set_attr(panel, B_WAVE_R, ui::Attr::Dimmed, dim);
+    WaveResult w = wave_quantities(read(panel, B_WAVE_L), read(panel, B_WAVE_R), type, read(panel, B_WAVE_F),
+                                   ambient.c_air, ambient.rho_air);
+    show(panel, B_LI, w.intensity_level);
+    show(panel, B_I, w.intensity);
+    show(panel, B_REACT, w.reactive);
+    show(panel, B_WAVE_P, w.pressure);
+    show(panel, B_WAVE_U, w.velocity);
+    show(panel, B_TOTAL_E, w.total_energy);
+    show(panel, B_POT, w.potential_energy);
+    show(panel, B_KIN, w.kinetic_energy);
+}
+
+int Wave_properties(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) wave_property_calc();
+    return 0;
+}
+
+// ---- band tables ------------------------------------------------------------------------------
+
+void fill_the_table_1_2() {
+    int panel = sub_panel_1;
+    for (int i = 1; i <= THIRD_ROWS; ++i) {
+        for (int j = 1; j <= 4; ++j) {
+            float v = third_band_table[i - 1][j - 1];
+            ui::set_table_cell(panel, S_THIRD_TABLE, i, j, v);
+            ui::set_table_cell_precision(panel, S_THIRD_TABLE, i, j, band_cell_decimals(v, i, j, false));
+        }
+    }
+    ui::set_table_cell_precision(panel, S_THIRD_TABLE, 10, 2, 2);  // 3.15 Hz
+    float oct[OCT_ROWS][4];
+    octave_band_table(third_band_table, oct);
+    for (int r = 1; r <= OCT_ROWS; ++r) {
+        for (int j = 1; j <= 4; ++j) {
+            float v = oct[r - 1][j - 1];
+            ui::set_table_cell(panel, S_OCT_TABLE, r, j, v);
+            ui::set_table_cell_precision(panel, S_OCT_TABLE, r, j, band_cell_decimals(v, r, j, true));
+        }
+    }
+}
+
+int Bandwidth_display(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    ui::display_panel(sub_panel_1);
+    fill_the_table_1_2();
+    return 0;
+}
+
+// ---- modulation ----------------------------------------------------------------------------------
+
+void Modulation_calculation_Lmax_sub() {
+    int panel = sub_panel_1;
+    float lmax = read(panel, S_LMAX);
+    float lmin = read(panel, S_LMIN);
+    if (lmax < lmin) {
+        lmin = lmax;
+        ui::set_value(panel, S_LMIN, lmin);
+    }
+    double depth = static_cast<double>(lmax) - lmin;
+    show(panel, S_DEPTH, depth);
+    show(panel, S_INDEX, modulation_index(depth));
+}
+
+int Modulation_calculation_Lmax(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) Modulation_calculation_Lmax_sub();
+    return 0;
+}
+
+int Modulation_calculation_Rmm(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    float depth = read(panel, S_DEPTH);
+    float lmax = read(panel, S_LMAX);
+    show(panel, S_LMIN, static_cast<double>(lmax) - depth);
+    show(panel, S_INDEX, modulation_index(depth));
+    return 0;
+}
+
+int Modulation_calculation_miu(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    double depth = modulation_depth(read(panel, S_INDEX));
+    show(panel, S_DEPTH, depth);
+    float lmax = read(panel, S_LMAX);
+    show(panel, S_LMIN, lmax - depth);
+    return 0;
+}
+
+// ---- Doppler ---------------------------------------------------------------------------------------
+
+void doppler_calculation_sub() {
+    int panel = sub_panel_1;
+    ui::get_value(constants_panel, CONST_C, ambient.c_air);
+    float c = ambient.c_air;
+    float f0 = read(panel, S_F0);
+    int direction = 0;
+    ui::get_value(panel, S_DIRECTION, direction);
+    float v = read(panel, S_SPEED);
+    float clamped = doppler_speed(v, c);
+    if (clamped != v) {
+        v = clamped;
+        ui::set_value(panel, S_SPEED, v);
+    }
+    double f = 0.0;
+    if (doppler_shift(f0, direction, v, c, f) == BASIC_OK) show(panel, S_F, f);
+}
+
+int Doppler_calculation(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) doppler_calculation_sub();
+    return 0;
+}
+
+// ---- placeholders: the right click of a group title has no help to show ------------------
+
+int Qex_m1_sm1_units(int, int, int, void*, int, int) { return 0; }
+int Qex_m1_sm1_add(int, int, int, void*, int, int) { return 0; }
+int Qex_m1_sm1_com(int, int, int, void*, int, int) { return 0; }
+int Qex_m1_sm1_speed(int, int, int, void*, int, int) { return 0; }
+int Qex_m1_sm1_wave_length(int, int, int, void*, int, int) { return 0; }
+int Qex_m1_sm1_wave_props(int, int, int, void*, int, int) { return 0; }
+
+// ---- registration ------------------------------------------------------------------------------
+
+void register_fundamentals_basic() {
+    struct Named {
+        const char* name;
+        ui::CtrlCallback fn;
+    };
+    static const Named callbacks[] = {
+        {"Spl_db", Spl_db},
+        {"Spl_pa", Spl_pa},
+        {"Pwl_db", Pwl_db},
+        {"Pwl_watt", Pwl_watt},
+        {"Sil_db", Sil_db},
+        {"Sil_watt", Sil_watt},
+        {"Spl_s1", Spl_s1},
+        {"Spl_s2", Spl_s2},
+        {"Spl_s1_in", Spl_s1_in},
+        {"Spl_s2_in", Spl_s2_in},
+        {"Spl_p1_in", Spl_p1_in},
+        {"Spl_p2_in", Spl_p2_in},
+        {"Basic_nr", Basic_nr},
+        {"Basic_gama", Basic_gama},
+        {"Basic_l", Basic_l},
+        {"Basic_s", Basic_s},
+        {"Basic_wavelength", Basic_wavelength},
+        {"Basic_wavelength_lmd", Basic_wavelength_lmd},
+        {"Wave_properties", Wave_properties},
+        {"Bandwidth_display", Bandwidth_display},
+        {"Modulation_calculation_Lmax", Modulation_calculation_Lmax},
+        {"Modulation_calculation_Rmm", Modulation_calculation_Rmm},
+        {"Modulation_calculation_miu", Modulation_calculation_miu},
+        {"Doppler_calculation", Doppler_calculation},
+        {"Qex_m1_sm1_units", Qex_m1_sm1_units},
+        {"Qex_m1_sm1_add", Qex_m1_sm1_add},
+        {"Qex_m1_sm1_com", Qex_m1_sm1_com},
+        {"Qex_m1_sm1_speed", Qex_m1_sm1_speed},
+        {"Qex_m1_sm1_wave_length", Qex_m1_sm1_wave_length},
+        {"Qex_m1_sm1_wave_props", Qex_m1_sm1_wave_props},
+    };
+    for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
+    if (CalculatorEntry* e = calculator_entry(13)) e->run = run_basic;
+}
