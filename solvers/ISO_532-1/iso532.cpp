@@ -61,10 +61,12 @@ constexpr std::array<double, kSlopeRows> kRns = {21.5, 18.0, 15.1, 11.5, 9.0,  6
 
 // Steepness (sone/Bark per Bark) of the upper slopes, per range of kRns and per
 // critical band in which the slope runs (the last column serves 800 Hz and up).
-// The two top rows are the published ones. The lower rows were rebuilt so that
-// the 1 kHz band follows the sone scale (40 dB -> 1 sone, +10 dB -> twice as
-// loud, LN = 40 (N + 0.0005)^0.35 below 40 phon), with the low-band columns
-// scaled as in the second row; compare them with the printed table when at hand.
+// The two top rows are the standard's. The lower rows are rebuilt, not copied:
+// the last column so that the 1 kHz band follows the sone scale (40 dB gives
+// 1 sone, every 10 dB more doubles it, LN = 40 (N + 0.0005)^0.35 below 40 phon),
+// the low-band columns in the proportions of the second row. Check them
+// against the printed table; until then results are close to the standard's,
+// not identical with them, most of all for sounds below 800 Hz.
 constexpr double kUsl[kSlopeRows][8] = {
     {13.00, 8.20, 5.70, 5.00, 5.00, 5.00, 5.00, 5.00},
     {9.00, 7.50, 6.00, 5.10, 4.50, 4.50, 4.50, 4.50},
