@@ -190,6 +190,9 @@ void run(int argc, char** argv) {
   }
 
   for (;;) {
+    // The model turns levels that are not numbers into silence, so they are
+    // caught here rather than printed as a loudness.
+    bool levels_finite = true;
     for (cur_channel = 1; cur_channel <= 2; cur_channel++) {
       dvec& comp_freq = cur_channel == 1 ? comp_freq_1 : comp_freq_2;
       dvec& comp_level = cur_channel == 1 ? comp_level_1 : comp_level_2;
@@ -219,13 +222,14 @@ void run(int argc, char** argv) {
       if (!free_field && corr_file_given)
         for (int i = 1; i <= ncomps; i++)
           comp_level[i] = correction_db(comp_freq[i], corr_count, corr_freq, corr_db) + comp_level[i];
+      for (int i = 1; i <= ncomps; i++)
+        if (!std::isfinite(comp_level[i]) || !std::isfinite(comp_freq[i])) levels_finite = false;
       component_erb_levels(comp_freq, comp_level, ncomps);
       channel_pattern(comp_freq, ncomps);
     }
     cur_channel = 2;
     const double loudness = binaural_loudness();
-    if (!std::isfinite(loudness)) {
-      // A level printed from this would look like a result.
+    if (!levels_finite || !std::isfinite(loudness)) {
       std::fflush(io.out);
       std::fputs("\nError: the loudness of this stimulus is not a number; check its frequencies "
                  "and levels\n",
