@@ -55,8 +55,10 @@ bool all_finite(const std::array<cplx, N>& a) {
                      [](cplx z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); });
 }
 
-// Inverts an n x n column-major matrix in place.
+}  // namespace
+
 Fault invert(int n, cplx* a) {
+  if (n < 1 || n > 6) return {"zgetrf", -1};
   lapack_int ipiv[6];
   cplx work[1000];
   lapack_int info = LAPACKE_zgetrf_work(LAPACK_COL_MAJOR, n, n, a, n, ipiv);
@@ -65,6 +67,8 @@ Fault invert(int n, cplx* a) {
   if (info != 0) return {"zgetri", static_cast<int>(info)};
   return {};
 }
+
+namespace {
 
 // Section of `Ducts` coupled ducts over length L: y' = A y with y = (p', p), the
 // result relates q = (p, rho c u) at z = 0 to q at z = L.
@@ -95,6 +99,10 @@ Fault modal_section(const std::array<cplx, 4 * Ducts * Ducts>& A,
       B0[i * n + Ducts + j] = -(v[j] / v0) / (I * k + M[j] * beta[i]);
     }
     for (int j = 0; j < n; ++j) BL[i * n + j] = B0[i * n + j] * growth;
+  }
+  if (!all_finite(BL)) {
+    T.fill(cplx(kNaN, kNaN));
+    return {};
   }
   if (Fault fault = invert(n, BL.data())) return fault;
   for (int c = 0; c < n; ++c)

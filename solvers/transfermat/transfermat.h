@@ -95,6 +95,8 @@ Fault singperf(double M, double k, cplx ka2, cplx kb2, double L, std::array<cplx
 Mat2 reduce_section(const std::array<cplx, 16>& T4, int s, int t, int in, int out, cplx Zu,
                     cplx Zd, double Yin, double Yout);
 Mat2 flow_conversion(double M, double Y);
+// Inverts an n x n (n <= 6) column-major matrix in place through zgetrf and zgetri.
+Fault invert(int n, cplx* a);
 
 // ---- the model ----
 struct Header {
