@@ -1,0 +1,259 @@
+// The ambient record, the constants panel and the copy of ambient values into calculators.
+#include "app/shell/records.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+namespace {
+
+struct Gas {
+    float molar_mass, gamma, mu0, sutherland;
+};
+const Gas gas_table[40] = {
+    {0, 0, 0, 0},
+    {0.02604f, 1.3f, 9.999f, 9999},   {0.02897f, 1.4f, 1.8205f, 120},   {0.0173f, 1.32f, 0.99f, 370},
+    {0.03995f, 1.67f, 2.23f, 114},    {0.07811f, 1.12f, 9.999f, 9999},  {0.05812f, 1.1f, 0.73f, 336},
+    {0.05812f, 1.11f, 9.999f, 9999},  {0.05611f, 1.11f, 0.79f, 329},    {0.04401f, 1.3f, 1.47f, 240},
+    {0.02801f, 1.4f, 1.74f, 118},     {0.07091f, 1.31f, 1.32f, 325},    {0.03007f, 1.22f, 0.92f, 287},
+    {0.02805f, 1.22f, 1.03f, 259},    {0.019f, 1.36f, 2.28f, 129},      {0.13737f, 1.14f, 9.999f, 9999},
+    {0.12091f, 1.13f, 9.999f, 9999},  {0.10446f, 1.14f, 9.999f, 9999},  {0.08047f, 1.18f, 9.999f, 9999},
+    {0.004f, 1.66f, 1.96f, 79.4f},    {0.1002f, 1.05f, 9.999f, 9999},   {0.00202f, 1.41f, 0.89f, 72},
+    {0.03646f, 1.41f, 9.999f, 9999},  {0.02001f, 0.97f, 9.999f, 9999},  {0.01604f, 1.32f, 1.08f, 295},
+    {0.05049f, 1.24f, 1.04f, 380},    {0.01774f, 1.27f, 1.59f, 198},    {0.02108f, 1.64f, 3.13f, 56},
+    {0.06301f, 1.4f, 1.89f, 128},     {0.02801f, 1.4f, 1.76f, 111},     {0.11423f, 1.66f, 9.999f, 9999},
+    {0.032f, 1.4f, 2.04f, 127},       {0.07215f, 1.06f, 0.66f, 128},    {0.0441f, 1.15f, 0.8f, 341},
+    {0.04208f, 1.14f, 0.84f, 322},    {0.01802f, 1.28f, 0.97f, 1064},   {0.06406f, 1.26f, 1.26f, 416},
+    {0.01802f, 1.315f, 9.999f, 9999}, {0.1f, 1, 9.999f, 9999},          {0.1f, 1, 9.999f, 9999},
+};
+
+float last_t0 = 293.15f;
+
+float read(int control) {
+    float v = 0;
+    ui::get_value(constants_panel, control, v);
+    return v;
+}
+
+// Inputs that would make every calculator's numbers NaN are refused and the control
+// returns to the value in use.
+bool check_inputs() {
+    float temp = read(12), molar = read(17), t0 = read(7);
+    if (!(molar > 0)) {
+        ui::message_popup("Unreasonable Input", "The molar mass must be greater than 0 kg/mol");
+        ui::set_value(constants_panel, 17, ambient.molar_mass);
+        return false;
+    }
+    if (!(temp > -273)) {
+        ui::message_popup("Unreasonable Input", "The temperature must be above -273 degrees C");
+        ui::set_value(constants_panel, 12, ambient.temp_c);
+        return false;
+    }
+    if (!(t0 > 0)) {
+        ui::message_popup("Unreasonable Input", "The reference temperature must be greater than 0 K");
+        ui::set_value(constants_panel, 7, last_t0);
+        return false;
+    }
+    return true;
+}
+
+void show_record(bool with_mu0) {
+    const Ambient& a = ambient;
+    ui::set_value(constants_panel, 11, a.rel_humidity);
+    ui::set_value(constants_panel, 9, a.pressure_pa);
+    ui::set_value(constants_panel, 12, a.temp_c);
+    ui::set_value(constants_panel, 16, a.c_air);
+    ui::set_value(constants_panel, 15, a.rho_air);
+    ui::set_value(constants_panel, 14, a.n_angle_steps);
+    ui::set_value(constants_panel, 13, a.n_freq_per_band);
+    ui::set_value(constants_panel, 5, a.mu_air);
+    if (with_mu0) ui::set_value(constants_panel, 8, a.mu0_air);
+    ui::set_value(constants_panel, 10, a.gamma_air);
+    ui::set_value(constants_panel, 17, a.molar_mass);
+}
+
+const char* const kAngleInfo =
+    "This is the number of intervals of the incidence angle used \nfor numerical integration of Eq.8.23 to "
+    "calculate the transmission\ncoefficient at a frquency of an orthotropic panel with Korlat's \nmodel "
+    "(P.285)\n";
+const char* const kFreqInfo =
+    "This is the number of frequencies to be used to average the \nthe third octave band transmission "
+    "coefficient of an orthotropic \npanel with Korlat's model (P.285)\n";
+
+void show_info(const char* text) {
+    ui::display_panel(info_panel);
+    ui::reset_text_box(info_panel, 3, text);
+}
+
+int Display_const(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    ui::display_panel(constants_panel);
+    show_record(true);
+    return 0;
+}
+
+void Soundspeedcallback(int, int, void*, int) {
+    ui::display_panel(constants_panel);
+    show_record(false);
+}
+
+int Sounspeed(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) cal_constant();
+    return 0;
+}
+
+int Constants_default(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    Ambient& a = ambient;
+    a.c_air = 342.9f;
+    a.rho_air = 1.206f;
+    a.gamma_air = 1.4f;
+    a.mu0_air = 1.827e-5f;
+    a.mu_air = 1.84e-5f;
+    a.temp_c = 20;
+    a.rel_humidity = 25;
+    a.pressure_pa = 101325;
+    a.molar_mass = 0.029f;
+    a.n_angle_steps = 100;
+    a.n_freq_per_band = 5;
+    show_record(true);
+    ui::set_value(constants_panel, 6, 120.0f);
+    ui::set_value(constants_panel, 7, 293.15f);
+    last_t0 = 293.15f;
+    return 0;
+}
+
+int Num_Integration(int panel, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) ui::get_value(panel, control, ambient.n_angle_steps);
+    if (event == ui::EVENT_RIGHT_CLICK) show_info(kAngleInfo);
+    return 0;
+}
+
+int Num_freq_thirdoct(int panel, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) ui::get_value(panel, control, ambient.n_freq_per_band);
+    if (event == ui::EVENT_RIGHT_CLICK) show_info(kFreqInfo);
+    return 0;
+}
+
+int Constant_gas(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    int i = 0;
+    ui::get_value(panel, control, i);
+    const int editable[5] = {17, 10, 6, 8, 7};
+    if (i <= 0 || i >= 40) {
+        for (int c : editable) ui::set_attr(constants_panel, c, ui::Attr::CtrlMode, 1);
+        return 0;
+    }
+    ui::set_value(constants_panel, 17, gas_table[i].molar_mass);
+    ui::set_value(constants_panel, 10, gas_table[i].gamma);
+    ui::set_value(constants_panel, 6, gas_table[i].sutherland);
+    ui::set_value(constants_panel, 8, gas_table[i].mu0 * 1e-5f);
+    for (int c : editable) ui::set_attr(constants_panel, c, ui::Attr::CtrlMode, 0);
+    return 0;
+}
+
+int FinishedCallback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    Transfer_const_data();
+    ui::hide_panel(panel);
+    if (cur_calculator != 59) run_qex();
+    return 0;
+}
+
+void copy(int control, float v) { ui::set_value(calculator_panel, control, v); }
+
+}  // namespace
+
+void Constants_show_record() { show_record(true); }
+
+void cal_constant() {
+    if (!check_inputs()) return;
+    Ambient& a = ambient;
+    a.rel_humidity = read(11);
+    a.gamma_air = read(10);
+    a.pressure_pa = read(9);
+    float s = read(6);
+    a.temp_c = read(12);
+    float t0 = read(7);
+    last_t0 = t0;
+    a.molar_mass = read(17);
+    float tk = a.temp_c + 273.0f;
+    float r = 8.314f;
+    a.c_air = static_cast<float>(std::sqrt(static_cast<double>(a.gamma_air) * r * tk / a.molar_mass));
+    ui::set_value(constants_panel, 16, a.c_air);
+    a.rho_air = static_cast<float>(static_cast<double>(a.pressure_pa) * a.molar_mass / (static_cast<double>(r) * tk));
+    ui::set_value(constants_panel, 15, a.rho_air);
+    a.rho_c = a.rho_air * a.c_air;
+    a.mu0_air = read(8);
+    a.mu_air = static_cast<float>(std::pow(static_cast<double>(tk) / t0, 1.5) * a.mu0_air * (t0 + s) / (tk + s));
+    ui::set_value(constants_panel, 5, a.mu_air);
+}
+
+void Transfer_const_data() {
+    Ambient& a = ambient;
+    float temp = read(12), molar = read(17);
+    // The record keeps its usable values when the panel holds ones that no formula can use.
+    if (molar > 0) a.molar_mass = molar;
+    if (temp > -273) a.temp_c = temp;
+    a.rel_humidity = read(11);
+    a.pressure_pa = read(9);
+    a.c_air = read(16);
+    a.rho_air = read(15);
+    a.gamma_air = read(10);
+    a.mu_air = read(5);
+    switch (cur_calculator) {
+    case 21: copy(54, a.c_air); copy(9, a.rho_air); break;
+    case 22: copy(17, a.temp_c); copy(16, a.rel_humidity); copy(9, a.pressure_pa / 1000); break;
+    case 24: copy(42, a.c_air); copy(13, a.rho_air); break;
+    case 25: copy(22, a.c_air); copy(9, a.rho_air); break;
+    case 51: copy(15, a.rho_air); copy(26, a.c_air); copy(27, a.gamma_air); copy(28, a.mu_air / 1e-6f); break;
+    case 52: copy(15, a.rho_air); copy(47, a.c_air); copy(48, a.gamma_air); copy(49, a.mu_air / 1e-6f); break;
+    case 53:
+        copy(48, a.c_air);
+        copy(47, a.rho_air);
+        ui::set_value(sub_panel_3, 4, a.temp_c);
+        break;
+    case 59:
+        transfermat_setup.fp_c = a.c_air;
+        transfermat_setup.fp_rho = a.rho_air;
+        copy(25, transfermat_setup.fp_rho);
+        copy(24, transfermat_setup.fp_c);
+        break;
+    case 71: {
+        int type = 0;
+        ui::get_value(calculator_panel, 78, type);
+        if (type == 5) {
+            copy(97, a.gamma_air);
+            copy(96, a.molar_mass);
+        } else if (type == 11) {
+            copy(99, a.gamma_air);
+            copy(97, a.molar_mass);
+        }
+        break;
+    }
+    case 81: copy(7, a.temp_c); copy(6, a.rel_humidity); copy(20, a.pressure_pa / 1000); break;
+    case 83: copy(5, a.temp_c); copy(4, a.rel_humidity); copy(20, a.pressure_pa / 1000); break;
+    case 96:
+        if (list_caller == 901) {
+            copy(9, a.c_air);
+            copy(10, a.rho_air);
+        } else if (list_caller == 902) {
+            copy(56, a.rho_air);
+            copy(55, a.c_air);
+            if (shell_hooks.input_SEAPAGE1_subsystem) shell_hooks.input_SEAPAGE1_subsystem();
+        }
+        break;
+    default: break;
+    }
+}
+
+void register_constants() {
+    ui::register_ctrl_callback("Display_const", &Display_const);
+    ui::register_menu_callback("Soundspeedcallback", &Soundspeedcallback);
+    ui::register_ctrl_callback("Sounspeed", &Sounspeed);
+    ui::register_ctrl_callback("Constants_default", &Constants_default);
+    ui::register_ctrl_callback("Num_Integration", &Num_Integration);
+    ui::register_ctrl_callback("Num_freq_thirdoct", &Num_freq_thirdoct);
+    ui::register_ctrl_callback("Constant_gas", &Constant_gas);
+    ui::register_ctrl_callback("FinishedCallback", &FinishedCallback);
+}

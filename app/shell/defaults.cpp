@@ -1,0 +1,131 @@
+// Defaults of the calculators whose inputs live in program records.
+#include "app/shell/records.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+TransfermatSetup transfermat_setup;
+
+int profile_n = 0, profile_shape = 0, sel_index = 0;
+float profile_x[13] = {}, profile_y[13] = {};
+int profile_case_n[100] = {}, profile_shape_case[100] = {};
+float profile_case_x[100][13] = {}, profile_case_y[100][13] = {};
+const float profile_default_x[13] = {0, 75, 75, 100, 100, 175, 205, 280, 310, 0, 0, 0, 0};
+const float profile_default_y[13] = {30, 30, 5, 5, 30, 30, 0, 0, 30, 0, 0, 0, 0};
+
+float move_freq[101] = {};
+MultiSourceTables multi_source_tables = {};
+// The site new sources and receivers are placed at.
+double gps_default_lat = 51.5, gps_default_src_long = -0.1300, gps_default_rec_long = -0.1297;
+
+int sea_type[50] = {};
+float sea_data[38][50] = {};
+const float sea_default_row[38] = {7800, 2.07e9f, 0.3f, 1e-5f, 1e-5f, 1, 0.003f, 1, 0.1f, 1, 1, 2, 1, 8, 0, 1,
+                                   0, 2, 2, 0, 1, 1, 0.1f, 1, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f,
+                                   0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 1};
+SeaJunction sea_junction_tables[50];
+int sea_n_junctions = 0, sea_n_groups_cur = 0, sea_cur_junction = 0, sea_cur_group = 0;
+
+namespace {
+const int kCornerX[13] = {30, 28, 25, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
+const int kCornerY[13] = {27, 26, 23, 21, 19, 17, 15, 13, 11, 9, 7, 3, 2};
+
+void call(void (*f)()) {
+    if (f) f();
+}
+
+void single_wall_defaults() {
+    for (int c : {0, 1}) {
+        profile_case_n[c] = 9;
+        for (int k = 0; k < 13; ++k) {
+            profile_case_x[c][k] = profile_default_x[k];
+            profile_case_y[c][k] = profile_default_y[k];
+        }
+    }
+    int s = sel_index >= 0 && sel_index < 100 ? sel_index : 0;
+    profile_n = profile_case_n[s];
+    if (profile_n < 0 || profile_n > 13) profile_n = 0;
+    ui::set_value(extra_panel, 29, profile_n);
+    profile_shape = profile_shape_case[s];
+    ui::set_value(extra_panel, 35, profile_shape);
+    for (int k = 0; k < profile_n; ++k) {
+        profile_x[k] = profile_case_x[s][k];
+        profile_y[k] = profile_case_y[s][k];
+    }
+    for (int k = 0; k < 13; ++k) {
+        ui::set_value(extra_panel, kCornerX[k], profile_x[k]);
+        ui::set_value(extra_panel, kCornerY[k], profile_y[k]);
+    }
+}
+
+void four_pole_display() {
+    const TransfermatSetup& t = transfermat_setup;
+    const int header_controls[6] = {48, 23, 45, 46, 44, 28};
+    for (int i = 0; i < 6; ++i) ui::set_value(calculator_panel, header_controls[i], t.header[i]);
+    ui::set_value(calculator_panel, 25, t.fp_rho);
+    ui::set_value(calculator_panel, 24, t.fp_c);
+    ui::set_value(calculator_panel, 27, t.header_5300);
+    ui::set_value(calculator_panel, 26, t.fp_n_points);
+    ui::set_value(calculator_panel, 47, t.first_parameter);
+    ui::set_value(calculator_panel, 9, t.fp_n_elements);
+    call(shell_hooks.number_element_4Pole);
+}
+
+void sea_defaults() {
+    for (int s = 0; s < 50; ++s) {
+        sea_type[s] = 1;
+        for (int r = 0; r < 38; ++r) sea_data[r][s] = sea_default_row[r];
+    }
+    call(shell_hooks.number_SEAPAGE1_subsystem);
+    call(shell_hooks.display_SEAPAGE1_subsystem);
+    call(shell_hooks.display_SEA_page3_input);
+    call(shell_hooks.display_SEA_page3_output);
+    sea_n_junctions = 2;
+    sea_n_groups_cur = 1;
+    sea_cur_junction = 1;
+    sea_cur_group = 1;
+    SeaJunction& j1 = sea_junction_tables[0];
+    j1.type_id = 1;
+    j1.n_groups = 1;
+    j1.added_mass = 0;
+    j1.groups[0] = {1, 1, 1, 2, 1, 0, 0, 0};
+    SeaJunction& j2 = sea_junction_tables[1];
+    j2.type_id = 2;
+    j2.n_groups = 2;
+    j2.added_mass = 0;
+    j2.groups[0].sub_a = 1;
+    j2.groups[0].sub_b = 1;
+    j2.groups[0].n_points = 1;
+    j2.groups[0].k_lin = j2.groups[0].k_rot = 0;
+    j2.groups[0].flexible_on = 1;
+    j2.groups[1].sub_a = 3;
+    j2.groups[1].sub_b = 3;
+    j2.groups[1].n_points = 3;
+    j2.groups[1].k_lin = j2.groups[1].k_rot = 0;
+    j2.groups[1].flexible_on = 3;
+    call(shell_hooks.number_SEAPAGE4_juction);
+}
+}  // namespace
+
+void initialization() {
+    switch (cur_calculator) {
+    case 1: single_wall_defaults(); break;
+    case 59: four_pole_display(); break;
+    case 66:
+        for (int i = 1; i <= 100; ++i) move_freq[i] = static_cast<float>(i);
+        break;
+    case 81:
+    case 83:
+        for (int i = 0; i < 20; ++i) {
+            auto& t = multi_source_tables;
+            t.src_lat[i] = gps_default_lat;
+            t.src_long[i] = gps_default_src_long;
+            t.rec_lat[i] = gps_default_lat;
+            t.rec_long[i] = gps_default_rec_long;
+            t.src_x[i] = -20;
+            t.rec_x[i] = 20;
+        }
+        break;
+    case 96: sea_defaults(); break;
+    default: break;
+    }
+}

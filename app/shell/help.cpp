@@ -1,0 +1,83 @@
+#include "app/shell/help.h"
+
+#include "app/shell/shell.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+std::string help_viewer = "xdg-open";
+
+extern const char* const large_font_advice;
+const char* const large_font_advice =
+    "QEX is designed to look the best when the Windows Display Font \nSize is set to the default of \"Small "
+    "Fonts\" and when the \nWindows Display Appearance Scheme is set to the default of \n\"Windows Standard\". "
+    "When \"Large Fonts\" are used, QEX screens \nmay look overlapped.\n\nYou can change Windows Display Setup "
+    "as follows:\n1. Right-click the Windows desktop and select \n   Properties from the pop-up menu. \n   "
+    "(Alternatively, you can go to \n   Start >> Settings >> Control Panel >> Display.)\n2. Select Settings tab "
+    "or Appearance tab. \n3. Select the items you want.";
+
+namespace {
+const char* const kRevisionHistory =
+    "QEX noise and vibration control calculators - the QEX development team\n"
+    "Revision History\n"
+    "6.0   first release of the sixth version: nine parts in one window\n"
+    "6.0   four-pole muffler solver with perforated elements\n"
+    "6.0   statistical energy analysis with fifty subsystems and junctions\n"
+    "6.0   binaural loudness and ISO 532-1 stationary loudness\n"
+    "6.0   outdoor propagation: ISO 9613-2, CONCAWE, NMPB 2008, Harmonoise\n"
+    "6.0   CNOSSOS-EU road traffic emission\n"
+    "5.2   EN 12354 single and double walls; Rw with C and Ctr\n"
+    "5.1   OITC rating; figure history of transmission-loss results\n"
+    "5.0   equipment sound power for twenty-four kinds of equipment\n"
+    "5.0   gas control valve noise\n"
+    "4.3   vibration absorbers and two-stage isolation\n"
+    "4.2   porous and panel absorbers; reverberation control\n"
+    "4.1   dissipative mufflers, plenums and exhaust stacks\n"
+    "4.0   duct break-in and break-out noise\n"
+    "3.2   indoor barriers and pipe lagging\n"
+    "3.1   enclosures and outdoor barriers\n"
+    "3.0   composite partitions and IIC\n"
+    "2.1   noise criteria, descriptors and hearing protectors\n"
+    "2.0   weighting networks and loudness\n"
+    "1.1   sound sources and sound power\n"
+    "1.0   single and double partitions, STC\n"
+    "1.0   first release";
+
+void show_info(const char* text) {
+    ui::display_panel(info_panel);
+    ui::reset_text_box(info_panel, 3, text);
+}
+
+int open_path(const std::string& path) {
+    int s = platform::open_document(path, help_viewer);
+    if (s < 0) ui::message_popup("File Warning", "The document \"" + path + "\" cannot be opened.");
+    return s;
+}
+
+void HtmlHelpCallback(int, int, void*, int) { open_help_document("QEX_manual.pdf"); }
+void Help_RELEASE_NOTE(int, int, void*, int) { open_help_document("QEX_release_notes.pdf"); }
+void AboutCallback(int, int, void*, int) { ui::display_panel(about_panel); }
+void Help_Winfont(int, int, void*, int) { show_info(large_font_advice); }
+int Rtzol(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_RIGHT_DOUBLE_CLICK) show_info(kRevisionHistory);
+    return 0;
+}
+void LaunchQEX(int, int, void*, int) {
+    platform::ProcessHandle h = 0;
+    if (platform::start_program({program_dir + "/qex6"}, {}, &h) == 0) platform::release_program(h);
+}
+}  // namespace
+
+int open_help_document(const std::string& relative) { return open_path(help_command + relative); }
+
+int open_program_document(const std::string& folder, const std::string& relative) {
+    return open_path(program_dir + folder + relative);
+}
+
+void register_help() {
+    ui::register_menu_callback("HtmlHelpCallback", &HtmlHelpCallback);
+    ui::register_menu_callback("Help_RELEASE_NOTE", &Help_RELEASE_NOTE);
+    ui::register_menu_callback("AboutCallback", &AboutCallback);
+    ui::register_menu_callback("Help_Winfont", &Help_Winfont);
+    ui::register_menu_callback("LaunchQEX", &LaunchQEX);
+    ui::register_ctrl_callback("Rtzol", &Rtzol);
+}

@@ -1,0 +1,11 @@
+// Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/fundamentals/basic.h"
+#include "app/shell/shell.h"
+
+void register_modules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_shell();
+    register_fundamentals_basic();
+}

@@ -1,0 +1,47 @@
+// Program records that the shell resets or fills for calculators whose inputs live
+// outside their panels (the owning modules read and write them too).
+#pragma once
+
+struct TransfermatSetup {
+    float header[6] = {100000.0f, 0.0f, 0.0f, 0.027f, 0.027f, 0.51f};  // controls 48, 23, 45, 46, 44, 28
+    float fp_rho = 1.206f;
+    float fp_c = 342.9f;
+    float header_5300 = 5300.0f;  // control 27
+    int fp_n_points = 2000;
+    float first_parameter = 500.0f;  // control 47
+    int fp_n_elements = 3;
+};
+extern TransfermatSetup transfermat_setup;
+
+// Calculator 1: the profiled-panel section and its per-entry store.
+extern int profile_n, profile_shape, sel_index;
+extern float profile_x[13], profile_y[13];
+extern int profile_case_n[100], profile_shape_case[100];
+extern float profile_case_x[100][13], profile_case_y[100][13];
+extern const float profile_default_x[13], profile_default_y[13];
+
+// Calculator 66: the machine-move frequency column.
+extern float move_freq[101];
+
+// Calculators 81 and 83: source and receiver positions.
+struct MultiSourceTables {
+    double src_x[20], rec_x[20], src_lat[20], src_long[20], rec_lat[20], rec_long[20];
+};
+extern MultiSourceTables multi_source_tables;
+extern double gps_default_lat, gps_default_src_long, gps_default_rec_long;
+
+// Calculator 96: the SEA model of the front end.
+struct SeaJunctionGroup {
+    int sub_a = 0, sub_b = 0, pos_a = 0, pos_b = 0, n_points = 0, flexible_on = 0;
+    float k_lin = 0, k_rot = 0;
+};
+struct SeaJunction {
+    int type_id = 0, n_groups = 0;
+    float added_mass = 0;
+    SeaJunctionGroup groups[10];
+};
+extern int sea_type[50];
+extern float sea_data[38][50];
+extern const float sea_default_row[38];
+extern SeaJunction sea_junction_tables[50];
+extern int sea_n_junctions, sea_n_groups_cur, sea_cur_junction, sea_cur_group;

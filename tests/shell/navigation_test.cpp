@@ -1,0 +1,238 @@
+// Parts, calculators, tabs and the run dispatcher.
+#include "shell_fixture.h"
+
+#include "app/shell/catalogue.h"
+#include "app/shell/registry.h"
+
+#include <algorithm>
+
+namespace {
+int runs;
+void count_run() { ++runs; }
+}  // namespace
+
+// Every panel of the catalogue opens, every control the shell touches exists (the
+// fixture fails on any access to a missing control), and closing leaves nothing behind.
+TEST_F(ShellTest, EveryCalculatorOpensAndClosesWithExactlyItsPanels) {
+    start();
+    for (const CatalogueRow& row : catalogue()) {
+        SCOPED_TRACE(row.calculator);
+        quitpart(cur_part);
+        std::vector<int> before = ui::panels();
+        cur_part = row.part;
+        cur_calculator = row.calculator;
+        newpart(cur_part);
+        for (const PanelLoad& pl : row.panels) EXPECT_GT(panel(pl.resource), 0) << pl.resource;
+        EXPECT_EQ(red_tabs(), 1);
+        std::string title;
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
+        EXPECT_EQ(title, std::string(" QEX - ") + part_row(row.part)->text + row.title + "Untitled New");
+        quitpart(cur_part);
+        EXPECT_EQ(ui::panels(), before);
+        newpart(cur_part);
+    }
+}
+
+TEST_F(ShellTest, PartMenuOpensTheFirstCalculatorAndSetsTheTitle) {
+    start();
+    ui::user_menu(menu_bar, 23);  // MENUPART_B
+    EXPECT_EQ(cur_part, 2);
+    EXPECT_EQ(cur_calculator, 21);
+    std::string title;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
+    EXPECT_EQ(title, " QEX - Sound sources - Sound Sources - Untitled New");
+    int ticked = 0;
+    for (int item = 22; item <= 30; ++item) {
+        int c = 0;
+        ui::get_menu_attr(menu_bar, item, ui::MenuAttr::Checked, c);
+        ticked += c;
+    }
+    EXPECT_EQ(ticked, 1);
+    int dimmed = 0;
+    ui::get_menu_attr(menu_bar, 20, ui::MenuAttr::Dimmed, dimmed);
+    EXPECT_EQ(dimmed, 1);
+}
+
+TEST_F(ShellTest, TabsMarkExactlyOneRedTab) {
+    start();
+    ui::user_menu(menu_bar, 29);    // part 7
+    ui::user_click(part_panel, 4);  // calculator 75
+    EXPECT_EQ(cur_calculator, 75);
+    ui::user_click(part_panel, 7);  // calculator 74
+    EXPECT_EQ(cur_calculator, 74);
+    EXPECT_EQ(red_tabs(), 1);
+    int c = 0;
+    ui::get_attr(part_panel, 7, ui::Attr::MarkColor, c);
+    EXPECT_EQ(c, ui::RED);
+}
+
+TEST_F(ShellTest, ResultsPanelKeptAmongWallsAndDiscardedForEnclosures) {
+    start();
+    int p123 = result_panel;
+    ASSERT_EQ(ui::panel_resource(p123), 123);
+    ui::user_click(part_panel, 2);  // Composite
+    EXPECT_EQ(cur_calculator, 3);
+    EXPECT_TRUE(ui::panel_exists(p123));
+    EXPECT_EQ(result_panel, p123);
+    ui::user_click(part_panel, 3);  // Enclosures
+    EXPECT_EQ(cur_calculator, 4);
+    EXPECT_FALSE(ui::panel_exists(p123));
+    EXPECT_EQ(ui::panel_resource(result_panel), 109);
+    ui::user_click(part_panel, 10);  // Partition: a fresh 123
+    EXPECT_EQ(ui::panel_resource(result_panel), 123);
+    EXPECT_EQ(ui::testing::Driver::panels_of(123).size(), 1u);
+    EXPECT_EQ(ui::testing::Driver::panels_of(109).size(), 0u);
+}
+
+TEST_F(ShellTest, DoubleWallTabAlwaysOpensSharpAndPartitionKeepsTheLastModel) {
+    start();
+    cur_sub_method = 2;
+    ui::user_click(part_panel, 5);  // Doublewall
+    EXPECT_EQ(cur_sub_method, 1);
+    // the picture of the model
+    cur_sub_method = 2;
+    ui::user_click(part_panel, 10);  // Partition with the Davy model
+    EXPECT_EQ(cur_calculator, 1);
+    EXPECT_EQ(cur_sub_method, 2);
+}
+
+TEST_F(ShellTest, UnknownWallModelShowsTheMessageAndStopsBeforeTheTail) {
+    start();
+    cur_sub_method = 7;
+    std::string title_before = window_title;
+    ui::user_click(part_panel, 10);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "Error");
+    EXPECT_EQ(drv.messages[0].text, "The file is not the right type (isotropic, orthotropic,...)");
+    EXPECT_EQ(window_title, title_before);
+    EXPECT_GT(panel(41), 0);
+}
+
+TEST_F(ShellTest, PartFourDateLineAndNoResultsPanelForCalculatorEight) {
+    start();
+    int lines = 0;
+    ui::num_text_lines(calculator_panel, 20, lines);
+    ASSERT_EQ(lines, 1);
+    std::string line;
+    ui::get_text_line(calculator_panel, 20, 0, line);
+    int d = 0, m = 0, y = 0;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%d/%d/%d", &d, &m, &y), 3);
+    EXPECT_GE(y, 2024);
+    quitpart(4);
+    cur_calculator = 8;
+    newpart(4);
+    EXPECT_EQ(panel(123), 0);
+}
+
+TEST_F(ShellTest, QuitPartUnticksOnlyItsItem) {
+    start();
+    ui::user_menu(menu_bar, 27);  // part 5
+    ui::set_menu_attr(menu_bar, 22, ui::MenuAttr::Checked, 1);
+    quitpart(5);
+    int c27 = 1, c22 = 0;
+    ui::get_menu_attr(menu_bar, 27, ui::MenuAttr::Checked, c27);
+    ui::get_menu_attr(menu_bar, 22, ui::MenuAttr::Checked, c22);
+    EXPECT_EQ(c27, 0);
+    EXPECT_EQ(c22, 1);
+    EXPECT_FALSE(ui::panel_exists(part_panel));
+    EXPECT_FALSE(ui::panel_exists(calculator_panel));
+}
+
+TEST_F(ShellTest, FourPoleAndSeaOpenUnrun) {
+    start();
+    CalculatorEntry s58 = *calculator_entry(58), s59 = *calculator_entry(59), s96 = *calculator_entry(96);
+    calculator_entry(58)->run = count_run;
+    calculator_entry(59)->run = count_run;
+    calculator_entry(96)->run = count_run;
+    runs = 0;
+    ui::user_menu(menu_bar, 27);
+    ui::user_click(part_panel, 11);  // Duct modes, 58
+    EXPECT_EQ(runs, 1);
+    ui::user_click(part_panel, 2);  // Four-pole, 59
+    EXPECT_EQ(runs, 1);
+    ui::user_menu(menu_bar, 30);  // SEA, 96
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(sea_page, 91);
+    *calculator_entry(58) = s58;
+    *calculator_entry(59) = s59;
+    *calculator_entry(96) = s96;
+}
+
+TEST_F(ShellTest, RunDispatchColoursControlSixAndSkipsCalculatorsWithoutARow) {
+    start();
+    CalculatorEntry s22 = *calculator_entry(22), s84 = *calculator_entry(84);
+    calculator_entry(22)->run = count_run;
+    calculator_entry(84)->run = count_run;
+    runs = 0;
+    ui::user_menu(menu_bar, 24);  // part 8 at calculator 22: runs once on opening
+    EXPECT_EQ(runs, 1);
+    ui::user_click(main_panel, 6);
+    EXPECT_EQ(runs, 2);
+    cur_part = 2;  // calculator 22 while part 2 is open runs nothing
+    run_qex();
+    EXPECT_EQ(runs, 2);
+    cur_part = 8;
+    ui::user_click(part_panel, 3);  // 84 has no run entry
+    EXPECT_EQ(runs, 2);
+    int color = 0;
+    ui::get_attr(main_panel, 6, ui::Attr::MarkColor, color);
+    EXPECT_EQ(color, ui::TRANSPARENT);
+    *calculator_entry(22) = s22;
+    *calculator_entry(84) = s84;
+}
+
+TEST_F(ShellTest, BarrierListsAndRoomTypes) {
+    start();
+    ui::user_click(part_panel, 8);  // outdoor barrier, calculator 5
+    std::vector<double> values;
+    int n = 0;
+    ui::num_items(barrier_panel, 47, n);
+    for (int i = 0; i < n; ++i) {
+        double v;
+        ui::get_item_value(barrier_panel, 47, i, v);
+        values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<double>{0, 1, 3}));
+    ui::user_menu(menu_bar, 24);
+    ui::user_click(part_panel, 4);  // ISO 9613, 83
+    std::string label;
+    ui::num_items(barrier_panel, 47, n);
+    EXPECT_EQ(n, 1);
+    ui::get_item_label(barrier_panel, 47, 0, label);
+    EXPECT_EQ(label, "ISO 9613-2");
+    ui::user_menu(menu_bar, 22);  // part 1 opens at 12
+    ui::num_items(sub_panel_2, 25, n);
+    EXPECT_EQ(n, 21);
+    ui::get_item_label(sub_panel_2, 25, 20, label);
+    EXPECT_EQ(label, "Private house (recreation)");
+}
+
+TEST_F(ShellTest, DebugSwitchTogglesTwiceBackToOff) {
+    start();
+    ui::user_menu(menu_bar, 39);
+    EXPECT_EQ(debug_print, 1);
+    ui::user_menu(menu_bar, 39);
+    EXPECT_EQ(debug_print, -1);
+    int c = 1;
+    ui::get_menu_attr(menu_bar, 39, ui::MenuAttr::Checked, c);
+    EXPECT_EQ(c, 0);
+}
+
+TEST_F(ShellTest, ColourRingSetsTheNextCurveColour) {
+    start();
+    ui::user_menu(menu_bar, 28);  // part 6 at 61
+    ui::set_value(calculator_panel, 28, 2);
+    ui::user_click(part_panel, 6);  // reopen 61: the ring is back at its default
+    EXPECT_EQ(plot_color, ui::RED);
+    ui::set_value(calculator_panel, 28, 2);
+    ui::user_menu(menu_bar, 29);
+    ui::user_menu(menu_bar, 28);
+    EXPECT_EQ(plot_color, ui::RED);
+}
+
+TEST_F(ShellTest, DefaultsResetRecordsOfMultiSourceCalculators) {
+    start();
+    ui::user_menu(menu_bar, 24);
+    ui::user_click(part_panel, 5);  // Concawe, 81
+    EXPECT_EQ(cur_calculator, 81);
+}

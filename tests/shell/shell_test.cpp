@@ -1,0 +1,267 @@
+// Start-up, settings file, window layouts, exit and the ambient conditions.
+#include "shell_fixture.h"
+
+#include "app/shell/registry.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TEST_F(ShellTest, EveryResourceCallbackIsRegistered) {
+    auto missing = ui::unregistered_callbacks();
+    std::string all;
+    for (auto& m : missing) all += m + "\n";
+    EXPECT_TRUE(missing.empty()) << all;
+}
+
+TEST_F(ShellTest, FirstStartOpensPartFourCalculatorOneIn1024Layout) {
+    start();
+    EXPECT_EQ(cur_part, 4);
+    EXPECT_EQ(cur_calculator, 1);
+    EXPECT_EQ(display_mode, 1);
+    int checked = 0;
+    ui::get_menu_attr(menu_bar, 38, ui::MenuAttr::Checked, checked);
+    EXPECT_EQ(checked, 1);
+    ui::get_menu_attr(menu_bar, 37, ui::MenuAttr::Checked, checked);
+    EXPECT_EQ(checked, 0);
+    int h = 0, w = 0, top = 0;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Height, h);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Width, w);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Top, top);
+    EXPECT_EQ(h, 713);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(top, 25);
+    EXPECT_GT(panel(123), 0);  // the part-4 results panel
+    int visible = 0;
+    ui::get_panel_attr(info_panel, ui::PanelAttr::Visible, visible);
+    EXPECT_EQ(visible, 1);
+    std::string text;
+    ui::get_value(info_panel, 3, text);
+    EXPECT_EQ(text.rfind("QEX is designed to look the best", 0), 0u);
+    int color = 0;
+    ui::get_cursor_color(result_panel, 13, 1, color);
+    EXPECT_EQ(color, ui::TRANSPARENT);
+    for (auto& r : recent_files) EXPECT_EQ(r, "Untitled_New");
+    EXPECT_FALSE(fs::exists(dir / "pictures" / "part.ico"));
+    exit_qex(0);
+    EXPECT_EQ(read_file(dir / "pictures" / "part.ico"),
+              "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+    EXPECT_TRUE(drv.loop_quit);
+}
+
+TEST_F(ShellTest, SettingsRoundTripAndLayoutFieldIgnored) {
+    write_settings("2\t21\t1\t2\t-1\t0\n/home/a/wall one.qex\n/b.qex\nUntitled_New\nUntitled_New\n0\n");
+    start();
+    EXPECT_EQ(cur_part, 2);
+    EXPECT_EQ(cur_calculator, 21);
+    EXPECT_EQ(help_variant, 2);
+    EXPECT_EQ(display_mode, 1);  // always the 1024x768 layout at start
+    EXPECT_EQ(recent_files[0], "/home/a/wall one.qex");
+    EXPECT_EQ(recent_files[1], "/b.qex");
+    std::string item;
+    ui::get_menu_attr(menu_bar, recent_items[0], ui::MenuAttr::Text, item);
+    EXPECT_EQ(item, "/home/a/wall one.qex");
+    EXPECT_FALSE(ui::menu_item_exists(menu_bar, 10));
+    exit_qex(0);
+    EXPECT_EQ(read_file(dir / "pictures" / "part.ico"),
+              "2\t21\t1\t2\t1\t0\n/home/a/wall one.qex\n/b.qex\nUntitled_New\nUntitled_New\n0\n");
+}
+
+TEST_F(ShellTest, ChosenSmallLayoutIsWrittenAtExit) {
+    start();
+    ui::user_menu(menu_bar, 37);
+    EXPECT_EQ(display_mode, -1);
+    int h = 0;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Height, h);
+    EXPECT_EQ(h, 600);
+    exit_qex(0);
+    EXPECT_EQ(read_file(dir / "pictures" / "part.ico").substr(0, 10), "4\t1\t1\t3\t-1");
+}
+
+TEST_F(ShellTest, LargeScreenSettingCoversTheScreen) {
+    drv.screen_height = 1080;
+    drv.screen_width = 1920;
+    write_settings("1\t13\t1\t3\t1\t1\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+    start();
+    int c37 = 1, c38 = 1, h = 0, w = 0, top = 0;
+    ui::get_menu_attr(menu_bar, 37, ui::MenuAttr::Checked, c37);
+    ui::get_menu_attr(menu_bar, 38, ui::MenuAttr::Checked, c38);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Height, h);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Width, w);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Top, top);
+    EXPECT_EQ(c37 + c38, 0);
+    EXPECT_EQ(top, 25);
+    EXPECT_EQ(h, 1055);
+    EXPECT_EQ(w, 1920);
+}
+
+TEST_F(ShellTest, DamagedSettingsFallBackToFirstStart) {
+    for (const char* bad : {"", "garbage\n", "12\t1\t1\t3\t1\t0\n", "1\t1\t1\t3\t1\t0\n" /* calculator 1 is not in part 1 */,
+                            "4\t1\t9\t3\t1\t0\n" /* no such wall model */, "4\t77\t1\t3\t1\t0\n"}) {
+        SCOPED_TRACE(bad);
+        shell_reset();
+        ui::reset_panels();
+        write_settings(bad);
+        start();
+        EXPECT_EQ(cur_part, 4);
+        EXPECT_EQ(cur_calculator, 1);
+    }
+}
+
+TEST_F(ShellTest, RecentLinesLoseOnlyTheirLineEnd) {
+    write_settings("4\t3\t1\t3\t1\t0\r\nC:/a.qex\r\nb\nc\nd");
+    start();
+    EXPECT_EQ(recent_files[0], "C:/a.qex");
+    EXPECT_EQ(recent_files[1], "b");
+    EXPECT_EQ(recent_files[3], "d");  // unterminated last line keeps its character
+}
+
+TEST_F(ShellTest, ResizeSubPanelScalesToTheMainWindow) {
+    start();
+    int p = ui::load_panel(main_panel, 14);
+    ui::set_panel_attr(p, ui::PanelAttr::Top, 90);
+    ui::set_panel_attr(p, ui::PanelAttr::Left, 8);
+    ui::set_panel_attr(p, ui::PanelAttr::Height, 500);
+    ui::set_panel_attr(p, ui::PanelAttr::Width, 785);
+    resize_sub_panel(p);
+    int top, left, h, w;
+    ui::get_panel_attr(p, ui::PanelAttr::Top, top);
+    ui::get_panel_attr(p, ui::PanelAttr::Left, left);
+    ui::get_panel_attr(p, ui::PanelAttr::Height, h);
+    ui::get_panel_attr(p, ui::PanelAttr::Width, w);
+    EXPECT_EQ(top, 106);
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(h, 594);
+    EXPECT_EQ(w, 1004);
+    EXPECT_FLOAT_EQ(scale_top, 713.0f / 600.0f);
+    resize_sub_panel(p);  // not idempotent: scales again
+    ui::get_panel_attr(p, ui::PanelAttr::Top, top);
+    EXPECT_EQ(top, 125);
+}
+
+TEST_F(ShellTest, MainWindowCloseWritesSettingsAndWidthSetsLargeScreen) {
+    start();
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Width, 1280);
+    ui::user_panel_event(main_panel, ui::EVENT_PANEL_SIZE);
+    EXPECT_EQ(large_screen, 1);
+    ui::user_panel_event(main_panel, ui::EVENT_CLOSE);
+    EXPECT_TRUE(fs::exists(dir / "pictures" / "part.ico"));
+    EXPECT_EQ(read_file(dir / "pictures" / "part.ico").substr(0, 11), "4\t1\t1\t3\t1\t1");
+}
+
+TEST_F(ShellTest, SettingsThatCannotBeWrittenLeaveNoFile) {
+    start();
+    fs::remove_all(dir / "pictures");
+    exit_qex(0);
+    EXPECT_FALSE(fs::exists(dir / "pictures"));
+    EXPECT_TRUE(drv.loop_quit);
+}
+
+TEST_F(ShellTest, LargeFontOnASmallScreenWarns) {
+    drv.font_height = 15;
+    drv.screen_height = 600;
+    drv.screen_width = 800;
+    start();
+    EXPECT_EQ(large_font, 1);
+    ASSERT_FALSE(drv.messages.empty());
+    EXPECT_EQ(drv.messages[0].title, "Warning");
+}
+
+// ---- ambient conditions --------------------------------------------------------------
+
+static float value(int panel, int control) {
+    float v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+TEST_F(ShellTest, CalConstantAtTwentyAndZeroDegrees) {
+    start();
+    cal_constant();
+    // sqrt(1.4 * 8.314 * 293 / 0.029), 101325 * 0.029 / (8.314 * 293), Sutherland at 293 K
+    EXPECT_NEAR(ambient.c_air, 342.93, 0.01);
+    EXPECT_NEAR(ambient.rho_air, 1.2062, 0.0001);
+    EXPECT_NEAR(ambient.rho_c, 413.66, 0.02);
+    EXPECT_NEAR(ambient.mu_air, 1.8263e-5, 1e-9);
+    EXPECT_NEAR(value(constants_panel, 16), 342.93, 0.01);
+    ui::set_value(constants_panel, 12, 0.0f);
+    cal_constant();
+    EXPECT_NEAR(ambient.c_air, 331.02, 0.01);
+    EXPECT_NEAR(ambient.rho_air, 1.2946, 0.0001);
+}
+
+TEST_F(ShellTest, InputsThatWouldMakeEveryResultNaNAreRefused) {
+    start();
+    struct Case {
+        int control;
+        float bad;
+    } cases[] = {{17, 0.0f}, {12, -273.0f}, {7, 0.0f}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.control);
+        float before = value(constants_panel, c.control);
+        drv.messages.clear();
+        ui::set_value(constants_panel, c.control, c.bad);
+        ui::user_click(constants_panel, 20);  // Sounspeed
+        ASSERT_EQ(drv.messages.size(), 1u);
+        EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+        EXPECT_EQ(value(constants_panel, c.control), before);
+        EXPECT_NEAR(ambient.c_air, 342.9, 0.01);
+    }
+}
+
+TEST_F(ShellTest, GasListAndDefaults) {
+    start();
+    ui::user_select_index(constants_panel, 30, 2);
+    EXPECT_NEAR(value(constants_panel, 8), 1.8205e-5, 1e-10);
+    EXPECT_EQ(value(constants_panel, 6), 120.0f);
+    int mode = 1;
+    ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
+    EXPECT_EQ(mode, 0);
+    ui::user_select_index(constants_panel, 30, 1);  // no viscosity given
+    EXPECT_NEAR(value(constants_panel, 8), 9.999e-5, 1e-9);
+    EXPECT_EQ(value(constants_panel, 6), 9999.0f);
+    ui::user_select_index(constants_panel, 30, 0);
+    ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
+    EXPECT_EQ(mode, 1);
+    cal_constant();
+    float rho_c = ambient.rho_c;
+    ui::user_click(constants_panel, 21);  // Defaults
+    EXPECT_FLOAT_EQ(ambient.c_air, 342.9f);
+    EXPECT_FLOAT_EQ(value(constants_panel, 16), 342.9f);
+    EXPECT_FLOAT_EQ(value(constants_panel, 7), 293.15f);
+    EXPECT_FLOAT_EQ(ambient.rho_c, rho_c);
+}
+
+TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {
+    start();
+    static int runs;
+    runs = 0;
+    CalculatorEntry saved58 = *calculator_entry(58), saved59 = *calculator_entry(59);
+    calculator_entry(58)->run = [] { ++runs; };
+    calculator_entry(59)->run = [] { ++runs; };
+    ui::user_menu(menu_bar, 27);  // part 5 opens at calculator 51
+    cur_calculator = 58;
+    runs = 0;
+    ui::set_value(constants_panel, 16, 340.0f);
+    ui::user_click(constants_panel, 22);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FLOAT_EQ(ambient.c_air, 340.0f);
+    ui::user_click(part_panel, 2);  // the four-pole calculator opens unrun
+    runs = 0;
+    ui::user_click(constants_panel, 22);
+    EXPECT_EQ(runs, 0);
+    runs = 1;
+    EXPECT_EQ(runs, 1);
+    *calculator_entry(58) = saved58;
+    *calculator_entry(59) = saved59;
+}
+
+TEST_F(ShellTest, TransferCopiesAmbientIntoTheOpenCalculator) {
+    start();
+    ui::user_menu(menu_bar, 23);  // part 2, calculator 21
+    EXPECT_FLOAT_EQ(value(calculator_panel, 54), 342.9f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 9), 1.206f);
+    ui::user_menu(menu_bar, 24);  // part 8, calculator 22
+    EXPECT_FLOAT_EQ(value(calculator_panel, 9), 101.325f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 17), 20.0f);
+}
