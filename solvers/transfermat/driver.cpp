@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -225,6 +226,28 @@ void mark_end_corrected_ducts(Model& m) {
     d.mach_up = mach(up.p[4], up);
     d.mach_dn = mach(dn.p[5], dn);
   }
+  m.same_as.assign(n, 0);
+  // Bit for bit, so that a shared matrix is exactly the one the element would get.
+  auto same = [](const double* a, const double* b, size_t count) {
+    return std::memcmp(a, b, count * sizeof(double)) == 0;
+  };
+  auto same_ends = [&](const DuctEnds& a, const DuctEnds& b) {
+    const double x[] = {a.ratio_up, a.ratio_dn, a.tw_up, a.tw_dn, a.mach_up, a.mach_dn};
+    const double y[] = {b.ratio_up, b.ratio_dn, b.tw_up, b.tw_dn, b.mach_up, b.mach_dn};
+    return a.on == b.on && (!a.on || same(x, y, 6));
+  };
+  for (int i = 0; i < n; ++i) {
+    m.same_as[i] = i;
+    const Element& e = m.elements[i];
+    for (int j = 0; j < i; ++j) {
+      const Element& o = m.elements[j];
+      if (m.same_as[j] == j && o.type == e.type && same(o.p.data(), e.p.data(), o.p.size()) &&
+          same_ends(m.ends[j], m.ends[i])) {
+        m.same_as[i] = j;
+        break;
+      }
+    }
+  }
 }
 
 Fault element_matrix(const Model& m, int i, double f, Mat2& T) {
@@ -314,14 +337,23 @@ std::vector<LengthLine> length_lines(const Model& m) {
 Loss losses_at(const Model& m, double f) {
   Loss loss;
   Mat2 T;
-  for (size_t i = 0; i < m.elements.size(); ++i) {
+  const size_t n = m.elements.size();
+  bool share = false;
+  if (m.same_as.size() == n)
+    for (size_t i = 0; i < n && !share; ++i) share = m.same_as[i] != static_cast<int>(i);
+  thread_local std::vector<Mat2> done;
+  if (share) done.resize(n);
+  for (size_t i = 0; i < n; ++i) {
     Mat2 E;
-    if (Fault fault = element_matrix(m, static_cast<int>(i), f, E)) {
+    if (share && m.same_as[i] != static_cast<int>(i)) {
+      E = done[m.same_as[i]];
+    } else if (Fault fault = element_matrix(m, static_cast<int>(i), f, E)) {
       loss.tl = loss.il = kSentinel;
       loss.fault = fault;
       loss.fault_element = static_cast<int>(i) + 1;
       return loss;
     }
+    if (share) done[i] = E;
     T = i == 0 ? E : T * E;
   }
   const Header& h = m.h;

@@ -117,12 +117,16 @@ struct Model {
   int N = 0;  // points per pass after the first
   std::vector<Element> elements;
   std::vector<DuctEnds> ends;  // one per element
+  // Index of the first element with the same type, parameters and ends; copies of an
+  // element share its matrix at each frequency.
+  std::vector<int> same_as;
   Ref ref() const { return {h.mach0, h.c0, h.d_inlet, h.rho0}; }
 };
 
 // Reads "transfermat.inp" text. On failure returns false and a one-line reason.
 bool parse_model(std::string_view text, Model& m, std::string& error);
-// Marks the ducts between a type-4 and a type-5 element; parse_model calls it.
+// Marks the ducts between a type-4 and a type-5 element and finds repeated
+// elements; parse_model calls it.
 void mark_end_corrected_ducts(Model& m);
 
 // Matrix of element i (0-based) at f.

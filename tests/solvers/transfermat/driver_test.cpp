@@ -341,3 +341,21 @@ TEST(transfermatFormat, HeaderKeepsItsFieldsApartWithManyLengthLines) {
   EXPECT_EQ(n, 123);
   EXPECT_EQ(pf, 1);
 }
+
+TEST(transfermatPasses, RepeatedElementsShareTheirMatrixExactly) {
+  const std::vector<double> end = {0, 0.05, 0.15, 0.1, 0.002};
+  Inp inp;
+  inp.mach0 = 0.05;
+  inp.add(4, end).duct(0.05, 0.2).add(5, end).duct(0.05, 0.2).add(4, end).duct(0.05, 0.2).add(5, end);
+  inp.add(14, {0, 0.2, 0.4, 0.05, 0.05, 0.05, 0.05, 0.003, 0.008, 2, 0.001});
+  inp.add(14, {0, 0.2, 0.4, 0.05, 0.05, 0.05, 0.05, 0.003, 0.008, 2, 0.001});
+  const Model shared = inp.model();
+  EXPECT_EQ(shared.same_as, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 7, 7}));
+  Model alone = shared;
+  alone.same_as.clear();
+  for (double f : {47.0, 812.0, 3003.0}) {
+    const Loss a = losses_at(shared, f), b = losses_at(alone, f);
+    EXPECT_EQ(a.tl, b.tl);
+    EXPECT_EQ(a.il, b.il);
+  }
+}
