@@ -1,0 +1,91 @@
+#include <cmath>
+
+#include "junction.h"
+#include "junction_types.h"
+
+namespace powerflow {
+
+namespace {
+
+struct Entry {
+  int type;
+  JunctionOp op;
+};
+
+// One row per junction type that is built; the loop finds a type's operation here.
+const Entry kOps[] = {
+    {3, junction_type3},
+    {23, junction_type23},
+};
+
+}  // namespace
+
+JunctionOp junction_op(int type) {
+  for (const Entry& e : kOps)
+    if (e.type == type) return e.op;
+  return nullptr;
+}
+
+bool junction_type_known(int t) {
+  return (t >= 1 && t <= 12) || (t >= 20 && t <= 24) || (t >= 31 && t <= 36) || t == 40;
+}
+
+bool group_positions_ok(Model& m, int j, int g, int npos) {
+  bool ok = true;
+  for (int p = 1; p <= npos; ++p)
+    if (!valid_sub(m, m.grp_sub[j][g][p])) ok = false;
+  if (!ok) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  return ok;
+}
+
+void clear_positions_from(Model& m, int j, int g, int first) {
+  for (int p = first; p <= 5; ++p) m.grp_sub[j][g][p] = 0;
+}
+
+void refresh_wavenumbers(Model& m, int s) {
+  double w = omega(m);
+  // A wave a subsystem does not carry has no speed and keeps no wavenumber.
+  if (m.sub_bend_speed[s] > 0) m.sub_bend_wavenumber[s] = static_cast<float>(w / m.sub_bend_speed[s]);
+  if (m.sub_long_speed[s] > 0) m.sub_long_wavenumber[s] = static_cast<float>(w / m.sub_long_speed[s]);
+}
+
+Complex series_spring(Complex z, double w, double k) {
+  if (z == Complex(0, 0)) return z;
+  return 1.0 / (1.0 / z + Complex(0, w / k));
+}
+
+void apply_flexible_connector(const Model& m, int j, int g, int npos, Complex* zf, Complex* zm,
+                              bool moments) {
+  double w = omega(m);
+  double k = m.grp_lin_stiffness[j][g], kr = m.grp_rot_stiffness[j][g];
+  int at = m.grp_flex_subsystem[j][g];
+  for (int p = 1; p <= npos; ++p) {
+    if (at != p) continue;
+    if (k > 1e-5) zf[p] = series_spring(zf[p], w, k);
+    if (moments && kr > 1e-5) zm[p] = series_spring(zm[p], w, kr);
+  }
+}
+
+double transmission_term(double re_a, double re_b, double sum_re, double sum_im) {
+  double den = sum_re * sum_re + sum_im * sum_im;
+  if (!(den > 0)) return 0;
+  return 4 * re_a * re_b / den;
+}
+
+void junction_loop(Model& m) {
+  for (int a = 0; a < kS; ++a)
+    for (int b = 0; b < kS; ++b) m.clf[a][b] = 0;
+  for (int j = 1; j <= m.n_junctions; ++j) {
+    int t = m.jn_type[j];
+    if (t < 31) m.jn_clf_method[j] = 1;
+    if (!junction_type_known(t)) continue;
+    JunctionOp op = junction_op(t);
+    if (op) {
+      op(m, j);
+    } else {
+      for (int g = 1; g <= m.jn_group_count[j]; ++g) m.grp_error_code[j][g] = kGrpNotAvailable;
+    }
+  }
+}
+
+}  // namespace powerflow

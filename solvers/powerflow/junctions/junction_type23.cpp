@@ -1,0 +1,114 @@
+// Line junction of three plates (T-junction): positions 1 and 3 are the halves
+// of the through plate, 2 the branch at right angles.
+#include "junction_types.h"
+#include "line_rules.h"
+
+namespace powerflow {
+
+void junction_type23(Model& m, int j) {
+  const double length = m.jn_mass_or_length[j];
+  const bool pinned = m.jn_pinned[j] != 0;
+  int pos[kG][4] = {};
+  int used = 0;
+  for (int g = 1; g <= m.jn_group_count[j]; ++g) {
+    m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
+    m.jn_moment_imp_sum_re[j] = m.jn_moment_imp_sum_im[j] = 0;
+    clear_positions_from(m, j, g, 4);
+    ++used;
+    if (!group_positions_ok(m, j, g, 3)) continue;
+    int s[4] = {0, m.grp_sub[j][g][1], m.grp_sub[j][g][2], m.grp_sub[j][g][3]};
+    for (int p = 1; p <= 3; ++p) pos[used][p] = s[p];
+    for (int p = 1; p <= 3; ++p) refresh_wavenumbers(m, s[p]);
+
+    int t1 = m.sub_type[s[1]], t2 = m.sub_type[s[2]], t3 = m.sub_type[s[3]];
+    auto room_like = [](int t) { return t >= 13 && t <= 17; };
+    if (room_like(t1) || room_like(t2) || t1 != t3 || t1 <= 6 || t2 <= 6 || t3 <= 6)
+      m.grp_error_code[j][g] = kGrpWrongSubsystem;
+
+    int wave_case = in_plane_plate(t1) ? 1 : in_plane_plate(t2) ? 2 : 3;
+    m.grp_subtype[j][g] = wave_case;
+    m.grp_result_type[j][g] = 23;
+
+    Complex zf[4], zm[4];
+    bool moments = wave_case != 1;
+    if (wave_case == 1) {
+      zf[1] = plate_in_plane_impedance(m, s[1]);
+      zf[3] = plate_in_plane_impedance(m, s[3]);
+      zf[2] = plate_bending_force_impedance(m, s[2]);
+      m.sub_group_speed[s[1]] = static_cast<float>(plate_group_speed(m, s[1], true));
+      m.sub_group_speed[s[2]] = static_cast<float>(plate_group_speed(m, s[2], false));
+      m.sub_group_speed[s[3]] = static_cast<float>(plate_group_speed(m, s[3], true));
+    } else {
+      for (int p : {1, 3}) {
+        zf[p] = plate_bending_force_impedance(m, s[p]);
+        zm[p] = plate_bending_moment_impedance(m, s[p]);
+      }
+      zf[2] = plate_in_plane_impedance(m, s[2]);
+      zm[2] = plate_bending_moment_impedance(m, s[2]);
+      m.sub_group_speed[s[1]] = static_cast<float>(plate_group_speed(m, s[1], false));
+      m.sub_group_speed[s[2]] = static_cast<float>(plate_group_speed(m, s[2], wave_case == 2));
+      m.sub_group_speed[s[3]] = static_cast<float>(plate_group_speed(m, s[3], false));
+    }
+    apply_flexible_connector(m, j, g, 3, zf, zm, moments);
+    for (int p = 1; p <= 3; ++p) {
+      m.jn_force_imp_re[j][s[p]] = static_cast<float>(zf[p].real());
+      m.jn_force_imp_im[j][s[p]] = static_cast<float>(zf[p].imag());
+      if (moments) {
+        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(zm[p].real());
+        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(zm[p].imag());
+      }
+    }
+
+    double t12, t13, t23;
+    bool user = user_clf_given(m.grp_user_clf[j][g]);
+    double tau_u = user ? line_tau_from_clf(m, s[1], m.grp_user_clf[j][g], length) : 0;
+    if (user && wave_case == 1) {
+      t13 = tau_u;
+      t12 = zf[3].real() != 0 ? tau_u * zf[2].real() / zf[3].real() : 0;
+      t23 = zf[1].real() != 0 ? t12 * zf[3].real() / zf[1].real() : 0;
+    } else {
+      Complex sf = zf[1] + zf[2] + zf[3], sm = zm[1] + zm[2] + zm[3];
+      m.jn_force_imp_sum_re[j] = static_cast<float>(sf.real());
+      m.jn_force_imp_sum_im[j] = static_cast<float>(sf.imag());
+      if (moments) {
+        m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
+        m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
+      }
+      auto Fo = [&](int a, int b) { return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag()); };
+      auto Mo = [&](int a, int b) { return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag()); };
+      if (wave_case == 1) {
+        t12 = Fo(1, 2);
+        t13 = Fo(1, 3);
+        t23 = Fo(2, 3);
+      } else if (wave_case == 2) {
+        t12 = Fo(1, 2);
+        t13 = pinned ? Fo(1, 3) : Fo(1, 3) + Mo(1, 3);
+        t23 = Fo(2, 3);
+      } else {
+        t12 = pinned ? 0 : Mo(1, 2);
+        t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
+        t23 = pinned ? 0 : Mo(2, 3);
+      }
+      if (user) {
+        if (t13 != 0) {
+          t12 = t12 * tau_u / t13;
+          t23 = t23 * tau_u / t13;
+        }
+        t13 = tau_u;
+      }
+    }
+    auto put = [&](int a, int b, double tau) {
+      m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
+    };
+    put(s[1], s[2], t12);
+    put(s[1], s[3], t13);
+    put(s[2], s[3], t23);
+  }
+  for (int k = 1; k <= used; ++k) {
+    line_clf_from_tau(m, pos[k][1], pos[k][2], length);
+    line_clf_from_tau(m, pos[k][1], pos[k][3], length);
+    line_clf_from_tau(m, pos[k][2], pos[k][3], length);
+  }
+}
+
+}  // namespace powerflow

@@ -1,0 +1,41 @@
+#include "line_rules.h"
+
+namespace powerflow {
+
+bool in_plane_plate(int t) { return t == 7 || t == 8 || t == 19 || t == 20 || t == 23 || t == 24; }
+
+Complex plate_in_plane_impedance(const Model& m, int s) {
+  return {double(m.sub_surface_mass[s]) * m.sub_long_speed[s], 0};
+}
+
+Complex plate_bending_force_impedance(const Model& m, int s) {
+  double v = 0.5 * m.sub_surface_mass[s] * double(m.sub_bend_speed[s]);
+  return {v, v};
+}
+
+Complex plate_bending_moment_impedance(const Model& m, int s) {
+  double kb = m.sub_bend_wavenumber[s];
+  if (!(kb > 0)) return {0, 0};
+  double v = 0.5 * m.sub_surface_mass[s] * double(m.sub_bend_speed[s]) / (kb * kb);
+  return {v, -v};
+}
+
+double plate_group_speed(const Model& m, int s, bool in_plane) {
+  return in_plane ? double(m.sub_long_speed[s]) : 2.0 * m.sub_bend_speed[s];
+}
+
+void line_clf_from_tau(Model& m, int a, int b, double length) {
+  if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
+  double f = m.band_freq, tau = m.trans_coeff[a][b];
+  double sa = m.sub_area[a], sb = m.sub_area[b];
+  if (sa > 0) m.clf[a][b] = static_cast<float>(tau * m.sub_group_speed[a] * length / (4 * kPiD * f * sa));
+  if (sb > 0) m.clf[b][a] = static_cast<float>(tau * m.sub_group_speed[b] * length / (4 * kPiD * f * sb));
+}
+
+double line_tau_from_clf(const Model& m, int a, double eta, double length) {
+  double den = m.sub_group_speed[a] * length;
+  if (!(den > 0)) return 0;
+  return 4 * kPiD * m.band_freq * m.sub_area[a] * eta / den;
+}
+
+}  // namespace powerflow

@@ -1,0 +1,142 @@
+// Subsystem properties against textbook formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "input.h"
+#include "model_builder.h"
+#include "properties.h"
+
+using namespace powerflow;
+using pftest::Sub;
+
+namespace {
+
+constexpr double kPiT = 3.14159265358979;
+
+std::unique_ptr<Model> load(const std::vector<Sub>& subs, double f = 1000, double bw = 0.23) {
+  auto m = std::make_unique<Model>();
+  std::string err;
+  EXPECT_TRUE(parse_subsystem_file(*m, pftest::subsystem_file(f, subs), err)) << err;
+  EXPECT_TRUE(parse_options_file(*m, pftest::options_file(f, bw), err)) << err;
+  subsystem_properties(*m);
+  return m;
+}
+
+}  // namespace
+
+TEST(Properties, FlatPlateModalDensity) {
+  // n = sqrt(3) A / (h cL), cL = sqrt(E / (rho (1 - nu^2))).
+  auto m = load({{9, {{6, 7800}, {7, 2.07e11}, {8, 0.3}, {12, 0.003}, {13, 2.0}, {11, 6}, {29, 2}}}});
+  double cl = std::sqrt(2.07e11 / (7800 * (1 - 0.09)));
+  EXPECT_NEAR(m->sub_modal_density[1], std::sqrt(3.0) * 2.0 / (0.003 * cl), 1e-5);
+  EXPECT_NEAR(m->sub_mass[1], 7800 * 0.003 * 2.0, 1e-3);
+  EXPECT_NEAR(m->sub_long_side[1], 2.0, 1e-6);
+  EXPECT_NEAR(m->sub_short_side[1], 1.0, 1e-6);
+  // Critical frequency c0^2 / (2 pi) sqrt(m'' / D): about 3.9 kHz for 3 mm steel.
+  double D = 2.07e11 * 0.003 * 0.003 * 0.003 / (12 * 0.91);
+  EXPECT_NEAR(m->sub_crit_freq[1], 343.0 * 343.0 / (2 * kPiT) * std::sqrt(7800 * 0.003 / D), 1.0);
+}
+
+TEST(Properties, RoomModalDensity) {
+  // n = 4 pi f^2 V / c^3 + pi f S / (2 c^2) + L / (8 c).
+  auto m = load({{16, {{6, 1.2}, {7, 343}, {8, 0.1}, {11, 60}, {13, 130}, {21, 100}, {18, 1}, {19, 1}, {30, 0.01}}}},
+                500);
+  double c = 343, f = 500;
+  double want = 4 * kPiT * f * f * 100 / (c * c * c) + kPiT * f * 130 / (2 * c * c) + 60 / (8 * c);
+  EXPECT_NEAR(m->sub_modal_density[1], want, want * 1e-5);
+  EXPECT_NEAR(m->sub_mass[1], 1.2 * 100, 1e-4);
+}
+
+TEST(Properties, CircularPlateHasEqualSidesAndUnitAspectRatio) {
+  auto m = load({{9, {{13, kPiT}, {18, 2}, {29, 3}}}});
+  EXPECT_NEAR(m->sub_radius[1], 1.0, 1e-6);
+  EXPECT_NEAR(m->sub_long_side[1], 1.8, 1e-6);
+  EXPECT_NEAR(m->sub_short_side[1], 1.8, 1e-6);
+  EXPECT_EQ(m->sub_aspect_ratio[1], 1.0f);
+}
+
+TEST(Properties, PoissonCapAndModeFloor) {
+  // A user subsystem with modal density 1e-4 at 230 Hz bandwidth has 0.023 modes:
+  // both warnings, and the density is raised to 0.1 / 230.
+  auto m = load({{18, {{8, 0.6}, {37, 1e-4}, {38, 5}, {17, 1}}}});
+  EXPECT_EQ(m->sub_poisson[1], 0.5f);
+  EXPECT_TRUE(m->sub_error[1][8]);
+  EXPECT_TRUE(m->sub_error[1][1]);
+  EXPECT_TRUE(m->sub_error[1][2]);
+  EXPECT_NEAR(m->sub_modal_density[1], 0.1 / 230, 1e-9);
+  EXPECT_NEAR(m->sub_modes_in_band[1], 0.023, 1e-6);
+  EXPECT_EQ(m->sub_mass[1], 5.0f);
+}
+
+TEST(Properties, ClampedPlateFactor) {
+  EXPECT_NEAR(clamped_plate_factor(1.2), 1.854, 1e-9);
+  EXPECT_NEAR(clamped_plate_factor(1.0), 1.83, 1e-9);
+  EXPECT_NEAR(clamped_plate_factor(12), 2.26, 1e-9);
+}
+
+TEST(Properties, LangleyTablesMeetTheirContinuations) {
+  EXPECT_NEAR(langley_t1(0.40), 0.0994, 1e-9);
+  EXPECT_NEAR(langley_t1(1.00), 0.4199, 1e-9);
+  EXPECT_NEAR(langley_t1(2.00), 1.4015, 1e-9);
+  EXPECT_NEAR(langley_t1(3.00), 2.4362, 1e-9);
+  EXPECT_NEAR(langley_t1(4.09), 3.5436, 1e-9);
+  EXPECT_NEAR(langley_t1(4.0899), langley_t1(4.0901), 1e-3);
+  EXPECT_NEAR(langley_t2(0.40), 0.0506, 1e-9);
+  EXPECT_NEAR(langley_t2(1.00), 0.3108, 1e-9);
+  EXPECT_NEAR(langley_t2(1.42), 0.5, 1e-9);
+  for (double x = 0; x < 4.0; x += 0.01) EXPECT_LE(langley_t1(x), langley_t1(x + 0.01) + 1e-12) << x;
+}
+
+TEST(Properties, SandwichRegimeComparesHertzWithHertz) {
+  // Skins 1 mm aluminium, 20 mm core: f1 and f2 in Hz bracket 1 kHz, so the core
+  // shear speed sqrt(sqrt(Gx Gy) tc / Ms) is the bending speed.
+  std::map<int, double> l = {{6, 2700}, {7, 7e10}, {8, 0.33}, {9, 0.001}, {10, 0.001}, {26, 0.02},
+                             {27, 4e7}, {43, 4e7}, {28, 50}, {13, 2}, {11, 6}, {14, 1}};
+  auto m = load({{12, l}});
+  double f1 = m->sub_sandwich_f1[1], f2 = m->sub_sandwich_f2[1];
+  ASSERT_LT(f1, 1000);
+  ASSERT_GT(f2, 1000);
+  double ms = 2700 * 0.002 + 0.02 * 50;
+  EXPECT_NEAR(m->sub_bend_speed[1], std::sqrt(4e7 * 0.02 / ms), 0.01);
+}
+
+TEST(Properties, CylinderGetsRadiusAndWallMassWhateverItsShapeLine) {
+  auto m = load({{13, {{13, kPiT * 0.25}, {18, 1}, {12, 0.002}, {20, 1}, {19, 1}, {30, 0.01}}}});
+  EXPECT_NEAR(m->sub_radius[1], 0.5, 1e-6);
+  EXPECT_NEAR(m->sub_surface_mass[1], 7800 * 0.002, 1e-3);
+  EXPECT_GT(m->sub_crit_freq[1], 1.0f);
+  EXPECT_TRUE(std::isfinite(m->sub_rad_loss_factor[1]));
+  EXPECT_GT(m->sub_rad_loss_factor[1], 0.0f);
+}
+
+TEST(Properties, PointForceOnSemiInfiniteBendingBeam) {
+  // Z = 0.5 rho A cB (1 + i), power F^2 / Re Z.
+  auto m = load({{6, {{6, 7800}, {7, 2e11}, {10, 1e-8}, {13, 1e-4}, {25, 1}, {23, 2}, {33, 2}}}});
+  double w = 2 * kPiT * 1000, cb = std::pow(w * w * 2e11 * 1e-8 / (7800 * 1e-4), 0.25);
+  double z = 0.5 * 7800 * 1e-4 * cb;
+  EXPECT_NEAR(m->sub_force_imp_re[1], z, z * 1e-5);
+  EXPECT_NEAR(m->sub_force_imp_im[1], z, z * 1e-5);
+  EXPECT_NEAR(m->inpower[0], 4 / z, 4 / z * 1e-5);
+}
+
+TEST(Properties, ZeroImpedanceIsReportedInsteadOfDivided) {
+  // User force impedance 0 with a point force.
+  auto m = load({{9, {{25, 1}, {23, 1}, {35, 0}, {33, 1}}}});
+  EXPECT_EQ(m->inpower[0], 0.0);
+  EXPECT_EQ(m->sub_zero_impedance[1], 23);
+}
+
+TEST(Properties, LossMethodMustSuitTheType) {
+  auto plate = load({{9, {{19, 9}, {30, 0.2}}}});
+  EXPECT_EQ(plate->sub_loss_factor[1], 0.0f);
+  EXPECT_TRUE(plate->sub_error[1][19]);
+  // Sabine absorption in a room: eta = c S alpha / (8 pi f V).
+  auto room = load({{16, {{7, 343}, {13, 130}, {21, 100}, {19, 9}, {30, 0.2}}}});
+  EXPECT_NEAR(room->sub_loss_factor[1], 343 * 130 * 0.2 / (8 * kPiT * 1000 * 100), 1e-7);
+  EXPECT_FALSE(room->sub_error[1][19]);
+  // Reverberation time 2 s at 1 kHz: 2.2 / (T f).
+  auto rt = load({{16, {{7, 343}, {21, 100}, {19, 2}, {30, 2}}}});
+  EXPECT_NEAR(rt->sub_loss_factor[1], 2.2 / 2000, 1e-9);
+}
