@@ -10,7 +10,7 @@ using dualear_test::Result;
 
 namespace {
 
-TEST(Answers, ConversionsOfOneLine) {
+TEST(dualearAnswers, ConversionsOfOneLine) {
   const struct {
     const char* line;
     int i;
@@ -32,7 +32,7 @@ TEST(Answers, ConversionsOfOneLine) {
   }
 }
 
-TEST(Answers, FormattedConversionsKeepValueWithoutNumber) {
+TEST(dualearAnswers, FormattedConversionsKeepValueWithoutNumber) {
   int d = 5;
   double a = 1, b = 2, c = 3;
   call("\nabc\n200 , 1000 ,200\n200 1000 200\n", [&] {
@@ -51,7 +51,7 @@ TEST(Answers, FormattedConversionsKeepValueWithoutNumber) {
   EXPECT_EQ(b, 1000);
 }
 
-TEST(Answers, LongLineCutAndCrLfAndLastLineWithoutNewline) {
+TEST(dualearAnswers, LongLineCutAndCrLfAndLastLineWithoutNewline) {
   std::string long_line(200, 'x');
   long_line[0] = '7';
   std::string first, second, third;
@@ -68,13 +68,13 @@ TEST(Answers, LongLineCutAndCrLfAndLastLineWithoutNewline) {
   EXPECT_EQ(third, "9");
 }
 
-TEST(Answers, EndOfInputEndsProgramWithFailure) {
+TEST(dualearAnswers, EndOfInputEndsProgramWithFailure) {
   auto r = call("", [] { read_line(); });
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Input ended"), std::string::npos);
 }
 
-TEST(ComponentList, SelectionSortIsNotStable) {
+TEST(dualearComponentList, SelectionSortIsNotStable) {
   dvec f = dvector(1, 3), l = dvector(1, 3);
   auto sorted = [&](std::initializer_list<std::pair<double, double>> in) {
     int i = 1;
@@ -106,7 +106,7 @@ struct Stimulus {
 const std::string MENU =
     " Complex Tone[t], Noiseband[n], Mixed[m] Signal, Third octaves[o], silence [s] or finish [f] ? ";
 
-TEST(StimulusMenu, LettersAndRefusals) {
+TEST(dualearStimulusMenu, LettersAndRefusals) {
   Stimulus tone("x\nT\n t\n\ntone\ni\n1\n1000\n40\n");
   EXPECT_EQ(tone.r.status, -1);
   ASSERT_EQ(tone.n, 1);
@@ -127,7 +127,7 @@ TEST(StimulusMenu, LettersAndRefusals) {
   EXPECT_EQ(quiet.r.err, "");
 }
 
-TEST(StimulusMenu, MixedSignalSortsToneAndNoiseTogether) {
+TEST(dualearStimulusMenu, MixedSignalSortsToneAndNoiseTogether) {
   Stimulus mixed("m\ni\n3\n1000\n250\n4000\n60\n50\n40\nw\n1\n100\n150\n30\ne\n");
   ASSERT_EQ(mixed.n, 8);
   const double expected[] = {105, 115, 125, 135, 145, 250, 1000, 4000};
@@ -137,7 +137,7 @@ TEST(StimulusMenu, MixedSignalSortsToneAndNoiseTogether) {
   EXPECT_EQ(mixed.l[1], 40);  // 30 dB spectrum level in 10 Hz cells
 }
 
-TEST(ComplexTone, HarmonicSeries) {
+TEST(dualearComplexTone, HarmonicSeries) {
   const struct {
     const char* answer;
     std::vector<double> series;
@@ -156,7 +156,7 @@ TEST(ComplexTone, HarmonicSeries) {
   }
 }
 
-TEST(ComplexTone, FailuresEndWithNonZeroStatus) {
+TEST(dualearComplexTone, FailuresEndWithNonZeroStatus) {
   for (const char* bad : {"200 1000 200", "200, 1000", "0.05, 1000, 100", ""}) {
     Stimulus s(std::string("t\nh\n") + bad + "\n");
     EXPECT_EQ(s.r.status, 1) << bad;
@@ -182,7 +182,7 @@ TEST(ComplexTone, FailuresEndWithNonZeroStatus) {
   EXPECT_EQ(over.r.err, guard);
 }
 
-TEST(ComplexTone, RemovalAdditionAndLevels) {
+TEST(dualearComplexTone, RemovalAdditionAndLevels) {
   Stimulus s("t\nh\n100, 500, 100\n25\n3\n100\n300\n250\n21\n2\n19.9\n18000.1\nx\n18000\n20\n1\n2\n3\n4\n\n");
   ASSERT_EQ(s.n, 5);
   const double f[] = {20, 200, 400, 500, 18000};
@@ -209,7 +209,7 @@ TEST(ComplexTone, RemovalAdditionAndLevels) {
   EXPECT_NE(empty.r.err.find(" !! frequency 1000.0 Hz is not there !!\n"), std::string::npos);
 }
 
-TEST(ComplexTone, InharmonicDialogueText) {
+TEST(dualearComplexTone, InharmonicDialogueText) {
   Stimulus s("t\ni\n3\n1000\n250\n4000\n10\n20\n30\n");
   EXPECT_EQ(s.r.err, MENU +
                          " Harmonic [h] or Inharmonic [i] Complex Tone ?\n"
@@ -239,7 +239,7 @@ std::string bands(const std::string& levels_by_band /* "k=level;..." */) {
   return s;
 }
 
-TEST(ThirdOctaves, BandSynthesis) {
+TEST(dualearThirdOctaves, BandSynthesis) {
   const struct {
     std::string levels;
     int n;
@@ -270,7 +270,7 @@ TEST(ThirdOctaves, BandSynthesis) {
   EXPECT_NEAR(s.f[460], 17866.766, 1e-3);
 }
 
-TEST(ThirdOctaves, PromptsAndListing) {
+TEST(dualearThirdOctaves, PromptsAndListing) {
   Stimulus s(bands("2=45"));
   EXPECT_NE(s.r.err.find(MENU + "These 29 1/3 octaves include centre frequencies\n"
                                 " 0.0312, 0.0625, 0.125, 0.25, 0.5, 1, 2, 4, 8 & 16 kHz\n"
@@ -288,7 +288,7 @@ TEST(ThirdOctaves, PromptsAndListing) {
   EXPECT_NE(s.r.out.find("oct_dB[29] (16000.0 Hz) is -100.0 dB\n"), std::string::npos);
 }
 
-TEST(WhiteNoise, Bands) {
+TEST(dualearWhiteNoise, Bands) {
   Stimulus s("n\nw\n2\n100\n200\n40\n30\n60\n20\ne\n");
   ASSERT_EQ(s.n, 13);
   EXPECT_EQ(s.r.out,
@@ -303,7 +303,7 @@ TEST(WhiteNoise, Bands) {
   EXPECT_NE(s.r.err.find(" Spacing = 10.0\n1: Spectrum level of noise (dB SPL)? \n"), std::string::npos);
 }
 
-TEST(WhiteNoise, PowerWarningSpacingAndRepeats) {
+TEST(dualearWhiteNoise, PowerWarningSpacingAndRepeats) {
   Stimulus s("n\nw\n11\n3\n19.9\n100\n255\n40\n100\n100.5\n40\n1000\n18000.1\n1020\n0\ne\n");
   EXPECT_EQ(s.n, 15 + 0 + 20);
   EXPECT_NE(s.r.err.find(" !!!! WARNING !!!!\nBand  1: required total power = 61.90 actual = 61.76\n"
@@ -317,14 +317,14 @@ TEST(WhiteNoise, PowerWarningSpacingAndRepeats) {
   EXPECT_EQ(empty.n, 0);
 }
 
-TEST(WhiteNoise, GuardStopsThirdFullBand) {
+TEST(dualearWhiteNoise, GuardStopsThirdFullBand) {
   Stimulus s("n\nw\n3\n20\n18000\n0\n20\n18000\n0\n20\n18000\n0\n", 1, false);
   EXPECT_EQ(s.r.status, 1);
   EXPECT_NE(s.r.err.find("Asking for more than the maximum number of components (5000)\n"),
             std::string::npos);
 }
 
-TEST(NoiseMenu, PromptsFollowKindsEntered) {
+TEST(dualearNoiseMenu, PromptsFollowKindsEntered) {
   Stimulus s("n\n\nW\n w\nwhite\n0\n\n0\np\n\n30\n1000,1020\nt\n0\n");
   const std::string first = " Pink(p) or White (w) or Ten (t) Noise, to end noises (e) ? ";
   const std::string white_band = " No. of Noise Bands [max=10] ? :  ";
@@ -342,7 +342,7 @@ TEST(NoiseMenu, PromptsFollowKindsEntered) {
   EXPECT_EQ(ended.n, 0);
 }
 
-TEST(PinkNoise, ComponentsAndEcho) {
+TEST(dualearPinkNoise, ComponentsAndEcho) {
   Stimulus s("n\np\n\n30\n19, 5000\n20 , 18000\ne\n");
   ASSERT_EQ(s.n, 1798);
   EXPECT_EQ(s.f[1], 25);
@@ -364,7 +364,7 @@ TEST(PinkNoise, ComponentsAndEcho) {
   EXPECT_EQ(reversed.n, 0);
 }
 
-TEST(TenNoise, ComponentLevels) {
+TEST(dualearTenNoise, ComponentLevels) {
   Stimulus s("n\nt\n21\n3\n1000\n1100\n40\n50\n100\n40\n500\n510\n40\ne\n", 1, false);
   ASSERT_EQ(s.n, 10 + 5 + 10);
   EXPECT_EQ(s.r.out, "");
@@ -383,7 +383,7 @@ TEST(TenNoise, ComponentLevels) {
   EXPECT_NEAR(mid.l[1], 33.43, 0.005);
 }
 
-TEST(TenNoise, ShapeRatio) {
+TEST(dualearTenNoise, ShapeRatio) {
   EXPECT_NEAR(10 * std::log10(ten_shape_ratio(0.06)), 10.81, 0.005);
   EXPECT_NEAR(ten_shape_ratio(0.06), 12.04, 0.005);
   EXPECT_NEAR(10 * std::log10(ten_shape_ratio(0.999)), -2.9995, 1e-9);

@@ -18,7 +18,7 @@ const std::string FRONTAL = "\nFree-field frontal: Shaw & middle ear correction 
 const std::string DASHES = "------------------------------------\n";
 const std::string PARSE_ERROR = "get command line option: Invalid argument\n";
 
-TEST(Driver, ExactTranscriptOfTwoStimuli) {
+TEST(dualearDriver, ExactTranscriptOfTwoStimuli) {
   auto r = run({}, "t\ni\n1\n1000\n40\ns\ns\nf\n\ns\nf\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "\ninput for channel 1 ........\n" + MENU +
@@ -53,21 +53,21 @@ TEST(Driver, ExactTranscriptOfTwoStimuli) {
                        DASHES);
 }
 
-TEST(Driver, QuietAndPlainOutputs) {
+TEST(dualearDriver, QuietAndPlainOutputs) {
   auto r = run({"-pq"}, "t\ni\n1\n1000\n60\nt\ni\n1\n1000\n60\nf\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "loudness       =     4.141 sones\nloudness level =    60.0   phons\n" + DASHES);
 }
 
-TEST(Driver, EmptyDialogueGetsSilenceComponent) {
+TEST(dualearDriver, EmptyDialogueGetsSilenceComponent) {
   auto r = run({"-q"}, "t\ni\n0\ns\nf\n");
   EXPECT_NE(r.out.find("\nchannel 1 freq/level input:\n 100.0 Hz    -100.00 dB\n------\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("loudness level =   -25.0   phons\n"), std::string::npos);
 }
 
-TEST(Driver, EndOfInputAnywhereFailsOnce) {
+TEST(dualearDriver, EndOfInputAnywhereFailsOnce) {
   for (const char* script : {"", "t\n", "t\ni\n1\n1000\n40\n", "o\n1\n2\n", "n\nw\n1\n100\n"}) {
     auto r = run({"-p"}, script);
     EXPECT_EQ(r.status, 1) << script;
@@ -78,7 +78,7 @@ TEST(Driver, EndOfInputAnywhereFailsOnce) {
   EXPECT_EQ(run({"-q", "-p"}, "s\ns\nf").status, 0);
 }
 
-TEST(Driver, LoudnessThatIsNotANumberIsAnError) {
+TEST(dualearDriver, LoudnessThatIsNotANumberIsAnError) {
   // A negative reference frequency for pink noise has no logarithm.
   auto r = run({"-q", "-p"}, "n\np\n-100\n40\n100,200\ne\ns\nf\n");
   EXPECT_EQ(r.status, 1);
@@ -92,7 +92,7 @@ TEST(Driver, LoudnessThatIsNotANumberIsAnError) {
   }
 }
 
-TEST(Options, PresentationMessages) {
+TEST(dualearOptions, PresentationMessages) {
   TempDir dir;
   const std::string b = dir.write("b.txt", "1\n1000\n0\n");
   const std::string a = dir.write("a.txt", "1\n1000\n0\n");
@@ -120,7 +120,7 @@ TEST(Options, PresentationMessages) {
   EXPECT_EQ(run({"--", "-q"}, "f\n").err, "\ninput for channel 1 ........\n" + MENU);
 }
 
-TEST(Options, Errors) {
+TEST(dualearOptions, Errors) {
   const struct {
     std::vector<std::string> args;
     std::string out;
@@ -154,7 +154,7 @@ TEST(Options, Errors) {
   EXPECT_EQ(error_first.out.find("version"), std::string::npos);
 }
 
-TEST(Options, CorrectionFileNames) {
+TEST(dualearOptions, CorrectionFileNames) {
   // -pcx: print_more off, then x is the file; -c -p: the file is named -p.
   auto pcx = run({"-pcx"}, "");
   EXPECT_EQ(pcx.status, 1);
@@ -172,7 +172,7 @@ TEST(Options, CorrectionFileNames) {
   EXPECT_EQ(huge.status, 1);
 }
 
-TEST(Headphones, ListingOfTable) {
+TEST(dualearHeadphones, ListingOfTable) {
   TempDir dir;
   const std::string file = dir.write("corr.txt", "3\n250, 500, 1000,\n0, 1.5, -2\n");
   auto r = run({"-s", "-c", file}, "");
@@ -191,7 +191,7 @@ TEST(Headphones, ListingOfTable) {
   EXPECT_EQ(none.out, "  Freq, Hz     Corr dB\n           n = 0\n\n\n");
 }
 
-TEST(Headphones, FileLayoutsReadTheSame) {
+TEST(dualearHeadphones, FileLayoutsReadTheSame) {
   TempDir dir;
   const char* layouts[] = {"3 250 500 1000 0 1.5 -2", "3\n250,500,1000,0,1.5,-2,",
                            "3\n250\n500\n1000\n0\n1.5\n-2\n", "  3\t250, 500,\n1000 0 1.5 -2 77 88"};
@@ -209,7 +209,7 @@ TEST(Headphones, FileLayoutsReadTheSame) {
   EXPECT_EQ(run({"-s", "-p", "-c", dir.write("h.txt", hundred)}, "").status, 0);
 }
 
-TEST(Headphones, BadFilesStopWithReport) {
+TEST(dualearHeadphones, BadFilesStopWithReport) {
   TempDir dir;
   auto report = [](const std::string& rows) {
     return "\n\nError reading correction file:\n\n  Freq, Hz     Corr dB\n" + rows +
@@ -244,7 +244,7 @@ TEST(Headphones, BadFilesStopWithReport) {
   EXPECT_EQ(missing.out, "can't open " + (dir / "nowhere.txt").string() + "\n");
 }
 
-TEST(Headphones, CorrectionLookupStaysInsideTable) {
+TEST(dualearHeadphones, CorrectionLookupStaysInsideTable) {
   dvec f = dvector(1, MAX_CORR_POINTS), db = dvector(1, MAX_CORR_POINTS);
   // Corrections (f / 1000)^2: a quadratic through any three rows is exact.
   const double rows[] = {250, 500, 1000, 2000};
@@ -266,7 +266,7 @@ TEST(Headphones, CorrectionLookupStaysInsideTable) {
   EXPECT_NE(r.err.find("ERROR in routine polint\n"), std::string::npos);
 }
 
-TEST(Headphones, CorrectionIsAddedToTheLevel) {
+TEST(dualearHeadphones, CorrectionIsAddedToTheLevel) {
   // +3 dB everywhere: a 1 kHz tone of 39.6 dB reaches the inner ear at 40 dB.
   TempDir dir;
   const std::string file = dir.write("plus3.txt", "1\n1000\n3\n");

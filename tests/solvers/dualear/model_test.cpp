@@ -9,7 +9,7 @@ using namespace dualear;
 
 namespace {
 
-TEST(EarTransfer, TableValues) {
+TEST(dualearEarTransfer, TableValues) {
   struct Case {
     double f, middle, diffuse, free;
   } cases[] = {
@@ -26,7 +26,7 @@ TEST(EarTransfer, TableValues) {
   EXPECT_NEAR(middle_ear_db(20), 39.6, 1e-12);
 }
 
-TEST(LoudnessParameters, ThresholdAlphaAndFactorTables) {
+TEST(dualearLoudnessParameters, ThresholdAlphaAndFactorTables) {
   struct Case {
     double f, thr;
   } thr[] = {{1000, 3.15}, {500, 3.15},  {630, 3.15},  {20000, 3.15}, {25000, 3.15}, {0, 31.42},
@@ -43,7 +43,7 @@ TEST(LoudnessParameters, ThresholdAlphaAndFactorTables) {
   for (const auto& c : factor) EXPECT_NEAR(a_factor_of_alpha(c.x), c.y, c.y * 1e-9) << c.x;
 }
 
-TEST(ExcitationPattern, GridHas372PointsAcross500Hz) {
+TEST(dualearExcitationPattern, GridHas372PointsAcross500Hz) {
   double e = 1.8;
   int points = 0;
   double fc90 = 0, fc91 = 0, last = 0;
@@ -64,7 +64,7 @@ TEST(ExcitationPattern, GridHas372PointsAcross500Hz) {
   EXPECT_NEAR(erb_bandwidth(1000), 132.4447, 1e-4);
 }
 
-class ModelTest : public ::testing::Test {
+class dualearModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_state();
@@ -75,7 +75,7 @@ class ModelTest : public ::testing::Test {
   dvec freq, level;
 };
 
-TEST_F(ModelTest, ErbLevelAndExcitationWindow) {
+TEST_F(dualearModelTest, ErbLevelAndExcitationWindow) {
   freq[1] = 1000;
   level[1] = 40;
   component_erb_levels(freq, level, 1);
@@ -108,7 +108,7 @@ TEST_F(ModelTest, ErbLevelAndExcitationWindow) {
   for (double fc : {50.0, 100.0, 1000.0}) EXPECT_EQ(excitation_at(fc, freq, 1), 1e-10);
 }
 
-TEST_F(ModelTest, SpecificLoudnessBranches) {
+TEST_F(dualearModelTest, SpecificLoudnessBranches) {
   EXPECT_EQ(specific_loudness_at(1000, 1e-10), 0.0);
   // X exactly 30 dB below threshold gives nothing; just above, a small value.
   const double thr = threshold_excitation_db(1000);
@@ -123,7 +123,7 @@ TEST_F(ModelTest, SpecificLoudnessBranches) {
               0.06169745 * (std::pow(1e10 + A, 0.2) - std::pow(A, 0.2)), 1e-9);
 }
 
-TEST_F(ModelTest, PatternOfOneKilohertzTone) {
+TEST_F(dualearModelTest, PatternOfOneKilohertzTone) {
   freq[1] = 1000;
   level[1] = 40;
   cur_channel = 1;
@@ -147,7 +147,7 @@ TEST_F(ModelTest, PatternOfOneKilohertzTone) {
   EXPECT_NEAR(loud, 1.000, 5e-4);
 }
 
-TEST(SoneToPhon, TableAndBounds) {
+TEST(dualearSoneToPhon, TableAndBounds) {
   struct Case {
     double sones, phons, tol;
   } cases[] = {
@@ -163,7 +163,7 @@ TEST(SoneToPhon, TableAndBounds) {
 
 // The loudness-level table is the model's own loudness of a 1 kHz tone in both
 // ears: every row, run end to end, comes back to its loudness and level.
-TEST(EndToEnd, OneKilohertzToneReproducesLoudnessLevelTable) {
+TEST(dualearEndToEnd, OneKilohertzToneReproducesLoudnessLevelTable) {
   const struct {
     double phons, sones;
   } rows[] = {{0, 0.00142},      {2.2, 0.00382},    {4, 0.00761},      {5, 0.01018},
@@ -207,7 +207,7 @@ TEST(EndToEnd, OneKilohertzToneReproducesLoudnessLevelTable) {
   }
 }
 
-TEST(EndToEnd, BinauralMonauralAndSilence) {
+TEST(dualearEndToEnd, BinauralMonauralAndSilence) {
   const struct {
     const char *ch1, *ch2;
     double sones, phons;
@@ -234,7 +234,7 @@ TEST(EndToEnd, BinauralMonauralAndSilence) {
   EXPECT_NEAR(got[0].sones / got[1].sones, 2.0 / 3.0, 0.01);
 }
 
-TEST(EndToEnd, PresentationModesShiftTheOneKilohertzLevel) {
+TEST(dualearEndToEnd, PresentationModesShiftTheOneKilohertzLevel) {
   // At 1 kHz: diffuse field +1.2 dB, headphones -2.6 dB against frontal free field.
   const struct {
     std::vector<std::string> args;

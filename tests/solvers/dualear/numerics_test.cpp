@@ -14,7 +14,7 @@ const double asc_x[5] = {0, 10, 20, 30, 40};
 const double asc_y[5] = {0, 1, 3, 7, 15};
 const double desc_x[5] = {0, 40, 30, 20, 10};
 
-TEST(TableInterp, AscendingTableClampsAndInterpolates) {
+TEST(dualearTableInterp, AscendingTableClampsAndInterpolates) {
   struct Case {
     double value, expected;
   } cases[] = {{-5, 1}, {10, 1}, {15, 2}, {20, 3}, {35, 11}, {40, 15}, {99, 15}};
@@ -26,7 +26,7 @@ TEST(TableInterp, AscendingTableClampsAndInterpolates) {
   EXPECT_EQ(table_locate(asc_x, 4, 20), 1);  // an inner x falls in the interval below it
 }
 
-TEST(TableInterp, DescendingOneRowAndFlatTables) {
+TEST(dualearTableInterp, DescendingOneRowAndFlatTables) {
   EXPECT_DOUBLE_EQ(table_interp(asc_y, desc_x, 50, 4), 1);   // above x[1]
   EXPECT_DOUBLE_EQ(table_interp(asc_y, desc_x, 10, 4), 15);  // at x[n]
   EXPECT_DOUBLE_EQ(table_interp(asc_y, desc_x, 5, 4), 15);
@@ -38,7 +38,7 @@ TEST(TableInterp, DescendingOneRowAndFlatTables) {
   EXPECT_EQ(table_locate(flat_x, 3, 100), 0);
 }
 
-TEST(Polint, ParabolaThroughThreePoints) {
+TEST(dualearPolint, ParabolaThroughThreePoints) {
   const double xa[4] = {0, 1, 2, 4}, ya[4] = {0, 1, 4, 16};
   double y = 0, dy = 0;
   for (double x : {0.0, 1.5, 3.0, 5.0}) {
@@ -51,7 +51,7 @@ TEST(Polint, ParabolaThroughThreePoints) {
   EXPECT_EQ(y, 1.0);
 }
 
-TEST(Polint, EqualAbscissaeEndWithThreeLineReport) {
+TEST(dualearPolint, EqualAbscissaeEndWithThreeLineReport) {
   const double xa[4] = {0, 1, 1, 2}, ya[4] = {0, 1, 2, 3};
   auto r = call("", [&] {
     double y, dy;
@@ -63,7 +63,7 @@ TEST(Polint, EqualAbscissaeEndWithThreeLineReport) {
             "system...\n");
 }
 
-TEST(Fft, ComplexRoundTripAndRealTransformOfConstant) {
+TEST(dualearFft, ComplexRoundTripAndRealTransformOfConstant) {
   const int nn = 16;
   std::vector<double> data(2 * nn + 1), orig;
   for (int i = 1; i <= 2 * nn; i++) data[i] = std::sin(i * 0.7) + 0.1 * i;
@@ -89,7 +89,7 @@ std::vector<double> response(int n, const std::vector<double>& lags /* lag 0..h 
   return r;
 }
 
-TEST(Convlv, CircularConvolutionByDirectSum) {
+TEST(dualearConvlv, CircularConvolutionByDirectSum) {
   const int n = 32;
   std::vector<double> data(n + 1, 0.0);
   for (int i = 1; i <= n; i++) data[i] = (i * 7 % 11) - 3.0;
@@ -109,7 +109,7 @@ TEST(Convlv, CircularConvolutionByDirectSum) {
   EXPECT_DOUBLE_EQ(resp[4], 0.125);
 }
 
-TEST(Convlv, IdentityConstantPulseAndDeconvolution) {
+TEST(dualearConvlv, IdentityConstantPulseAndDeconvolution) {
   const int n = 16;
   std::vector<double> data(n + 1);
   for (int i = 1; i <= n; i++) data[i] = i * 0.5;
@@ -148,7 +148,7 @@ TEST(Convlv, IdentityConstantPulseAndDeconvolution) {
   for (int i = 1; i <= n; i++) EXPECT_NEAR(back[i], data[i], 1e-10);
 }
 
-TEST(Convlv, BadSignAndZeroResponseAbort) {
+TEST(dualearConvlv, BadSignAndZeroResponseAbort) {
   const int n = 8;
   std::vector<double> data(n + 1, 1.0), result(2 * n + 1);
   for (int sign : {0, 2}) {

@@ -48,7 +48,7 @@ std::string third_octave_script(const double (&t)[29]) {
   return s + "f\n";
 }
 
-TEST(Calculator, ThirdOctaveSpectrumInBothChannels) {
+TEST(dualearCalculator, ThirdOctaveSpectrumInBothChannels) {
   TempDir dir;
   double t[29];
   for (int k = 0; k < 29; k++) t[k] = 55.2;  // octave input of 60 dB, less 4.8
@@ -72,7 +72,7 @@ TEST(Calculator, ThirdOctaveSpectrumInBothChannels) {
   EXPECT_EQ(got[0].phons, p.phons);
 }
 
-TEST(Calculator, AbsentBandsAndSingleBandSpectra) {
+TEST(dualearCalculator, AbsentBandsAndSingleBandSpectra) {
   TempDir dir;
   double silent[29] = {};
   dir.write("QexMooreThird.in", third_octave_script(silent));
@@ -103,7 +103,7 @@ TEST(Calculator, AbsentBandsAndSingleBandSpectra) {
   EXPECT_NEAR(from_band.phons, from_tones.phons, 0.05);
 }
 
-TEST(Calculator, TonesAndBandsScript) {
+TEST(dualearCalculator, TonesAndBandsScript) {
   TempDir dir;
   // One tone of 1 kHz at 40 dB per channel: 1 sone, 40 phon (free field);
   // 38.8 dB gives the same in a diffuse field.
@@ -131,7 +131,7 @@ TEST(Calculator, TonesAndBandsScript) {
   EXPECT_TRUE(parse_like_calculator(out).ok);
 }
 
-TEST(Calculator, ShortScriptFailsWithoutResult) {
+TEST(dualearCalculator, ShortScriptFailsWithoutResult) {
   TempDir dir;
   dir.write("QexMooreThird.in", "o\n60\n60\n");
   EXPECT_EQ(spawn_program(dir, {"-p"}, "QexMooreThird.in", "QexMooreThird.out"), 1);
