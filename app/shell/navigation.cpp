@@ -1,5 +1,6 @@
 // Opening and closing parts and calculators.
 #include "app/shell/catalogue.h"
+#include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -329,6 +330,7 @@ void quitpart(int part) {
 namespace {
 
 template <int Part> void menupart(int, int, void*, int) {
+    if (program_running()) return;
     quitpart(cur_part);
     cur_part = Part;
     cur_calculator = part_row(Part)->first_calculator;
@@ -336,7 +338,7 @@ template <int Part> void menupart(int, int, void*, int) {
 }
 
 template <int N> int tab(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_LEFT_CLICK) return 0;
+    if (event != ui::EVENT_LEFT_CLICK || program_running()) return 0;
     int old = cur_calculator;
     if (N == 2) cur_sub_method = 1;
     quitpanel(cur_calculator);

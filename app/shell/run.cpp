@@ -1,4 +1,5 @@
 // The run dispatcher: computes the open calculator through its module's entry.
+#include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -33,6 +34,7 @@ bool runs_in_part(int calculator, int part) {
 }  // namespace
 
 void run_qex() {
+    if (program_running()) return;  // one calculation at a time
     ui::set_attr(main_panel, 6, ui::Attr::MarkColor, ui::RED);
     if (runs_in_part(cur_calculator, cur_part)) {
         CalculatorEntry* e = calculator_entry(cur_calculator);

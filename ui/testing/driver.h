@@ -5,6 +5,7 @@
 #include "ui/ui.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class Driver : public View {
     std::vector<std::string> errors;  // failed calls on the layer
     int screen_height = 768, screen_width = 1024, font_height = 13;
     bool loop_quit = false;
+    bool wait_cursor_on = false;
+    // What the user does while the program processes events (e.g. during a wait).
+    std::function<void()> on_process_events;
 
     // ---- finding panels -------------------------------------------------------------
     // The live panel loaded from `resource` (the newest if several), or 0.
@@ -56,6 +60,10 @@ class Driver : public View {
     int dialog_font_height() override;
     void run_loop() override {}
     void quit_loop() override { loop_quit = true; }
+    void process_events() override {
+        if (on_process_events) on_process_events();
+    }
+    void wait_cursor(bool on) override { wait_cursor_on = on; }
 };
 
 }  // namespace ui::testing

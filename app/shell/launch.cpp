@@ -1,0 +1,39 @@
+#include "app/shell/launch.h"
+
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+int g_running = 0;
+}
+
+bool program_running() { return g_running > 0; }
+
+int launch_and_wait(const std::vector<std::string>& argv, const platform::StartOptions& options,
+                    bool keep_layout_flags) {
+    if (argv.empty()) return -1;
+    std::vector<std::string> args = argv;
+    if (args[0].find('/') == std::string::npos) args[0] = "functions/" + args[0];
+    int saved_mode = display_mode, saved_large = large_screen;
+    ++g_running;
+    ui::view().wait_cursor(true);
+    platform::ProcessHandle handle = 0;
+    int status = platform::start_program(args, options, &handle);
+    if (status < 0) ui::stdout_print("Error in calling the exe file\n");
+    int exit_status = status;
+    while (!platform::program_ended(handle, &exit_status)) {
+        ui::process_system_events();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    platform::release_program(handle);
+    ui::view().wait_cursor(false);
+    --g_running;
+    if (keep_layout_flags) {
+        display_mode = saved_mode;
+        large_screen = saved_large;
+    }
+    return status < 0 ? status : exit_status;
+}
