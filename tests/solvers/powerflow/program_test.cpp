@@ -1,0 +1,153 @@
+// The powerflow program end to end: exact layout of the nine output files on a
+// small hand-written model, and the failure paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kOutputs[] = {"powerflow.OUT", "Subsysdat.txt",   "Junctiondat.txt",      "SEAresults.txt",
+                                "Errordata.txt", "CLF.txt",         "TLOSS.txt",            "Junction_results.txt",
+                                "SEA_responses.txt"};
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the built program in dir with an argument vector; captures stderr.
+Result run_program(const std::string& dir) {
+  std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/powerflow";
+  std::string errfile = dir + "/.stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int fd = open(errfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    execv(exe.c_str(), argv);
+    _exit(127);
+  }
+  Result r;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.err = pftest::read_file(errfile);
+  return r;
+}
+
+std::vector<std::string> split_lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t b = 0;
+  while (b < s.size()) {
+    std::size_t e = s.find('\n', b);
+    if (e == std::string::npos) e = s.size();
+    out.push_back(s.substr(b, e - b + 1));
+    b = e + 1;
+  }
+  return out;
+}
+
+// Rows of the inverse-times-matrix check hold rounding noise beside the ones;
+// they are compared by value.
+bool product_rows_match(const std::string& a, const std::string& b) {
+  const std::string label = "(AMATRIX INV)(MATRIX) PRODUCT";
+  if (a.find(label) == std::string::npos || b.find(label) == std::string::npos) return false;
+  std::istringstream ia(a.substr(0, a.find(label))), ib(b.substr(0, b.find(label)));
+  double x, y;
+  while (ia >> x) {
+    if (!(ib >> y) || std::fabs(x - y) > 1e-9) return false;
+  }
+  return !(ib >> y);
+}
+
+void copy_golden_inputs(const std::string& dir) {
+  std::string g = std::string(QEX_TEST_DATA) + "/golden/";
+  for (const char* f : {"powerflow.inp", "powerflowcoupl.inp", "SEApage5.INP"}) fs::copy_file(g + f, dir + "/" + f);
+}
+
+}  // namespace
+
+TEST(Program, GoldenOutputFiles) {
+  std::string dir = pftest::temp_dir();
+  copy_golden_inputs(dir);
+  Result r = run_program(dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : kOutputs) {
+    std::string got = pftest::read_file(dir + "/" + name);
+    std::string want = pftest::read_file(std::string(QEX_TEST_DATA) + "/golden/" + name);
+    auto gl = split_lines(got), wl = split_lines(want);
+    ASSERT_EQ(gl.size(), wl.size()) << name;
+    for (std::size_t k = 0; k < gl.size(); ++k) {
+      if (gl[k] != wl[k]) {
+        EXPECT_TRUE(product_rows_match(gl[k], wl[k])) << name << " line " << k + 1 << "\n" << gl[k];
+      }
+    }
+    for (const std::string& l : gl) ASSERT_TRUE(l.size() >= 2 && l.substr(l.size() - 2) == "\r\n") << name;
+  }
+  // The model is the worked T-junction (plates 1 and 3 in-plane, 2 bending) with
+  // 1 N on plate 2 and an uncoupled user subsystem 4. Hand values:
+  // clf(1,3) = 7.65e-2, clf(1,2) = 3.06e-3, clf(2,1) = 4.89e-4 (CLF.txt);
+  // input power 1 / (8 sqrt(D m'')) = 4.91e-4 W; with e1 = e3 the balance gives
+  // e1 = 0.2343 e2 and E2 = 7.27e-6 J, so <v2^2> = 7.27e-2 mm^2/s^2 and <v1^2> = 2.18e-4.
+  std::string clf = pftest::read_file(dir + "/CLF.txt");
+  EXPECT_NE(clf.find("       1     0.100E-01   0.306E-02   0.765E-01   0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(clf.find("       2     0.489E-03   0.100E-01   0.489E-03   0.000E+00\r\n"), std::string::npos);
+  std::string res = pftest::read_file(dir + "/SEAresults.txt");
+  EXPECT_NE(res.find("2 45  0.727E-01  0.109E+03  0.000E+00  0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(res.find("1 0  0.218E-03  0.834E+02"), std::string::npos);
+  EXPECT_NE(res.find("4 11  0.000E+00  -Infinity"), std::string::npos);
+  EXPECT_NE(pftest::read_file(dir + "/powerflow.OUT").find("  0.000E+00  0.491E-03  0.000E+00  0.000E+00 EXTERNAL INPUT POWER (W)"),
+            std::string::npos);
+}
+
+TEST(Program, InputNamesInAnyCase) {
+  std::string dir = pftest::temp_dir();
+  copy_golden_inputs(dir);
+  fs::rename(dir + "/powerflow.inp", dir + "/POWERFLOW.Inp");
+  fs::rename(dir + "/SEApage5.INP", dir + "/seapage5.inp");
+  ASSERT_EQ(run_program(dir).status, 0);
+  EXPECT_FALSE(pftest::read_file(dir + "/SEAresults.txt").empty());
+}
+
+TEST(Program, MissingOrUnreadableInputLeavesEmptyOutputs) {
+  struct Case {
+    const char* file;
+    const char* replacement;  // nullptr: delete the file
+  } cases[] = {
+      {"powerflow.inp", nullptr},
+      {"powerflowcoupl.inp", nullptr},
+      {"SEApage5.INP", nullptr},
+      {"SEApage5.INP", "1000.0\n0.23\nyes\n1\n"},
+      {"powerflowcoupl.inp", "1\n1\t3\t1\t1\t0.0\t0\t0.0\n1\t2\t3\t0\t0\t1\t0\t0.0\t0.0\t0.0\n"},  // ends early
+      {"powerflow.inp", "1000\n2.5\n1.2\n343\n"},  // a count with a decimal point
+  };
+  for (const Case& c : cases) {
+    std::string dir = pftest::temp_dir();
+    copy_golden_inputs(dir);
+    // Stale results of an earlier run must not survive.
+    std::ofstream(dir + "/SEAresults.txt") << "old results";
+    if (c.replacement) std::ofstream(dir + "/" + c.file, std::ios::trunc) << c.replacement;
+    else fs::remove(dir + "/" + c.file);
+    Result r = run_program(dir);
+    EXPECT_NE(r.status, 0) << c.file;
+    EXPECT_NE(r.err.find("powerflow:"), std::string::npos) << c.file;
+    for (const char* name : kOutputs) {
+      ASSERT_TRUE(fs::exists(dir + "/" + name)) << name;
+      EXPECT_EQ(fs::file_size(dir + "/" + name), 0u) << c.file << " " << name;
+    }
+  }
+}
