@@ -12,6 +12,8 @@ std::string fmt_i(long long v, int w);
 std::string fmt_i0(long long v);
 // Real as 0.ddddE+xx right-aligned in w columns, d significant digits.
 std::string fmt_e(double v, int w, int d);
+// The same field appended to out.
+void append_e(std::string& out, double v, int w, int d);
 
 inline constexpr const char* kEol = "\r\n";
 

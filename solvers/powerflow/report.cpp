@@ -99,7 +99,7 @@ std::string clf_text(const Model& m) {
   s += kEol;
   for (int i = 1; i <= n; ++i) {
     s += "     " + fmt_i(i, 3) + "  ";
-    for (int j = 1; j <= n; ++j) s += fmt_e(m.clf[i][j], 12, 3);
+    for (int j = 1; j <= n; ++j) append_e(s, m.clf[i][j], 12, 3);
     s += kEol;
   }
   return s;

@@ -21,13 +21,13 @@ void line(std::string& s, const std::string& text) {
 }  // namespace
 
 void append_row(std::string& s, const float* values, int n, const std::string& label) {
-  for (int k = 0; k < n; ++k) s += fmt_e(values[k], 11, 3);
+  for (int k = 0; k < n; ++k) append_e(s, values[k], 11, 3);
   s += label;
   s += kEol;
 }
 
 void append_row(std::string& s, const double* values, int n, const std::string& label) {
-  for (int k = 0; k < n; ++k) s += fmt_e(values[k], 11, 3);
+  for (int k = 0; k < n; ++k) append_e(s, values[k], 11, 3);
   s += label;
   s += kEol;
 }
