@@ -86,7 +86,7 @@ void run(benchmark::State& state, const transfermat::Model& m) {
     const transfermat::Results r = transfermat::solve(m, threads);
     benchmark::DoNotOptimize(transfermat::render(r));
   }
-  state.counters["threads"] = threads == 0 ? std::thread::hardware_concurrency() : threads;
+  state.counters["max_threads"] = threads == 0 ? std::thread::hardware_concurrency() : threads;
 }
 
 void BM_DefaultModel_N2000(benchmark::State& s) { run(s, default_model(2000)); }

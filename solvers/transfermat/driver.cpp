@@ -426,9 +426,11 @@ Results solve(const Model& m, unsigned threads) {
   std::vector<Loss> loss(jobs);
   auto freq_of = [&](int j) { return j < N ? f1[j] : res.freq[j - N]; };
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  // Small models are not worth a thread each.
-  const size_t work = static_cast<size_t>(jobs) * m.elements.size();
-  threads = static_cast<unsigned>(std::min<size_t>(threads, 1 + work / 4000));
+  // A thread pays only for enough work; a perforated element costs some fifty plain ones.
+  size_t weight = 0;
+  for (const Element& e : m.elements) weight += e.type >= 10 ? 50 : 1;
+  const size_t work = static_cast<size_t>(jobs) * weight;
+  threads = static_cast<unsigned>(std::min<size_t>(threads, 1 + work / 20000));
   constexpr int kChunk = 32;
   std::atomic<int> next{0};
   auto worker = [&]() {
