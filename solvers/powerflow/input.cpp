@@ -233,7 +233,8 @@ bool parse_subsystem_file(Model& m, std::string_view text, std::string& error) {
   for (int i = 1; i <= n; ++i) {
     int t = m.sub_type[i];
     m.sub_poisson_read[i] = m.sub_poisson[i];
-    m.sub_option41_int[i] = static_cast<int>(std::lround(m.sub_option41[i]));
+    float o41 = std::clamp(m.sub_option41[i], -1e9f, 1e9f);
+    m.sub_option41_int[i] = static_cast<int>(std::lround(o41));
     if (t < 1 || t > 25) m.sub_error[i][5] = true;
     if (m.sub_density[i] < 1e-25f) m.sub_error[i][6] = true;
     if (m.sub_modulus[i] < 1e-25f) m.sub_error[i][7] = true;

@@ -150,7 +150,10 @@ std::string searesults_text(const Model& m) {
   std::string s;
   line(s, fmt_i0(m.n_subsystems));
   for (int i = 1; i <= m.n_subsystems; ++i) {
-    long long modes = static_cast<long long>(m.res_modes_in_band[i]);
+    // The whole number of modes, fraction dropped; out-of-range values are held at the limits.
+    double mv = m.res_modes_in_band[i];
+    long long modes = std::isnan(mv) ? 0 : mv >= 9e18 ? 9000000000000000000LL : mv <= -9e18 ? -9000000000000000000LL
+                                                                                          : static_cast<long long>(mv);
     line(s, fmt_i0(i) + " " + fmt_i0(modes) + fmt_e(m.res_msq_velocity[i], 11, 3) +
                 fmt_e(m.res_velocity_level[i], 11, 3) + fmt_e(m.res_msq_pressure[i], 11, 3) +
                 fmt_e(m.res_spl[i], 11, 3));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <memory>
 
 #include "input.h"
@@ -167,4 +168,27 @@ TEST(Input, FindsFilesWhateverTheCase) {
   std::ofstream(dir + "/PowerFlowCoupl.inp") << "0\n";
   EXPECT_EQ(find_input_file(dir, "powerflowcoupl.INP"), dir + "/PowerFlowCoupl.inp");
   EXPECT_EQ(find_input_file(dir, "powerflow.INP"), "");
+}
+
+TEST(SubsystemDataFile, RoomBlockLinesInOrder) {
+  auto m = std::make_unique<Model>();
+  std::string err;
+  ASSERT_TRUE(parse_subsystem_file(
+      *m, pftest::subsystem_file(1000, {{16, {{7, 343}, {16, 5}, {37, 2}, {19, 2}, {30, 1.5}, {25, 0}, {21, 80}}}, {9, {}}}),
+      err));
+  ASSERT_TRUE(parse_options_file(*m, pftest::options_file(1000, 0.23), err));
+  subsystem_properties(*m);
+  std::string s = subsysdat_text(*m);
+  std::vector<int> rows;
+  std::size_t b = s.find("\r\n", s.find("\r\n", s.find("\r\n") + 2) + 2);  // after the three head lines
+  for (std::size_t p = b + 2; p < s.size(); p = s.find("\r\n", p) + 2) {
+    int sub = 0, row = 0;
+    double v = 0;
+    if (std::sscanf(s.c_str() + p, "%lf %d %d", &v, &sub, &row) != 3) break;
+    if (sub != 1) break;
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<int>{6, 7, 8, 11, 13, 16, 16, 16, 18, 19, 19, 19, 21, 25, 100}));
+  EXPECT_NE(s.find(" 0.150E+01 1 19 Reverberation time (s)\r\n"), std::string::npos);
+  EXPECT_NE(s.find("  1 16 3-D acoustic space" + std::string(80 - 19, ' ') + "\r\n"), std::string::npos);
 }

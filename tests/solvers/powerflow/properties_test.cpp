@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "input.h"
@@ -139,4 +140,27 @@ TEST(Properties, LossMethodMustSuitTheType) {
   // Reverberation time 2 s at 1 kHz: 2.2 / (T f).
   auto rt = load({{16, {{7, 343}, {21, 100}, {19, 2}, {30, 2}}}});
   EXPECT_NEAR(rt->sub_loss_factor[1], 2.2 / 2000, 1e-9);
+}
+
+TEST(Properties, ForceOnBeamStandingOnPlate) {
+  // Beam 5 carries 2 N (width 0.05 m) and stands on plate 2. Its power is
+  // F^2 Re(Y): Y = (1 - i)(k + i k eps) / (4 w m), m the beam's mass per length
+  // plus the plate's blocked mass 2 m''_p / k_p, eps = -m''_p / (2 m k_p),
+  // k = (m / EI)^(1/4) sqrt(w) with EI = E b (A / b)^3 / 3.
+  std::map<int, double> beam = {{6, 7800}, {7, 2e11}, {10, 1e-7}, {13, 1e-3}, {25, 9}, {33, 2}, {34, 0.05}, {41, 2}};
+  auto m = load({{5, beam}, {9, {{6, 7800}, {7, 2e11}, {12, 0.005}, {13, 4}}}});
+  double w = 2 * kPiT * 1000;
+  double mpp = 7800 * 0.005, kp = m->sub_bend_wavenumber[2];
+  double ml = 7800 * 1e-3 + 2 * mpp / kp;
+  double eps = -mpp / (2 * ml * kp);
+  double ei = 2e11 * 0.05 * std::pow(1e-3 / 0.05, 3) / 3;
+  double k = std::pow(ml / ei, 0.25) * std::sqrt(w);
+  double kb = m->sub_bend_wavenumber[1];
+  ASSERT_LT(1e-3, 1 / (kb * kb));  // the beam is slender at this frequency
+  EXPECT_NEAR(m->inpower[0], 4 * k * (1 + eps) / (4 * w * ml), 1e-9);
+
+  beam[41] = 7;  // no such plate
+  auto bad = load({{5, beam}, {9, {}}});
+  EXPECT_EQ(bad->inpower[0], 0.0);
+  EXPECT_TRUE(bad->sub_error[1][41]);
 }
