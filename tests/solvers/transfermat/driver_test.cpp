@@ -359,3 +359,34 @@ TEST(transfermatPasses, RepeatedElementsShareTheirMatrixExactly) {
     EXPECT_EQ(a.il, b.il);
   }
 }
+
+TEST(transfermatLosses, HelmholtzResonatorPeaksAtItsNeckAndCavityResonance) {
+  // Neck 30 mm x 50 mm, cavity 2 litres of 150 mm diameter, on a 100 mm duct.
+  Inp inp;
+  inp.d_inlet = inp.d_tail = 0.1;
+  inp.duct(0.1, 0.2).add(7, {0, 0.1, 0.03, 0.05, 0.15, 0.002, 1e-3, 0, 0, 0, 0}).duct(0.1, 0.3);
+  const double d = 0.03, r = 0.3, S = kPiExact * d * d / 4, V = 0.002;
+  const double Le = 0.05 + 0.5 * d * (0.826 - 0.0644 * r - 0.694 * r * r) +
+                    0.41 * d * (1 - 1.33 * d / 0.15);
+  // Reactance zero: k tan(k Le) = S / V.
+  double lo = 1e-6, hi = kPiExact / (2 * Le) - 1e-9;
+  for (int i = 0; i < 200; ++i) {
+    const double k = (lo + hi) / 2;
+    (k * std::tan(k * Le) < S / V ? lo : hi) = k;
+  }
+  const double k = (lo + hi) / 2, f0 = k * kC / (2 * kPiExact);
+  EXPECT_NEAR(f0, 120.0, 5.0);  // near the lumped estimate
+  const double R = kRho * kC / S * k * k * S / (2 * kPiExact);
+  const double ZD = kRho * kC / (kPiExact * 0.01 / 4);
+  EXPECT_NEAR(losses_at(inp.model(), f0).tl, 20 * std::log10(1 + ZD / (2 * R)), 0.01);
+}
+
+TEST(transfermatPasses, NoPointsLeavesEveryBandEmpty) {
+  Inp inp;
+  inp.n_points = 0;
+  inp.duct(0.05, 0.3);
+  const Results r = solve(inp.model(), 0);
+  ASSERT_EQ(r.freq.size(), 1u);
+  for (double v : r.tl_third) EXPECT_EQ(v, kSentinel);
+  for (double v : r.il_oct) EXPECT_EQ(v, kSentinel);
+}
