@@ -175,22 +175,21 @@ bool parse_model(std::string_view text, Model& m, std::string& error) {
     return fail("the number of elements " + std::to_string(h.n_elements) +
                 " is outside 1 to " + std::to_string(kMaxElements));
   // The count is a real, truncated through single precision.
-  if (!(h.n_points > -1e6 && h.n_points < 1e6) ||
-      std::trunc(static_cast<double>(static_cast<float>(h.n_points))) < 0.0 ||
-      std::trunc(static_cast<double>(static_cast<float>(h.n_points))) > kMaxPoints) {
+  const double points = std::fabs(h.n_points) < 1e6 ? std::trunc(static_cast<float>(h.n_points)) : -1.0;
+  if (points < 0.0 || points > kMaxPoints) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", h.n_points);
     return fail(std::string("the number of frequency points ") + buf + " is outside 0 to " +
                 std::to_string(kMaxPoints));
   }
-  m.N = static_cast<int>(std::trunc(static_cast<float>(h.n_points)));
+  m.N = static_cast<int>(points);
   if (h.f_single < 1.0) h.f_single = 1.0;
 
   m.elements.resize(h.n_elements);
   for (int i = 0; i < h.n_elements; ++i) {
     Element& e = m.elements[i];
     const std::string name = "element " + std::to_string(i + 1);
-      if (!get_int(e.type, (name + " type").c_str())) return false;
+    if (!get_int(e.type, (name + " type").c_str())) return false;
     if (!get_int(e.npar, (name + " parameter count").c_str())) return false;
     if (e.type < 1 || e.type > 15)
       return fail(name + ": type " + std::to_string(e.type) + " is not one of 1 to 15");
