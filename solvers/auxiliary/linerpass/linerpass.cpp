@@ -48,8 +48,6 @@ inline cd ctan(cd z) {
   return {2 * t * s * inv, std::copysign(-em * (2 + em), y) * inv};
 }
 
-// Relative error of one component; a zero target component falls back to |w|.
-double relative(double target, double value, cd w) { return (target - value) / (target != 0 ? target : std::abs(w)); }
 
 }  // namespace
 
@@ -91,16 +89,29 @@ cd FUN(double mach, double eta, cd pig) {
 bool lining_overflows(cd a) { return std::fabs(a.real()) > 600 || std::fabs(a.imag()) > 600; }
 
 Residual residual(const Lining& lin, cd pig, cd w) {
+  // Terms fixed for one search are formed once.
+  if (!lin.prepared || !(lin.prep_w == w)) {
+    lin.prepared = true;
+    lin.prep_w = w;
+    lin.bulk = std::isfinite(lin.kappa2.real()) && std::isfinite(lin.kappa2.imag());
+    lin.inv_kappa2 = lin.bulk ? div(cd(1), lin.kappa2) : cd(0);
+    lin.fun_scale = 1 / ((1 - lin.mach * lin.mach) * lin.eta);
+    // Relative errors of the two parts; a zero part is measured against |w|.
+    lin.inv_w_re = 1 / (w.real() != 0 ? w.real() : std::abs(w));
+    lin.inv_w_im = 1 / (w.imag() != 0 ? w.imag() : std::abs(w));
+    lin.cache_valid = false;
+  }
   Residual r;
-  r.f = FUN(lin.mach, lin.eta, pig);
+  const double beta2 = 1 - lin.mach * lin.mach;
+  const cd g = pig * (1 / kPiD);
+  r.f = (csqrt(beta2 * g * g - lin.eta * lin.eta) - cd(0, 1) * lin.mach * lin.eta) * lin.fun_scale;
   // An axial resistivity beyond single precision is a locally reacting lining.
-  const bool bulk = std::isfinite(lin.kappa2.real()) && std::isfinite(lin.kappa2.imag());
-  const cd along = bulk ? div(r.f, lin.kappa2) : cd(0);
+  const cd along = lin.bulk ? r.f * lin.inv_kappa2 : cd(0);
   // Below 1e-6 the axial term changes S by less than 1e-12: S = 1, locally reacting.
   const cd s = std::fabs(along.real()) < 1e-6 && std::fabs(along.imag()) < 1e-6 ? cd(1) : csqrt(1.0 + along * along);
-  cd y;
+  cd inv_y;
   if (lin.cache_valid && s == lin.cache_s) {
-    y = lin.cache_y;
+    inv_y = lin.cache_inv_y;
   } else {
     const cd a = kPiD * lin.eta * lin.delta * lin.kappa1 * s;
     if (lining_overflows(a)) {
@@ -109,15 +120,18 @@ Residual residual(const Lining& lin, cd pig, cd w) {
     }
     const cd t = ctan(a);
     const cd v = div(kPiD * lin.mu * lin.eta * s * t, lin.z1);
-    y = div(s * t, 1.0 - v);
+    inv_y = div(1.0 - v, s * t);
     lin.cache_valid = true;
     lin.cache_s = s;
-    lin.cache_y = y;
+    lin.cache_inv_y = inv_y;
   }
-  const cd flow = 1.0 + cd(0, 1) * lin.mach * r.f;
-  const cd rr = div(pig * ctan(pig), y * (flow * flow));
-  const double er = relative(w.real(), rr.real(), w);
-  const double ei = relative(w.imag(), rr.imag(), w);
+  cd rr = pig * ctan(pig) * inv_y;
+  if (lin.mach != 0) {
+    const cd flow = 1.0 + cd(0, 1) * lin.mach * r.f;
+    rr = div(rr, flow * flow);
+  }
+  const double er = (w.real() - rr.real()) * lin.inv_w_re;
+  const double ei = (w.imag() - rr.imag()) * lin.inv_w_im;
   r.e = std::sqrt(er * er + ei * ei);
   return r;
 }

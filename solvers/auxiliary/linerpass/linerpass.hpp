@@ -30,10 +30,16 @@ cd FUN(double mach, double eta, cd pig);
 struct Lining {
   double mach = 0, eta = 0, mu = 0, delta = 0;
   cd z1, kappa1, kappa2;
-  // The lining term depends on the trial point only through S, which is exactly
-  // 1 for a locally reacting lining: keep the last one.
+  // Working values of the residual: the terms fixed for one search, and the
+  // lining term, which depends on the trial point only through S (exactly 1 for
+  // a locally reacting lining).
+  mutable bool prepared = false;
+  mutable cd prep_w;
+  mutable bool bulk = false;
+  mutable cd inv_kappa2;
+  mutable double fun_scale = 0, inv_w_re = 0, inv_w_im = 0;
   mutable bool cache_valid = false;
-  mutable cd cache_s, cache_y;
+  mutable cd cache_s, cache_inv_y;
 };
 
 struct Residual {
