@@ -2,4 +2,6 @@
 // four-pole results beside it.
 #include "transfermat.h"
 
-int main() { return transfermat::run_program(); }
+int main() {
+    return transfermat::run_program();
+}

@@ -27,14 +27,14 @@ constexpr double kPiDriver = 3.1415926535;
 
 // (p_in, u_in) = T (p_out, u_out); fields in the column order of the files.
 struct Mat2 {
-  cplx t11{1.0}, t21{0.0}, t12{0.0}, t22{1.0};
+    cplx t11{1.0}, t21{0.0}, t12{0.0}, t22{1.0};
 };
-Mat2 operator*(const Mat2& a, const Mat2& b);
-Mat2 inverse(const Mat2& a);  // adjugate over the determinant
+Mat2 operator*(const Mat2 &a, const Mat2 &b);
+Mat2 inverse(const Mat2 &a); // adjugate over the determinant
 
 // The reference values every element routine receives.
 struct Ref {
-  double mach0 = 0, c0 = 342.9, d0 = 0.027, rho0 = 1.206;
+    double mach0 = 0, c0 = 342.9, d0 = 0.027, rho0 = 1.206;
 };
 
 // Parameters 1 .. 13 of an element at indices 1 .. 13 (index 0 unused).
@@ -42,143 +42,144 @@ using Params = std::array<double, kMaxParams + 1>;
 
 // Neighbour data of a straight duct that sits between a type-4 and a type-5 end.
 struct DuctEnds {
-  bool on = false;
-  double ratio_up = 0, ratio_dn = 0;  // own diameter over the neighbour's
-  double tw_up = 0, tw_dn = 0;        // the neighbours' wall thicknesses
-  double mach_up = 0, mach_dn = 0;    // the neighbours' Mach numbers
+    bool on = false;
+    double ratio_up = 0, ratio_dn = 0; // own diameter over the neighbour's
+    double tw_up = 0, tw_dn = 0;       // the neighbours' wall thicknesses
+    double mach_up = 0, mach_dn = 0;   // the neighbours' Mach numbers
 };
 
 // A LAPACK routine that reported failure; empty when all went well.
 struct Fault {
-  const char* routine = nullptr;
-  int info = 0;
-  explicit operator bool() const { return routine != nullptr; }
+    const char *routine = nullptr;
+    int info = 0;
+    explicit operator bool() const { return routine != nullptr; }
 };
 
 // ---- element routines (types 1 to 9) ----
-Mat2 ntype1(double f, const Ref& r, double rho, double c, double D, double L,
-            const DuctEnds* ends = nullptr);
-Mat2 ntype2(double f, const Ref& r, const Params& p);
-Mat2 ntype3(double f, const Ref& r, const Params& p);
+Mat2 ntype1(double f, const Ref &r, double rho, double c, double D, double L,
+            const DuctEnds *ends = nullptr);
+Mat2 ntype2(double f, const Ref &r, const Params &p);
+Mat2 ntype3(double f, const Ref &r, const Params &p);
 // Extended-tube ends; p[3] is the loss-factor selector.
-Mat2 ntype4(double f, const Ref& r, const Params& p);
-Mat2 ntype5(double f, const Ref& r, const Params& p);
-Mat2 ntype6(double f, const Ref& r, const Params& p);
-Mat2 ntype7(double f, const Ref& r, const Params& p);
-Mat2 ntype8(double f, const Ref& r, const Params& p);  // also type 9
+Mat2 ntype4(double f, const Ref &r, const Params &p);
+Mat2 ntype5(double f, const Ref &r, const Params &p);
+Mat2 ntype6(double f, const Ref &r, const Params &p);
+Mat2 ntype7(double f, const Ref &r, const Params &p);
+Mat2 ntype8(double f, const Ref &r, const Params &p); // also type 9
 // Lengths La, Lb, Lc that types 8 and 9 report.
-std::array<double, 3> ntype8_lengths(const Ref& r, const Params& p, bool type9);
+std::array<double, 3> ntype8_lengths(const Ref &r, const Params &p, bool type9);
 
 // ---- perforated elements (types 10 to 15) ----
-Fault ntype10(double f, const Ref& r, const Params& p, Mat2& T);
-Fault ntype11(double f, const Ref& r, const Params& p, Mat2& T);
-Fault ntype12(double f, const Ref& r, const Params& p, Mat2& T);
-Fault ntype13(double f, const Ref& r, const Params& p, Mat2& T);
-Fault ntype14(double f, const Ref& r, const Params& p, Mat2& T);
-Fault ntype15(double f, const Ref& r, const Params& p, Mat2& T);
+Fault ntype10(double f, const Ref &r, const Params &p, Mat2 &T);
+Fault ntype11(double f, const Ref &r, const Params &p, Mat2 &T);
+Fault ntype12(double f, const Ref &r, const Params &p, Mat2 &T);
+Fault ntype13(double f, const Ref &r, const Params &p, Mat2 &T);
+Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T);
+Fault ntype15(double f, const Ref &r, const Params &p, Mat2 &T);
 // Lengths La, Lb, Lc that types 10 and 15 report.
-std::array<double, 3> ntype10_lengths(const Ref& r, const Params& p);
-std::array<double, 3> ntype15_lengths(const Params& p);
+std::array<double, 3> ntype10_lengths(const Ref &r, const Params &p);
+std::array<double, 3> ntype15_lengths(const Params &p);
 
 // Shared steps of the perforated two-duct method, open for tests.
 double porosity(double pattern, double dh, double b);
-double length_correction_a(double sigma, double tw, double dx, double dh, double D,
-                           double L, double M);
-double length_correction_b(double sigma, double tw, double dx, double dh, double D,
-                           double L, double M);
+double length_correction_a(double sigma, double tw, double dx, double dh, double D, double L,
+                           double M);
+double length_correction_b(double sigma, double tw, double dx, double dh, double D, double L,
+                           double M);
 // q(0) = T4 q(L) of a tube with flow M1 inside an annulus with flow M2; T4 column-major.
 Fault perforated_section(double M1, double M2, double k, cplx ka2, cplx kb2, double L,
-                         std::array<cplx, 16>& T4);
+                         std::array<cplx, 16> &T4);
 // The same with the annulus at rest.
-Fault singperf(double M, double k, cplx ka2, cplx kb2, double L, std::array<cplx, 16>& T4);
-// Closes duct s at z = 0 and duct t at z = L; relates (p, S u) of duct `in` at 0 to duct `out` at L.
-Mat2 reduce_section(const std::array<cplx, 16>& T4, int s, int t, int in, int out, cplx Zu,
-                    cplx Zd, double Yin, double Yout);
+Fault singperf(double M, double k, cplx ka2, cplx kb2, double L, std::array<cplx, 16> &T4);
+// Closes duct s at z = 0 and duct t at z = L; relates (p, S u) of duct `in` at 0 to duct `out` at
+// L.
+Mat2 reduce_section(const std::array<cplx, 16> &T4, int s, int t, int in, int out, cplx Zu, cplx Zd,
+                    double Yin, double Yout);
 Mat2 flow_conversion(double M, double Y);
 // Inverts an n x n (n <= 6) column-major matrix in place through zgetrf and zgetri.
-Fault invert(int n, cplx* a);
+Fault invert(int n, cplx *a);
 
 // ---- the model ----
 struct Header {
-  int n_elements = 0;
-  double rho0 = 0, c0 = 0, mach0 = 0, d_inlet = 0, d_tail = 0, l_ref = 0;
-  double zs_re = 0, zs_im = 0, n_points = 0, f_single = 0;
-  int anechoic_source = 0, anechoic_outlet = 0;
+    int n_elements = 0;
+    double rho0 = 0, c0 = 0, mach0 = 0, d_inlet = 0, d_tail = 0, l_ref = 0;
+    double zs_re = 0, zs_im = 0, n_points = 0, f_single = 0;
+    int anechoic_source = 0, anechoic_outlet = 0;
 };
 
 struct Element {
-  int type = 0;
-  int npar = 0;
-  Params p{};  // parameters not on the line stay 0
+    int type = 0;
+    int npar = 0;
+    Params p{}; // parameters not on the line stay 0
 };
 
 struct Model {
-  Header h;
-  int N = 0;  // points per pass after the first
-  std::vector<Element> elements;
-  std::vector<DuctEnds> ends;  // one per element
-  // Index of the first element with the same type, parameters and ends; copies of an
-  // element share its matrix at each frequency.
-  std::vector<int> same_as;
-  Ref ref() const { return {h.mach0, h.c0, h.d_inlet, h.rho0}; }
+    Header h;
+    int N = 0; // points per pass after the first
+    std::vector<Element> elements;
+    std::vector<DuctEnds> ends; // one per element
+    // Index of the first element with the same type, parameters and ends; copies of an
+    // element share its matrix at each frequency.
+    std::vector<int> same_as;
+    Ref ref() const { return {h.mach0, h.c0, h.d_inlet, h.rho0}; }
 };
 
 // Reads "transfermat.inp" text. On failure returns false and a one-line reason.
-bool parse_model(std::string_view text, Model& m, std::string& error);
+bool parse_model(std::string_view text, Model &m, std::string &error);
 // Marks the ducts between a type-4 and a type-5 element and finds repeated
 // elements; parse_model calls it.
-void mark_end_corrected_ducts(Model& m);
+void mark_end_corrected_ducts(Model &m);
 
 // Matrix of element i (0-based) at f.
-Fault element_matrix(const Model& m, int i, double f, Mat2& T);
+Fault element_matrix(const Model &m, int i, double f, Mat2 &T);
 
 struct Limits {
-  double f_limit = 0, t_round_trip = 0;
-  int n_length_lines = 0, points_flag = 0, elements_flag = 0;
+    double f_limit = 0, t_round_trip = 0;
+    int n_length_lines = 0, points_flag = 0, elements_flag = 0;
 };
-Limits model_limits(const Model& m);
+Limits model_limits(const Model &m);
 
 struct LengthLine {
-  int element = 0;  // 1-based
-  int type = 0;
-  double la = 0, lb = 0, lc = 0;
+    int element = 0; // 1-based
+    int type = 0;
+    double la = 0, lb = 0, lc = 0;
 };
-std::vector<LengthLine> length_lines(const Model& m);
+std::vector<LengthLine> length_lines(const Model &m);
 
 struct Loss {
-  double tl = 0, il = 0;  // dB; kSentinel where not finite
-  Fault fault;
-  int fault_element = 0;  // 1-based
+    double tl = 0, il = 0; // dB; kSentinel where not finite
+    Fault fault;
+    int fault_element = 0; // 1-based
 };
-Loss losses_at(const Model& m, double f);
+Loss losses_at(const Model &m, double f);
 
 // Energy mean of losses: -10 lg(mean 10^(-L/10)); kSentinel when empty or not finite.
-double band_mean(const double* levels, int count);
+double band_mean(const double *levels, int count);
 
 struct Results {
-  Limits limits;
-  std::vector<LengthLine> lengths;
-  std::array<double, kBands> tl_third{}, il_third{};
-  std::array<double, kOctaves> tl_oct{}, il_oct{};
-  std::vector<double> freq, tl, il;  // second pass, N + 1 points, first at f_single
-  std::vector<std::string> warnings;  // one line per failed point
+    Limits limits;
+    std::vector<LengthLine> lengths;
+    std::array<double, kBands> tl_third{}, il_third{};
+    std::array<double, kOctaves> tl_oct{}, il_oct{};
+    std::vector<double> freq, tl, il;  // second pass, N + 1 points, first at f_single
+    std::vector<std::string> warnings; // one line per failed point
 };
 
 // Both passes. threads = 0 uses the machine's cores.
-Results solve(const Model& m, unsigned threads = 0);
+Results solve(const Model &m, unsigned threads = 0);
 
 // Fortran-style Ew.d: "0.dddd" mantissa, "E", signed two-digit exponent.
 std::string format_e(double v, int w, int d);
 
 struct OutputFiles {
-  std::string out, tl_third, il_third, tl_oct, il_oct;
+    std::string out, tl_third, il_third, tl_oct, il_oct;
 };
-OutputFiles render(const Results& r);
+OutputFiles render(const Results &r);
 
-extern const std::array<const char*, 5> kResultFiles;
-extern const char* const kInputFile;
+extern const std::array<const char *, 5> kResultFiles;
+extern const char *const kInputFile;
 
 // The whole program in the current directory; returns the exit status.
 int run_program();
 
-}  // namespace transfermat
+} // namespace transfermat
