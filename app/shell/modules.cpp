@@ -1,11 +1,16 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
 #include "app/fundamentals/basic.h"
+#include "app/shell/project.h"
 #include "app/shell/shell.h"
+
+void register_fundamentals_basic_files();
 
 void register_modules() {
     static bool done = false;
     if (done) return;
     done = true;
     register_shell();
+    register_project_files();
     register_fundamentals_basic();
+    register_fundamentals_basic_files();
 }

@@ -1,6 +1,7 @@
 // The run dispatcher: computes the open calculator through its module's entry.
 #include "app/shell/launch.h"
 #include "app/shell/registry.h"
+#include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
@@ -36,7 +37,9 @@ bool runs_in_part(int calculator, int part) {
 void run_qex() {
     if (program_running()) return;  // one calculation at a time
     ui::set_attr(main_panel, 6, ui::Attr::MarkColor, ui::RED);
-    if (runs_in_part(cur_calculator, cur_part)) {
+    if (cur_part == 4 && cur_calculator >= 1 && cur_calculator <= 8) {
+        tl_results_run();
+    } else if (runs_in_part(cur_calculator, cur_part)) {
         CalculatorEntry* e = calculator_entry(cur_calculator);
         if (e && e->run) e->run();
     }
