@@ -42,6 +42,9 @@ struct ControlDef {
     int rows = 0, cols = 0;
     std::vector<std::string> col_labels;
     int row = 0, col = 0, rowspan = 1, colspan = 1;
+    // Pixel placement instead of the grid, when the resource gives top and left.
+    bool pixel = false;
+    int top = 0, left = 0, height = 0, width = 0;
     GraphDef graph;
 };
 

@@ -121,6 +121,11 @@ std::string parse_text(const std::string& text) {
                     c.col = get_or<int>(cj, "col", 0);
                     c.rowspan = get_or<int>(cj, "rowspan", 1);
                     c.colspan = get_or<int>(cj, "colspan", 1);
+                    c.pixel = cj.contains("top") && cj.contains("left");
+                    c.top = get_or<int>(cj, "top", 0);
+                    c.left = get_or<int>(cj, "left", 0);
+                    c.height = get_or<int>(cj, "height", 0);
+                    c.width = get_or<int>(cj, "width", 0);
                     c.rows = get_or<int>(cj, "rows", 0);
                     c.cols = get_or<int>(cj, "cols", 0);
                     if (c.rows < 0 || c.cols < 0 || c.rows > 100000 || c.cols > 1000)

@@ -122,8 +122,10 @@ static void init_control(Control& c, const ControlDef& d) {
     c.num = d.def_num;
     c.str = d.def_str;
     c.index = -1;
-    c.top = d.row;
-    c.left = d.col;
+    c.top = d.pixel ? d.top : d.row;
+    c.left = d.pixel ? d.left : d.col;
+    c.height = d.pixel ? d.height : 0;
+    c.width = d.pixel ? d.width : 0;
     if ((d.kind == Kind::Ring || d.kind == Kind::List) && !c.items.empty()) {
         c.index = 0;
         for (size_t i = 0; i < c.items.size(); ++i)

@@ -1,0 +1,201 @@
+// The shell started with the Qt view, as qex6 starts it, drawing off screen; the
+// pictures of the windows go to the build folder for a look.
+#include "app/shell/catalogue.h"
+#include "app/shell/shell.h"
+#include "ui/qt/qt_view.h"
+#include "ui/ui.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellWindowTest : public ::testing::Test {
+  protected:
+    ui::qt::QtView view;
+    std::vector<std::string> errors;
+    fs::path dir, old_cwd;
+
+    void SetUp() override {
+        old_cwd = fs::current_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("qex6_ui_qt_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::create_directories(dir / "help");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        shell_reset();
+        ui::set_view(&view);
+        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
+        ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
+        register_modules();
+    }
+    void TearDown() override {
+        ui::reset_panels();
+        settle();
+        ui::set_error_hook(nullptr);
+        ui::set_view(nullptr);
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+        std::string all;
+        for (auto& e : errors) all += e + "\n";
+        EXPECT_TRUE(errors.empty()) << all;
+    }
+    void start() {
+        ASSERT_EQ(qex_start(dir.string()), 0);
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            view.flush();
+        }
+    }
+    static int panel_of(int resource) {
+        int found = 0;
+        for (int h : ui::panels())
+            if (ui::panel_resource(h) == resource) found = h;
+        return found;
+    }
+    QWidget* main_window() { return view.panel_widget(main_panel); }
+    void shoot(const char* name) {
+        QWidget* w = main_window();
+        ASSERT_NE(w, nullptr);
+        QPixmap pm = w->grab();
+        std::string path = std::string(QEX_SHOT_DIR) + "/" + name;
+        ASSERT_TRUE(pm.save(QString::fromStdString(path), "PNG")) << path;
+        EXPECT_GT(fs::file_size(path), 10000u) << path;
+    }
+    void type_into(int panel, int control, const QString& text) {
+        auto* le = qobject_cast<QLineEdit*>(view.control_widget(panel, control));
+        ASSERT_NE(le, nullptr) << control;
+        le->setFocus();
+        le->selectAll();
+        QTest::keyClicks(le, text);
+        QTest::keyClick(le, Qt::Key_Return);
+        settle();
+    }
+};
+
+TEST_F(ShellWindowTest, FirstStartShowsTheMainWindowWithPartFourAndTheAdvice) {
+    start();
+    auto* win = qobject_cast<QMainWindow*>(main_window());
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(win->windowTitle().startsWith(" QEX - "));
+    // The 1024x768 layout: a 713 x 1024 panel area below the menu bar.
+    EXPECT_EQ(win->centralWidget()->size(), QSize(1024, 713));
+    int h = 0;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Height, h);
+    EXPECT_EQ(h, 713);
+    QStringList menus;
+    for (QAction* a : win->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Part", "Run", "Tools", "Options", "Help"}));
+
+    QWidget* info = view.panel_widget(info_panel);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    auto* advice = qobject_cast<QPlainTextEdit*>(view.control_widget(info_panel, 3));
+    ASSERT_NE(advice, nullptr);
+    EXPECT_TRUE(advice->toPlainText().startsWith("QEX is designed to look the best"));
+
+    // The results graph is there, its cursor switched off.
+    auto* graph = qobject_cast<QCustomPlot*>(view.control_widget(result_panel, 13));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_EQ(graph->itemCount(), 0);
+    shoot("firststart.png");
+
+    // The OK button hides the advice.
+    QTest::mouseClick(view.control_widget(info_panel, 4), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(ShellWindowTest, FundamentalsCalculatorAddsTwoLevelsTypedIntoItsFields) {
+    start();
+    ui::user_menu(menu_bar, 22);  // part 1
+    settle();
+    ui::user_click(part_panel, 10);  // calculator 13
+    settle();
+    ASSERT_EQ(cur_calculator, 13);
+    int p14 = panel_of(14);
+    ASSERT_GT(p14, 0);
+    QWidget* frame = view.panel_widget(p14);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    // Placed at (90, 8) of the 800 x 600 design, scaled to the 713 x 1024 window.
+    EXPECT_EQ(frame->geometry(), QRect(10, 106, 1004, 594));
+
+    type_into(p14, 47, "90");
+    type_into(p14, 46, "90");
+    double total = 0;
+    ui::get_value(p14, 45, total);
+    EXPECT_NEAR(total, 93.0103, 0.001);  // 10 lg (2 x 10^9)
+    auto* le = qobject_cast<QLineEdit*>(view.control_widget(p14, 45));
+    ASSERT_NE(le, nullptr);
+    EXPECT_EQ(le->text(), "93.01");
+
+    type_into(p14, 46, "80");
+    ui::get_value(p14, 45, total);
+    EXPECT_NEAR(total, 90.4139, 0.001);  // 10 lg (10^9 + 10^8)
+    EXPECT_EQ(le->text(), "90.41");
+    type_into(p14, 46, "90");
+    shoot("calculator13.png");
+}
+
+TEST_F(ShellWindowTest, ClosingTheMainWindowWritesTheSettingsFile) {
+    start();
+    main_window()->close();
+    settle();
+    EXPECT_TRUE(fs::exists(dir / "pictures" / "part.ico"));
+}
+
+TEST_F(ShellWindowTest, WideningTheMainWindowMarksTheLargeScreen) {
+    start();
+    auto* win = static_cast<QMainWindow*>(main_window());
+    win->resize(1280, 713 + win->menuBar()->height());
+    settle();
+    int w = 0;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Width, w);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(large_screen, 1);
+}
+
+// Every calculator's panels build their widgets and go again without a trace.
+TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
+    start();
+    for (const CatalogueRow& row : catalogue()) {
+        SCOPED_TRACE(row.calculator);
+        quitpart(cur_part);
+        cur_part = row.part;
+        cur_calculator = row.calculator;
+        newpart(cur_part);
+        settle();
+        for (const PanelLoad& pl : row.panels) {
+            int h = panel_of(pl.resource);
+            ASSERT_GT(h, 0) << pl.resource;
+            ASSERT_NE(view.panel_widget(h), nullptr) << pl.resource;
+        }
+    }
+    quitpart(cur_part);
+    settle();
+    for (int h : ui::panels()) EXPECT_NE(view.panel_widget(h), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+// The Qt view against a small resource of its own: widgets follow the model, and only
+// what a user does reaches the callbacks, in the event order callbacks expect.
+#include "ui/model.h"
+#include "ui/qt/qt_view.h"
+#include "ui/ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Event {
+    int control, event;
+    bool operator==(const Event& o) const { return control == o.control && event == o.event; }
+};
+std::vector<Event> events;
+std::vector<int> panel_events;
+std::vector<int> menu_hits;
+
+int rec(int, int control, int event, void*, int, int) {
+    events.push_back({control, event});
+    return 0;
+}
+int rec_panel(int, int event, void*, int, int) {
+    panel_events.push_back(event);
+    return 0;
+}
+void rec_menu(int, int item, void*, int) { menu_hits.push_back(item); }
+
+const char* const kResource = R"json({"panels":[
+ {"id":1,"title":"Test window","height":400,"width":640,"callback":"rec_panel",
+  "menubar":[{"id":2,"text":"File","items":[
+     {"id":3,"text":"Open","callback":"rec_menu"},{"separator":true},
+     {"id":4,"text":"Exit","callback":"rec_menu","checked":true}]}],
+  "controls":[{"id":1,"kind":"command","label":"Go","callback":"rec","top":4,"left":4,"width":60,"height":24}]},
+ {"id":2,"title":"Child","top":40,"left":20,"height":340,"width":600,"columns":3,"controls":[
+   {"id":1,"kind":"numeric","type":"float","label":"Level (dB)","precision":2,"default":90,"min":0,"max":120,
+    "callback":"rec","row":0,"col":0},
+   {"id":2,"kind":"numeric","label":"Pressure (Pa)","precision":3,"scientific":true,"default":0.02,
+    "mode":"indicator","row":0,"col":1},
+   {"id":3,"kind":"ring","label":"Band","items":[{"label":"Octave","value":1},{"label":"Third","value":3}],
+    "callback":"rec","row":0,"col":2},
+   {"id":4,"kind":"binary","label":"Overlap","callback":"rec","row":1,"col":0},
+   {"id":5,"kind":"command","label":"Compute","callback":"rec","row":1,"col":1},
+   {"id":8,"kind":"string","label":"Name","callback":"rec","row":1,"col":2},
+   {"id":6,"kind":"graph","graph":{"cursors":1,"x_name":"Frequency (Hz)","y_name":"Level (dB)"},
+    "callback":"rec","row":2,"col":0,"colspan":2,"rowspan":3},
+   {"id":9,"kind":"list","label":"Items","items":[{"label":"a","value":0},{"label":"b","value":1}],
+    "callback":"rec","row":2,"col":2},
+   {"id":7,"kind":"table","label":"Bands","rows":2,"cols":2,"col_labels":["f (Hz)","L (dB)"],
+    "row":5,"col":0,"colspan":2},
+   {"id":10,"kind":"textbox","label":"Report","default":"line one\nline two","row":5,"col":2},
+   {"id":11,"kind":"numeric","type":"int","label":"Count","default":3,"row":6,"col":0}
+ ]}]})json";
+
+class ViewTest : public ::testing::Test {
+  protected:
+    ui::qt::QtView view;
+    std::vector<std::string> errors;
+    int main = 0, child = 0;
+
+    void SetUp() override {
+        ui::set_view(&view);
+        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
+        ASSERT_EQ(ui::load_resource_text(kResource), "");
+        ui::register_ctrl_callback("rec", &rec);
+        ui::register_panel_callback("rec_panel", &rec_panel);
+        ui::register_menu_callback("rec_menu", &rec_menu);
+        main = ui::load_panel(0, 1);
+        child = ui::load_panel(main, 2);
+        ui::display_panel(main);
+        ui::display_panel(child);
+        settle();
+        events.clear();
+        panel_events.clear();
+        menu_hits.clear();
+    }
+    void TearDown() override {
+        ui::reset_panels();
+        settle();
+        ui::set_error_hook(nullptr);
+        ui::set_view(nullptr);
+        std::string all;
+        for (auto& e : errors) all += e + "\n";
+        EXPECT_TRUE(errors.empty()) << all;
+    }
+    // Runs queued work (menu actions, deferred deletes) and redraws from the model.
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            view.flush();
+        }
+    }
+    template <class W> W* widget(int control) {
+        auto* w = qobject_cast<W*>(view.control_widget(child, control));
+        EXPECT_NE(w, nullptr) << "control " << control;
+        return w;
+    }
+    void type_into(QLineEdit* le, const QString& text) {
+        le->setFocus();
+        le->selectAll();
+        QTest::keyClicks(le, text);
+        QTest::keyClick(le, Qt::Key_Return);
+        settle();
+    }
+};
+
+TEST_F(ViewTest, ProgramWritesShowInTheWidgetsAndFireNoCallbacks) {
+    ui::set_value(child, 1, 70.5f);
+    ui::set_value(child, 3, 3);
+    ui::set_value(child, 4, 1);
+    ui::set_value(child, 8, "pump room");
+    ui::set_index(child, 9, 1);
+    ui::set_attr(child, 1, ui::Attr::TextColor, ui::BLUE);
+    ui::set_attr(child, 5, ui::Attr::Dimmed, 1);
+    ui::set_attr(child, 1, ui::Attr::Label, std::string("Level re 20 uPa (dB)"));
+    ui::set_attr(child, 4, ui::Attr::Visible, 0);
+    ui::insert_text_line(child, 10, -1, "line three");
+    settle();
+    EXPECT_TRUE(events.empty());
+    auto* level = widget<QLineEdit>(1);
+    EXPECT_EQ(level->text(), "70.50");
+    EXPECT_EQ(level->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(widget<QComboBox>(3)->currentIndex(), 1);
+    EXPECT_TRUE(widget<QCheckBox>(4)->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(4)->isHidden());
+    EXPECT_EQ(widget<QLineEdit>(8)->text(), "pump room");
+    EXPECT_EQ(widget<QListWidget>(9)->currentRow(), 1);
+    EXPECT_FALSE(widget<QPushButton>(5)->isEnabled());
+    EXPECT_EQ(widget<QPlainTextEdit>(10)->toPlainText(), "line one\nline two\nline three");
+    auto labels = view.panel_widget(child)->findChildren<QLabel*>();
+    bool found = false;
+    for (QLabel* l : labels) found = found || l->text() == "Level re 20 uPa (dB)";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ViewTest, NumbersShowTheirDecimalsAndNotation) {
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "90.00");
+    EXPECT_EQ(widget<QLineEdit>(2)->text(), "2.000e-02");
+    EXPECT_TRUE(widget<QLineEdit>(2)->isReadOnly());
+    EXPECT_FALSE(widget<QLineEdit>(1)->isReadOnly());
+    EXPECT_EQ(widget<QLineEdit>(11)->text(), "3");
+    ui::set_attr(child, 1, ui::Attr::Precision, 0);
+    ui::set_value(child, 1, -0.2);
+    ui::set_attr(child, 2, ui::Attr::Scientific, 0);
+    ui::set_attr(child, 2, ui::Attr::CtrlMode, 1);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "0");  // not "-0"
+    EXPECT_EQ(widget<QLineEdit>(2)->text(), "0.020");
+    EXPECT_FALSE(widget<QLineEdit>(2)->isReadOnly());
+}
+
+TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
+    auto* le = widget<QLineEdit>(1);
+    type_into(le, "130");
+    EXPECT_EQ(events, (std::vector<Event>{{1, ui::EVENT_COMMIT}}));
+    double v = 0;
+    ui::get_value(child, 1, v);
+    EXPECT_DOUBLE_EQ(v, 120.0);
+    EXPECT_EQ(le->text(), "120.00");
+
+    events.clear();
+    type_into(le, "loud");  // not a number: the old value stands, nothing fires
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(le->text(), "120.00");
+
+    type_into(le, "120.00");  // unchanged text: no commit
+    EXPECT_TRUE(events.empty());
+
+    auto* name = widget<QLineEdit>(8);
+    type_into(name, "fan");
+    EXPECT_EQ(events, (std::vector<Event>{{8, ui::EVENT_COMMIT}}));
+    std::string s;
+    ui::get_value(child, 8, s);
+    EXPECT_EQ(s, "fan");
+
+    events.clear();
+    QTest::keyClick(widget<QLineEdit>(2), Qt::Key_5);  // indicator: typing does nothing
+    QTest::keyClick(widget<QLineEdit>(2), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ViewTest, UserActionsGiveTheEventSequencesCallbacksExpect) {
+    auto* ring = widget<QComboBox>(3);
+    ring->setCurrentIndex(1);
+    emit ring->activated(1);
+    EXPECT_EQ(events, (std::vector<Event>{{3, ui::EVENT_VAL_CHANGED}, {3, ui::EVENT_COMMIT}}));
+    int v = 0;
+    ui::get_value(child, 3, v);
+    EXPECT_EQ(v, 3);
+
+    events.clear();
+    auto* box = widget<QCheckBox>(4);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(events, (std::vector<Event>{{4, ui::EVENT_VAL_CHANGED}, {4, ui::EVENT_COMMIT}}));
+    ui::get_value(child, 4, v);
+    EXPECT_EQ(v, 1);
+
+    events.clear();
+    QTest::mouseClick(widget<QPushButton>(5), Qt::LeftButton);
+    EXPECT_EQ(events, (std::vector<Event>{{5, ui::EVENT_LEFT_CLICK}, {5, ui::EVENT_COMMIT}}));
+
+    events.clear();
+    QTest::mouseClick(widget<QLineEdit>(1), Qt::RightButton);
+    EXPECT_EQ(events, (std::vector<Event>{{1, ui::EVENT_RIGHT_CLICK}}));
+
+    events.clear();
+    QTest::mouseDClick(widget<QLineEdit>(1), Qt::LeftButton);
+    EXPECT_EQ(events, (std::vector<Event>{{1, ui::EVENT_LEFT_CLICK}, {1, ui::EVENT_LEFT_DOUBLE_CLICK}}));
+
+    events.clear();
+    QTest::mouseDClick(widget<QLineEdit>(1), Qt::RightButton);
+    EXPECT_EQ(events.back(), (Event{1, ui::EVENT_RIGHT_DOUBLE_CLICK}));
+
+    events.clear();
+    auto* list = widget<QListWidget>(9);
+    QRect r = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(events, (std::vector<Event>{{9, ui::EVENT_VAL_CHANGED}, {9, ui::EVENT_COMMIT}}));
+
+    // Focus on a control makes it the active one (the Edit menu works on it).
+    widget<QLineEdit>(1)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::get_active_panel(), child);
+    EXPECT_EQ(ui::get_active_ctrl(child), 1);
+}
+
+TEST_F(ViewTest, GraphDrawsPlotsAndAClickMovesTheCursorOntoTheNearestPoint) {
+    auto* plot = widget<QCustomPlot>(6);
+    view.panel_widget(main)->resize(640, 440);
+    settle();
+    int h = ui::plot_xy(child, 6, {125, 250, 500, 1000}, {40, 50, 45, 30}, ui::PlotStyle::Line, ui::RED);
+    ui::plot_xy(child, 6, {125, 1000}, {10, 20}, ui::PlotStyle::Bars, ui::GREEN, true);
+    ui::plot_text(child, 6, 250, 50, "peak", ui::BLACK);
+    ui::plot_polygon(child, 6, {200, 400, 300}, {20, 20, 35}, ui::BLUE, ui::YELLOW);
+    ui::set_axis(child, 6, ui::Axis::Y, 0, 60, false);
+    settle();
+    EXPECT_EQ(plot->plottableCount(), 3);
+    EXPECT_EQ(plot->xAxis->label(), "Frequency (Hz)");
+    EXPECT_TRUE(plot->yAxis2->visible());
+    EXPECT_DOUBLE_EQ(plot->yAxis->range().lower, 0);
+    EXPECT_DOUBLE_EQ(plot->yAxis->range().upper, 60);
+    EXPECT_TRUE(events.empty());
+
+    // The cursor is blue by default; a transparent cursor draws nothing.
+    int tracers = 0;
+    for (int i = 0; i < plot->itemCount(); ++i) tracers += qobject_cast<QCPItemTracer*>(plot->item(i)) != nullptr;
+    EXPECT_EQ(tracers, 1);
+
+    plot->replot();
+    QPoint at(static_cast<int>(plot->xAxis->coordToPixel(480)), static_cast<int>(plot->yAxis->coordToPixel(44)));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, at);
+    EXPECT_EQ(events, (std::vector<Event>{{6, ui::EVENT_COMMIT}}));
+    int on_plot = 0, point = -1;
+    ui::get_cursor_plot(child, 6, 1, on_plot, point);
+    EXPECT_EQ(on_plot, h);
+    EXPECT_EQ(point, 2);
+
+    ui::set_cursor_color(child, 6, 1, ui::TRANSPARENT);
+    ui::delete_plot(child, 6, -1);
+    settle();
+    EXPECT_EQ(plot->plottableCount(), 0);
+    EXPECT_EQ(plot->itemCount(), 0);
+}
+
+TEST_F(ViewTest, TableCellsShowTheirOwnDecimals) {
+    ui::set_table_cell(child, 7, 1, 1, 1000);
+    ui::set_table_cell_precision(child, 7, 1, 1, 0);
+    ui::set_table_cell(child, 7, 1, 2, 94.1234);
+    ui::set_table_cell_precision(child, 7, 1, 2, 1);
+    settle();
+    auto* t = widget<QTableWidget>(7);
+    EXPECT_EQ(t->item(0, 0)->text(), "1000");
+    EXPECT_EQ(t->item(0, 1)->text(), "94.1");
+    EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "L (dB)");
+    ui::set_table_size(child, 7, 5, 3);
+    settle();
+    EXPECT_EQ(t->rowCount(), 5);
+    EXPECT_EQ(t->columnCount(), 3);
+}
+
+TEST_F(ViewTest, MenuBarFollowsTheModelAndChoosingAnItemCallsItsCallback) {
+    auto* win = qobject_cast<QMainWindow*>(view.panel_widget(main));
+    ASSERT_NE(win, nullptr);
+    int bar = ui::get_menu_bar(main);
+    auto file_menu = [&]() -> QMenu* {
+        for (QAction* a : win->menuBar()->actions())
+            if (a->text() == "File") return a->menu();
+        return nullptr;
+    };
+    QMenu* m = file_menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->actions().size(), 3);
+    EXPECT_TRUE(m->actions()[1]->isSeparator());
+    EXPECT_TRUE(m->actions()[2]->isChecked());
+
+    int added = ui::new_menu_item(bar, 2, 4, "C:/jobs/fan & duct.qex", &rec_menu);
+    ui::set_menu_attr(bar, 3, ui::MenuAttr::Dimmed, 1);
+    ui::set_menu_attr(bar, 4, ui::MenuAttr::Checked, 0);
+    settle();
+    m = file_menu();
+    ASSERT_EQ(m->actions().size(), 4);
+    EXPECT_FALSE(m->actions()[0]->isEnabled());
+    EXPECT_EQ(m->actions()[2]->text(), "C:/jobs/fan && duct.qex");
+    EXPECT_FALSE(m->actions()[3]->isChecked());
+
+    m->actions()[2]->trigger();
+    EXPECT_TRUE(menu_hits.empty());  // runs once the menu has closed
+    settle();
+    EXPECT_EQ(menu_hits, std::vector<int>{added});
+    m = file_menu();
+    m->actions()[0]->trigger();  // dimmed items do nothing
+    settle();
+    EXPECT_EQ(menu_hits.size(), 1u);
+}
+
+TEST_F(ViewTest, PanelsArePlacedShownAndDiscardedAsTheModelSays) {
+    QWidget* frame = view.panel_widget(child);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->geometry(), QRect(20, 40, 600, 340));
+    EXPECT_TRUE(frame->isVisible());
+    ui::set_panel_attr(child, ui::PanelAttr::Top, 10);
+    ui::set_panel_attr(child, ui::PanelAttr::Title, std::string("Renamed"));
+    ui::hide_panel(child);
+    settle();
+    EXPECT_EQ(frame->y(), 10);
+    EXPECT_FALSE(frame->isVisible());
+    bool caption = false;
+    for (QLabel* l : frame->findChildren<QLabel*>()) caption = caption || l->text() == "Renamed";
+    EXPECT_TRUE(caption);
+
+    ui::set_panel_attr(main, ui::PanelAttr::Title, std::string(" QEX - test"));
+    settle();
+    EXPECT_EQ(view.panel_widget(main)->windowTitle(), " QEX - test");
+
+    QPointer<QWidget> gone = frame;
+    ui::discard_panel(child);
+    EXPECT_EQ(view.panel_widget(child), nullptr);
+    settle();
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(ViewTest, WindowCloseAndResizeReachThePanelCallback) {
+    QWidget* win = view.panel_widget(main);
+    ASSERT_TRUE(win->isVisible());
+    int h = 0, w = 0;
+    ui::get_panel_attr(main, ui::PanelAttr::Height, h);
+    ui::get_panel_attr(main, ui::PanelAttr::Width, w);
+    EXPECT_EQ(h, 400);  // showing the window leaves the model's size alone
+    EXPECT_EQ(w, 640);
+    EXPECT_TRUE(panel_events.empty() || panel_events == std::vector<int>{ui::EVENT_GOT_FOCUS});
+    panel_events.clear();
+
+    auto* mw = static_cast<QMainWindow*>(win);
+    win->resize(900, 500 + mw->menuBar()->height());
+    settle();
+    ui::get_panel_attr(main, ui::PanelAttr::Height, h);
+    ui::get_panel_attr(main, ui::PanelAttr::Width, w);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 500);
+    ASSERT_FALSE(panel_events.empty());
+    EXPECT_EQ(panel_events.back(), ui::EVENT_PANEL_SIZE);
+
+    panel_events.clear();
+    win->close();
+    settle();
+    EXPECT_EQ(panel_events, std::vector<int>{ui::EVENT_CLOSE});
+    EXPECT_TRUE(ui::panel_exists(main));  // the callback decides what closing means
+}
+
+TEST_F(ViewTest, DialogsAndStandardOutput) {
+    // Answer the question box as soon as it is up.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(view.confirm("Overwrite", "Replace the file?"), 1);
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(view.confirm("Overwrite", "Replace the file?"), 0);
+
+    view.stdout_text("Error in calling the exe file\n");
+    ASSERT_NE(view.stdout_window(), nullptr);
+    EXPECT_TRUE(view.stdout_window()->isVisible());
+    EXPECT_EQ(view.stdout_window()->windowTitle(), "Standard output");
+    auto* edit = view.stdout_window()->findChild<QPlainTextEdit*>();
+    EXPECT_TRUE(edit->toPlainText().contains("Error in calling the exe file"));
+    view.stdout_window()->hide();
+
+    int sh = 0, sw = 0;
+    view.screen_size(sh, sw);
+    EXPECT_GT(sh, 0);
+    EXPECT_GT(sw, 0);
+    int fh = view.dialog_font_height();
+    EXPECT_GT(fh, 4);
+    EXPECT_LT(fh, 14);  // the default font is not a large one
+    EXPECT_EQ(view.copy_to_clipboard(child, 6), ui::OK);
+    EXPECT_EQ(view.copy_to_clipboard(child, 99), ui::ERR_BAD_CONTROL);
+}
+
+}  // namespace

@@ -1,0 +1,520 @@
+// Control widgets: built once from the resource, refreshed from the model.
+#include "ui/qt/qt_internal.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui::qt {
+
+namespace {
+
+// A toolbar tab: a flat, word-wrapping button whose background carries the mark colour.
+class TabLabel : public QLabel {
+  public:
+    TabLabel(QWidget* parent, int panel, int control) : QLabel(parent), panel_(panel), control_(control) {
+        setAlignment(Qt::AlignCenter);
+        setWordWrap(true);
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Raised);
+        setLineWidth(1);
+        setAutoFillBackground(true);
+        setMargin(2);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && isEnabled() && ui::control_exists(panel_, control_)) {
+            setFrameShadow(QFrame::Sunken);
+            ui::user_click(panel_, control_);
+            return;  // this widget may be gone now
+        }
+        QLabel::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        setFrameShadow(QFrame::Raised);
+        QLabel::mouseReleaseEvent(e);
+    }
+
+  private:
+    int panel_, control_;
+};
+
+bool has_caption(Kind k) {
+    switch (k) {
+    case Kind::Numeric:
+    case Kind::String:
+    case Kind::Ring:
+    case Kind::List:
+    case Kind::TextBox:
+    case Kind::Table:
+    case Kind::Picture:
+    case Kind::Graph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool expands(Kind k) {
+    return k == Kind::Graph || k == Kind::Table || k == Kind::TextBox || k == Kind::List || k == Kind::Picture;
+}
+
+void set_fg(QWidget* w, QPalette::ColorRole role, int color) {
+    QPalette pal = w->palette();
+    QColor col = is_transparent(color) ? QApplication::palette().color(role) : qcolor(color);
+    if (pal.color(QPalette::Active, role) == col && pal.color(QPalette::Inactive, role) == col) return;
+    pal.setColor(QPalette::Active, role, col);
+    pal.setColor(QPalette::Inactive, role, col);
+    w->setPalette(pal);
+}
+
+std::string join_labels(const std::vector<detail::Item>& items) {
+    std::string key;
+    for (auto& it : items) key += it.label + '\x1f';
+    return key;
+}
+
+}  // namespace
+
+QString format_number(double v, const detail::Control& c) {
+    if (std::isnan(v)) return QStringLiteral("NaN");
+    if (std::isinf(v)) return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
+    int prec = std::clamp(c.precision, 0, 15);
+    if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
+        return QString::number(static_cast<long long>(std::llround(v)));
+    // Fixed notation of a huge number is an unreadable row of digits.
+    if (c.scientific || std::fabs(v) >= 1e15) return QString::number(v, 'e', prec);
+    QString s = QString::number(v, 'f', prec);
+    if (s.startsWith('-') && s.count(QRegularExpression("[1-9]")) == 0) s.remove(0, 1);  // no "-0.00"
+    return s;
+}
+
+void ViewImpl::tag(QWidget* w, int panel, int control) {
+    w->setProperty(kPanelProp, panel);
+    w->setProperty(kControlProp, control);
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) {
+        sa->viewport()->setProperty(kPanelProp, panel);
+        sa->viewport()->setProperty(kControlProp, control);
+        sa->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+}
+
+void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
+    QWidget* content = pw.content;
+    auto* grid = new QGridLayout(content);
+    if (pw.tab_strip)
+        grid->setContentsMargins(3, 3, 3, 3);
+    else
+        grid->setContentsMargins(8, 6, 8, 8);
+    grid->setHorizontalSpacing(pw.tab_strip ? 3 : 8);
+    grid->setVerticalSpacing(2);
+    pw.grid = grid;
+    int columns = std::max(1, p.def ? p.def->columns : 4);
+    std::set<std::pair<int, int>> used;
+    std::set<int> stretch_rows;
+    int last_row = -1;
+    bool any_grid = false;
+    const int panel = pw.handle;
+
+    for (int id : p.order) {
+        auto cit = p.controls.find(id);
+        if (cit == p.controls.end()) continue;
+        const detail::ControlDef& d = *cit->second.def;
+        CtrlW cw;
+        cw.id = id;
+        cw.kind = d.kind;
+        QWidget* w = nullptr;
+        QWidget* cell = nullptr;
+        switch (d.kind) {
+        case Kind::Numeric:
+        case Kind::String: {
+            auto* le = new QLineEdit(content);
+            le->setMinimumWidth(40);
+            if (d.kind == Kind::Numeric) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            connect(le, &QLineEdit::editingFinished, this, [this, panel, id] { numeric_edited(panel, id); });
+            w = le;
+            break;
+        }
+        case Kind::Ring: {
+            auto* cb = new QComboBox(content);
+            cb->setMinimumContentsLength(4);
+            cb->setMinimumWidth(40);
+            cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            connect(cb, qOverload<int>(&QComboBox::activated), this, [panel, id](int index) {
+                if (ui::control_exists(panel, id)) ui::user_select_index(panel, id, index);
+            });
+            w = cb;
+            break;
+        }
+        case Kind::List: {
+            auto* lw = new QListWidget(content);
+            lw->setMinimumHeight(70);
+            connect(lw, &QListWidget::currentRowChanged, this, [this, panel, id](int row) {
+                if (!applying && row >= 0 && ui::control_exists(panel, id)) ui::user_select_index(panel, id, row);
+            });
+            w = lw;
+            break;
+        }
+        case Kind::Binary: {
+            auto* ck = new QCheckBox(content);
+            connect(ck, &QCheckBox::clicked, this, [panel, id](bool on) {
+                if (ui::control_exists(panel, id)) ui::user_commit_value(panel, id, on ? 1.0 : 0.0);
+            });
+            w = ck;
+            break;
+        }
+        case Kind::TextBox: {
+            auto* te = new QPlainTextEdit(content);
+            te->setReadOnly(true);
+            te->setMinimumHeight(60);
+            te->setLineWrapMode(QPlainTextEdit::NoWrap);
+            w = te;
+            break;
+        }
+        case Kind::Table: {
+            auto* tw = new QTableWidget(content);
+            tw->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            tw->verticalHeader()->setVisible(false);
+            tw->verticalHeader()->setDefaultSectionSize(tw->fontMetrics().height() + 6);
+            tw->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+            tw->setMinimumHeight(100);
+            w = tw;
+            break;
+        }
+        case Kind::Picture: {
+            auto* pl = new QLabel(content);
+            pl->setAlignment(Qt::AlignCenter);
+            pl->setFrameShape(QFrame::StyledPanel);
+            pl->setMinimumSize(80, 60);
+            pl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            w = pl;
+            break;
+        }
+        case Kind::Graph: {
+            w = make_graph(this, panel, id);
+            w->setParent(content);
+            w->setMinimumHeight(200);
+            break;
+        }
+        case Kind::Command: {
+            auto* b = new QPushButton(content);
+            b->setAutoDefault(false);
+            b->setMinimumWidth(40);  // a narrow column clips the text rather than scroll sideways
+            connect(b, &QPushButton::clicked, this, [panel, id] {
+                if (ui::control_exists(panel, id)) ui::user_click(panel, id);
+            });
+            w = b;
+            break;
+        }
+        case Kind::Tab: {
+            w = new TabLabel(content, panel, id);
+            break;
+        }
+        case Kind::Decoration: {
+            auto* box = new QWidget(content);
+            auto* lay = new QHBoxLayout(box);
+            lay->setContentsMargins(0, 6, 0, 0);
+            auto* text = new QLabel(box);
+            QFont f = text->font();
+            f.setBold(true);
+            text->setFont(f);
+            auto* line = new QFrame(box);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            lay->addWidget(text);
+            lay->addWidget(line, 1);
+            cell = box;
+            w = text;
+            break;
+        }
+        case Kind::TextMessage: {
+            auto* tl = new QLabel(content);
+            tl->setWordWrap(true);
+            tl->setTextInteractionFlags(Qt::NoTextInteraction);
+            if (!d.pixel && d.colspan >= columns) {
+                // A message across the whole panel reads as the heading of what follows.
+                QFont f = tl->font();
+                f.setBold(true);
+                tl->setFont(f);
+                tl->setContentsMargins(0, 6, 0, 0);
+            }
+            w = tl;
+            break;
+        }
+        }
+        if (!cell) cell = w;
+        tag(w, panel, id);
+        cw.w = w;
+        cw.cell = cell;
+        if (has_caption(d.kind)) {
+            auto* lab = new QLabel(content);
+            lab->setWordWrap(true);
+            lab->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            lab->setContentsMargins(0, 4, 0, 0);
+            cw.label = lab;
+        }
+
+        if (d.pixel) {
+            // Pixel placement: the label goes beside the value, to its left.
+            cell->setParent(content);
+            if (cw.label) cw.label->hide();
+            cell->setGeometry(d.left, d.top, d.width > 0 ? d.width : cell->sizeHint().width(),
+                              d.height > 0 ? d.height : cell->sizeHint().height());
+        } else {
+            any_grid = true;
+            int col = std::clamp(d.col, 0, columns - 1);
+            int cs = std::clamp(d.colspan, 1, columns - col);
+            int rs = std::max(1, d.rowspan);
+            int row = std::max(0, d.row);
+            // A control whose cells are taken moves down to the first free rows.
+            auto free_at = [&](int r) {
+                for (int y = r; y < r + rs; ++y)
+                    for (int x = col; x < col + cs; ++x)
+                        if (used.count({y, x})) return false;
+                return true;
+            };
+            while (!free_at(row)) ++row;
+            for (int y = row; y < row + rs; ++y)
+                for (int x = col; x < col + cs; ++x) used.insert({y, x});
+            last_row = std::max(last_row, row + rs - 1);
+            // Every resource row is two grid rows: captions, then values, so that the
+            // values of one row line up whatever the length of their captions.
+            if (cw.label) grid->addWidget(cw.label, 2 * row, col, 1, cs, Qt::AlignBottom);
+            if (d.kind == Kind::TextMessage || d.kind == Kind::Decoration)
+                grid->addWidget(cell, 2 * row, col, 2 * rs, cs, Qt::AlignBottom);
+            else
+                grid->addWidget(cell, 2 * row + 1, col, 2 * rs - 1, cs);
+            if (expands(d.kind))
+                for (int y = 2 * row + 1; y < 2 * (row + rs); ++y) stretch_rows.insert(y);
+        }
+        pw.ctrls[id] = cw;
+    }
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+    for (int r : stretch_rows) grid->setRowStretch(r, 1);
+    if (stretch_rows.empty() && any_grid && !pw.tab_strip) grid->setRowStretch(2 * (last_row + 1), 1);
+}
+
+void ViewImpl::numeric_edited(int panel, int control) {
+    if (applying) return;
+    auto pit = panels.find(panel);
+    if (pit == panels.end()) return;
+    auto cit = pit->second.ctrls.find(control);
+    if (cit == pit->second.ctrls.end()) return;
+    CtrlW& cw = cit->second;
+    auto* le = qobject_cast<QLineEdit*>(cw.w.data());
+    if (!le || le->isReadOnly() || !ui::control_exists(panel, control)) return;
+    QString text = le->text().trimmed();
+    if (text == cw.shown) return;
+    if (cw.kind == Kind::String) {
+        cw.shown = text;
+        ui::user_commit_text(panel, control, text.toStdString());
+    } else {
+        bool ok = false;
+        double v = QLocale::c().toDouble(text, &ok);
+        if (!ok) v = QLocale().toDouble(text, &ok);
+        if (!ok || !std::isfinite(v)) {
+            le->setText(cw.shown);  // not a number: the old value stands
+            return;
+        }
+        cw.shown = text;
+        ui::user_commit_value(panel, control, v);
+    }
+    // Show what the model kept (a value out of range is coerced).
+    dirty_ctrls.insert({panel, control});
+    schedule();
+}
+
+void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
+    const detail::Control* c = detail::find_control(pw.handle, cw.id);
+    if (!c || !cw.w || !cw.cell) return;
+    const detail::ControlDef& d = *c->def;
+    QWidget* w = cw.w;
+    QSignalBlocker block(w);
+    cw.cell->setVisible(c->visible);
+    cw.cell->setEnabled(!c->dimmed);
+    if (d.pixel)
+        cw.cell->setGeometry(c->left, c->top, c->width > 0 ? c->width : cw.cell->sizeHint().width(),
+                             c->height > 0 ? c->height : cw.cell->sizeHint().height());
+    if (cw.label) {
+        cw.label->setText(qs(c->label));
+        cw.label->setVisible(c->visible && !c->label.empty() && !d.pixel);
+        cw.label->setEnabled(!c->dimmed);
+        set_fg(cw.label, QPalette::WindowText, c->label_color);
+    }
+    switch (d.kind) {
+    case Kind::Numeric: {
+        auto* le = static_cast<QLineEdit*>(w);
+        QString t = format_number(c->num, *c);
+        if (le->text() != t) le->setText(t);
+        le->setModified(false);
+        cw.shown = t;
+        le->setReadOnly(!c->input);
+        QPalette pal = le->palette();
+        QColor base = c->input ? QApplication::palette().color(QPalette::Base)
+                               : QApplication::palette().color(QPalette::Window).lighter(104);
+        if (pal.color(QPalette::Base) != base) {
+            pal.setColor(QPalette::Base, base);
+            le->setPalette(pal);
+        }
+        set_fg(le, QPalette::Text, c->text_color);
+        le->setToolTip(c->min > -1e299 || c->max < 1e299
+                           ? QStringLiteral("%1 to %2").arg(c->min, 0, 'g', 6).arg(c->max, 0, 'g', 6)
+                           : QString());
+        break;
+    }
+    case Kind::String: {
+        auto* le = static_cast<QLineEdit*>(w);
+        QString t = qs(c->str);
+        if (le->text() != t) le->setText(t);
+        cw.shown = t;
+        le->setReadOnly(!c->input);
+        set_fg(le, QPalette::Text, c->text_color);
+        break;
+    }
+    case Kind::Ring: {
+        auto* cb = static_cast<QComboBox*>(w);
+        std::string key = join_labels(c->items);
+        if (key != cw.items_key) {
+            cb->clear();
+            for (auto& it : c->items) cb->addItem(qs(it.label));
+            cw.items_key = key;
+        }
+        cb->setCurrentIndex(c->index);
+        set_fg(cb, QPalette::ButtonText, c->text_color);
+        break;
+    }
+    case Kind::List: {
+        auto* lw = static_cast<QListWidget*>(w);
+        std::string key = join_labels(c->items);
+        if (key != cw.items_key) {
+            lw->clear();
+            for (auto& it : c->items) lw->addItem(qs(it.label));
+            cw.items_key = key;
+        }
+        lw->setCurrentRow(c->index);
+        break;
+    }
+    case Kind::Binary: {
+        auto* ck = static_cast<QCheckBox*>(w);
+        ck->setText(qs(c->label));
+        ck->setChecked(c->num != 0);
+        set_fg(ck, QPalette::WindowText, c->label_color);
+        break;
+    }
+    case Kind::TextBox: {
+        auto* te = static_cast<QPlainTextEdit*>(w);
+        std::string text;
+        for (size_t i = 0; i < c->lines.size(); ++i) text += (i ? "\n" : "") + c->lines[i];
+        if (text != cw.text_key) {
+            te->setPlainText(qs(text));
+            cw.text_key = text;
+        }
+        break;
+    }
+    case Kind::Table: {
+        auto* tw = static_cast<QTableWidget*>(w);
+        if (tw->rowCount() != c->rows) tw->setRowCount(c->rows);
+        if (tw->columnCount() != c->cols) {
+            tw->setColumnCount(c->cols);
+            QStringList heads;
+            for (int k = 0; k < c->cols; ++k)
+                heads << (k < static_cast<int>(d.col_labels.size()) ? qs(d.col_labels[k]) : QString::number(k + 1));
+            tw->setHorizontalHeaderLabels(heads);
+        }
+        for (int r = 0; r < c->rows; ++r)
+            for (int k = 0; k < c->cols; ++k) {
+                size_t i = static_cast<size_t>(r * c->cols + k);
+                double v = i < c->cells.size() ? c->cells[i] : 0.0;
+                int prec = i < c->cell_precision.size() ? c->cell_precision[i] : d.precision;
+                QString t = std::isfinite(v) ? QString::number(v, 'f', std::clamp(prec, 0, 15)) : QString("-");
+                QTableWidgetItem* item = tw->item(r, k);
+                if (!item) {
+                    item = new QTableWidgetItem(t);
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    tw->setItem(r, k, item);
+                } else if (item->text() != t) {
+                    item->setText(t);
+                }
+            }
+        break;
+    }
+    case Kind::Picture: {
+        auto* pl = static_cast<QLabel*>(w);
+        QPixmap pm(qs(c->image));
+        if (!pm.isNull()) {
+            QSize box = pl->contentsRect().size().expandedTo(QSize(80, 60));
+            pl->setPixmap(pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        } else {
+            pl->setPixmap(QPixmap());
+            pl->setText(qs(c->image));
+            set_fg(pl, QPalette::WindowText, 0x808080);
+        }
+        break;
+    }
+    case Kind::Graph:
+        refresh_graph(static_cast<QCustomPlot*>(w), *c);
+        break;
+    case Kind::Command: {
+        auto* b = static_cast<QPushButton*>(w);
+        b->setText(qs(c->label).replace("&", "&&"));
+        set_fg(b, QPalette::ButtonText, c->label_color);
+        break;
+    }
+    case Kind::Tab: {
+        auto* t = static_cast<QLabel*>(w);
+        t->setText(qs(c->label));
+        QPalette pal = t->palette();
+        bool marked = !is_transparent(c->mark_color);
+        QColor bg = marked ? qcolor(c->mark_color) : QApplication::palette().color(QPalette::Button);
+        QColor fg = marked && bg.lightness() < 140 ? QColor(Qt::white) : QApplication::palette().color(QPalette::ButtonText);
+        pal.setColor(QPalette::Window, bg);
+        pal.setColor(QPalette::Active, QPalette::WindowText, fg);
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, fg);
+        t->setPalette(pal);
+        QFont f = t->font();
+        if (f.bold() != marked) {
+            f.setBold(marked);
+            t->setFont(f);
+        }
+        break;
+    }
+    case Kind::Decoration: {
+        static_cast<QLabel*>(w)->setText(qs(c->label));
+        set_fg(w, QPalette::WindowText, c->label_color);
+        break;
+    }
+    case Kind::TextMessage: {
+        auto* tl = static_cast<QLabel*>(w);
+        tl->setText(qs(c->str.empty() ? c->label : c->str));
+        set_fg(tl, QPalette::WindowText, c->text_color);
+        break;
+    }
+    }
+}
+
+}  // namespace ui::qt

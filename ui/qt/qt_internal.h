@@ -1,0 +1,112 @@
+// Internals of the Qt view, shared by its source files.
+#pragma once
+
+#include "ui/model.h"
+#include "ui/qt/qt_view.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QCustomPlot;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QMenuBar;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ui::qt {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline bool is_transparent(int c) { return c < 0 || c > 0xFFFFFF; }
+inline QColor qcolor(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
+// Dynamic properties that tie a widget to its panel and control.
+constexpr const char* kPanelProp = "qex_panel";
+constexpr const char* kControlProp = "qex_control";
+
+struct CtrlW {
+    int id = 0;
+    Kind kind = Kind::Numeric;
+    QPointer<QWidget> cell;    // what is placed in the grid or at pixels
+    QPointer<QLabel> label;    // caption above the value, if any
+    QPointer<QWidget> w;       // the widget that shows the value
+    QString shown;             // numeric: the text last written by the program
+    std::string items_key;     // ring/list: labels last written
+    std::string text_key;      // text box: text last written
+    std::string style_key;     // style sheet last written
+};
+
+struct PanelW {
+    int handle = 0, parent = 0;
+    bool top_level = false;
+    bool tab_strip = false;  // a child panel of tabs only
+    QPointer<QWidget> outer;    // window (top level) or frame (child)
+    QPointer<QWidget> area;     // where child panels are placed
+    QPointer<QWidget> content;  // holds the controls
+    QGridLayout* grid = nullptr;
+    QPointer<QLabel> caption;
+    QPointer<QMenuBar> menubar;
+    int menu_bar = 0;
+    bool shown = false;
+    bool model_visible = false;  // as last notified: a panel coming into view goes on top
+    bool geometry_applied = false;
+    int top = 0, left = 0, height = 0, width = 0;  // last geometry applied
+    std::map<int, CtrlW> ctrls;
+};
+
+class ViewImpl : public QObject {
+  public:
+    explicit ViewImpl(QtView* owner);
+    ~ViewImpl() override;
+
+    QtView* owner;
+    std::map<int, PanelW> panels;
+    std::set<int> dirty_panels, dirty_menus;
+    std::set<std::pair<int, int>> dirty_ctrls;
+    std::vector<int> raise_order;  // panels displayed since the last flush, in order
+    QTimer timer;
+    int focus_panel = 0;
+    int wait_depth = 0;
+    bool applying = false;  // writing program values into widgets
+    QPointer<QWidget> stdout_win;
+    QPlainTextEdit* stdout_edit = nullptr;
+
+    void schedule();
+    void flush();
+    void build_panel(int handle);
+    void drop_panel(int handle);
+    void refresh_panel(PanelW& pw);
+    void rebuild_menus(PanelW& pw);
+    void refresh_control(PanelW& pw, CtrlW& cw);
+    void window_closed(int panel);
+    void window_resized(int panel);
+    void window_activated(int panel);
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+    // Controls (qt_controls.cpp).
+    void build_controls(PanelW& pw, const detail::Panel& p);
+    void tag(QWidget* w, int panel, int control);
+
+    // Numeric entry finished by the user.
+    void numeric_edited(int panel, int control);
+};
+
+// Graphs (qt_graph.cpp).
+QCustomPlot* make_graph(ViewImpl* impl, int panel, int control);
+void refresh_graph(QCustomPlot* plot, const detail::Control& c);
+
+// The text a numeric control shows for a value.
+QString format_number(double v, const detail::Control& c);
+
+}  // namespace ui::qt

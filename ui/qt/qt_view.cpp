@@ -1,0 +1,595 @@
+#include "ui/qt/qt_internal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace ui::qt {
+
+using detail::find_panel;
+
+namespace {
+
+// The window of a top-level panel: closing and resizing go to the model.
+class PanelWindow : public QMainWindow {
+  public:
+    PanelWindow(ViewImpl* impl, int panel) : impl_(impl), panel_(panel) {}
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        QMetaObject::invokeMethod(
+            impl_, [impl = impl_, p = panel_] { impl->window_closed(p); }, Qt::QueuedConnection);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QMainWindow::resizeEvent(e);
+        impl_->window_resized(panel_);
+    }
+    void changeEvent(QEvent* e) override {
+        QMainWindow::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) impl_->window_activated(panel_);
+    }
+
+  private:
+    ViewImpl* impl_;
+    int panel_;
+};
+
+QString menu_text(const std::string& s) { return qs(s).replace("&", "&&"); }
+
+// "*.qex" or "*.txt;*.csv" into a dialog filter.
+QString dialog_filter(const std::string& filter) {
+    QString f = qs(filter).trimmed();
+    if (f.isEmpty()) return QString();
+    QString patterns = f;
+    patterns.replace(';', ' ');
+    QString all = QStringLiteral("All files (*)");
+    if (patterns == "*.*" || patterns == "*") return all;
+    return QStringLiteral("Files (%1);;%2").arg(patterns, all);
+}
+
+}  // namespace
+
+ViewImpl::ViewImpl(QtView* o) : owner(o) {
+    timer.setSingleShot(true);
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, this, [this] { flush(); });
+    qApp->installEventFilter(this);
+}
+
+ViewImpl::~ViewImpl() {
+    qApp->removeEventFilter(this);
+    for (auto& [h, pw] : panels)
+        if (pw.top_level && pw.outer) delete pw.outer.data();
+    panels.clear();
+    delete stdout_win.data();
+}
+
+void ViewImpl::schedule() {
+    if (!timer.isActive()) timer.start();
+}
+
+// ---- panels ------------------------------------------------------------------------
+void ViewImpl::build_panel(int handle) {
+    const detail::Panel* p = find_panel(handle);
+    if (!p) return;
+    PanelW pw;
+    pw.handle = handle;
+    pw.parent = p->parent;
+    pw.top_level = p->parent == 0 || !panels.count(p->parent);
+    pw.menu_bar = p->menu_bar;
+    if (pw.top_level) {
+        auto* win = new PanelWindow(this, handle);
+        win->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* area = new QWidget;
+        win->setCentralWidget(area);
+        auto* content = new QWidget(area);
+        auto* lay = new QVBoxLayout(area);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(content);
+        area->installEventFilter(this);
+        if (p->menu_bar) {
+            pw.menubar = new QMenuBar(win);
+            win->setMenuBar(pw.menubar);
+        }
+        pw.outer = win;
+        pw.area = area;
+        pw.content = content;
+    } else {
+        bool tab_strip = !p->controls.empty();
+        for (auto& [id, c] : p->controls) tab_strip = tab_strip && c.def->kind == Kind::Tab;
+        pw.tab_strip = tab_strip;
+        PanelW& parent = panels[p->parent];
+        auto* frame = new QFrame(parent.area);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setFrameShadow(QFrame::Raised);
+        frame->setAutoFillBackground(true);
+        auto* lay = new QVBoxLayout(frame);
+        lay->setContentsMargins(1, 1, 1, 1);
+        lay->setSpacing(0);
+        auto* caption = new QLabel(frame);
+        QFont f = caption->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        caption->setFont(f);
+        caption->setContentsMargins(6, 2, 6, 2);
+        caption->setAutoFillBackground(true);
+        QPalette cp = caption->palette();
+        cp.setColor(QPalette::Window, cp.color(QPalette::Window).darker(112));
+        caption->setPalette(cp);
+        lay->addWidget(caption);
+        auto* scroll = new QScrollArea(frame);
+        scroll->setFrameShape(QFrame::NoFrame);
+        if (tab_strip) {
+            // A strip of tabs is its own caption and never scrolls.
+            caption->hide();
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        scroll->setWidget(content);
+        lay->addWidget(scroll, 1);
+        frame->setProperty("qex_panel_frame", handle);
+        frame->hide();
+        pw.outer = frame;
+        pw.area = frame;
+        pw.content = content;
+        pw.caption = caption;
+    }
+    pw.outer->setProperty("qex_panel_frame", handle);
+    panels[handle] = std::move(pw);
+    PanelW& ref = panels[handle];
+    build_controls(ref, *p);
+    if (ref.menubar) rebuild_menus(ref);
+    dirty_panels.insert(handle);
+    for (auto& [id, cw] : ref.ctrls) dirty_ctrls.insert({handle, id});
+    schedule();
+}
+
+void ViewImpl::drop_panel(int handle) {
+    auto it = panels.find(handle);
+    if (it == panels.end()) return;
+    if (focus_panel == handle) focus_panel = 0;
+    QWidget* outer = it->second.outer;
+    panels.erase(it);
+    if (outer) {
+        outer->hide();
+        outer->setParent(nullptr);
+        outer->deleteLater();
+    }
+}
+
+void ViewImpl::refresh_panel(PanelW& pw) {
+    const detail::Panel* p = find_panel(pw.handle);
+    if (!p || !pw.outer) return;
+    QString title = qs(p->title);
+    bool moved = !pw.geometry_applied || pw.top != p->top || pw.left != p->left || pw.height != p->height ||
+                 pw.width != p->width;
+    pw.top = p->top;
+    pw.left = p->left;
+    pw.height = p->height;
+    pw.width = p->width;
+    pw.geometry_applied = true;
+    if (pw.top_level) {
+        pw.outer->setWindowTitle(title);
+        if (moved) {
+            int mbh = pw.menubar ? pw.menubar->sizeHint().height() : 0;
+            pw.outer->move(p->left, p->top);
+            pw.outer->resize(std::max(1, p->width), std::max(1, p->height) + mbh);
+        }
+    } else {
+        if (pw.caption) {
+            pw.caption->setText(title);
+            pw.caption->setVisible(!title.trimmed().isEmpty() && !pw.tab_strip);
+        }
+        if (moved) pw.outer->setGeometry(p->left, p->top, std::max(1, p->width), std::max(1, p->height));
+    }
+    if (p->visible && !pw.shown) {
+        pw.outer->show();
+    } else if (!p->visible && pw.shown) {
+        pw.outer->hide();
+    }
+    pw.shown = p->visible;
+}
+
+void ViewImpl::flush() {
+    if (applying) return;
+    applying = true;
+    timer.stop();
+    // Panels first (in load order, so parents come before their children), then menus
+    // and controls.
+    while (!dirty_panels.empty() || !dirty_ctrls.empty() || !dirty_menus.empty()) {
+        std::set<int> dp;
+        dp.swap(dirty_panels);
+        for (int h : ui::panels())
+            if (dp.count(h) && panels.count(h)) refresh_panel(panels[h]);
+        std::vector<int> order;
+        order.swap(raise_order);
+        for (int h : order)
+            if (panels.count(h) && panels[h].outer) panels[h].outer->raise();
+        std::set<int> dm;
+        dm.swap(dirty_menus);
+        if (!dm.empty()) {
+            if (QApplication::activePopupWidget()) {
+                dirty_menus = dm;  // a menu is open: rebuild once it closes
+                QTimer::singleShot(100, this, [this] { schedule(); });
+                dm.clear();
+            }
+            for (auto& [h, pw] : panels)
+                if (pw.menubar && dm.count(pw.menu_bar)) rebuild_menus(pw);
+        }
+        std::set<std::pair<int, int>> dc;
+        dc.swap(dirty_ctrls);
+        for (auto& [panel, control] : dc) {
+            auto pit = panels.find(panel);
+            if (pit == panels.end()) continue;
+            auto cit = pit->second.ctrls.find(control);
+            if (cit == pit->second.ctrls.end()) continue;
+            refresh_control(pit->second, cit->second);
+        }
+        if (dirty_menus == dm && !dm.empty()) break;
+    }
+    applying = false;
+}
+
+// ---- menus ---------------------------------------------------------------------------
+namespace {
+void add_items(ViewImpl* impl, QMenu* menu, int bar, const std::vector<MenuItem>& items) {
+    for (const MenuItem& it : items) {
+        if (it.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!it.items.empty()) {
+            QMenu* sub = menu->addMenu(menu_text(it.text));
+            sub->menuAction()->setEnabled(!it.dimmed);
+            add_items(impl, sub, bar, it.items);
+            continue;
+        }
+        QAction* a = menu->addAction(menu_text(it.text));
+        a->setCheckable(it.checked);
+        a->setChecked(it.checked);
+        a->setEnabled(!it.dimmed);
+        int id = it.id;
+        QObject::connect(a, &QAction::triggered, impl, [impl, bar, id] {
+            // Run after the menu has closed: the callback may rebuild this very menu.
+            QMetaObject::invokeMethod(
+                impl,
+                [bar, id] {
+                    if (ui::menu_item_exists(bar, id)) ui::user_menu(bar, id);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+}  // namespace
+
+void ViewImpl::rebuild_menus(PanelW& pw) {
+    const std::vector<MenuItem>* tree = ui::menu_tree(pw.menu_bar);
+    QMenuBar* mb = pw.menubar;
+    if (!mb) return;
+    for (QMenu* old : mb->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    mb->clear();
+    if (!tree) return;
+    int bar = pw.menu_bar;
+    for (const MenuItem& top : *tree) {
+        if (top.separator) continue;
+        if (top.items.empty() && top.callback) {
+            QAction* a = mb->addAction(menu_text(top.text));
+            a->setEnabled(!top.dimmed);
+            int id = top.id;
+            connect(a, &QAction::triggered, this, [this, bar, id] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [bar, id] {
+                        if (ui::menu_item_exists(bar, id)) ui::user_menu(bar, id);
+                    },
+                    Qt::QueuedConnection);
+            });
+            continue;
+        }
+        auto* m = new QMenu(menu_text(top.text), mb);
+        mb->addMenu(m);
+        m->menuAction()->setEnabled(!top.dimmed);
+        if (top.callback) {
+            int id = top.id;
+            connect(m, &QMenu::aboutToShow, this, [bar, id] {
+                if (ui::menu_item_exists(bar, id)) ui::user_menu(bar, id);
+            });
+        }
+        add_items(this, m, bar, top.items);
+    }
+}
+
+// ---- window events -------------------------------------------------------------------
+void ViewImpl::window_closed(int panel) {
+    if (!ui::panel_exists(panel)) return;
+    if (ui::panel_callback_name(panel).empty())
+        ui::hide_panel(panel);
+    else
+        ui::user_panel_event(panel, EVENT_CLOSE);
+}
+
+void ViewImpl::window_resized(int panel) {
+    if (applying) return;
+    auto it = panels.find(panel);
+    if (it == panels.end() || !it->second.outer || !it->second.outer->isVisible() || !it->second.area) return;
+    detail::Panel* p = find_panel(panel);
+    if (!p) return;
+    QSize s = it->second.area->size();
+    if (s.height() == p->height && s.width() == p->width) return;
+    // The user resized the window: the model follows, then the panel hears of it.
+    it->second.height = s.height();
+    it->second.width = s.width();
+    ui::set_panel_attr(panel, PanelAttr::Height, s.height());
+    ui::set_panel_attr(panel, PanelAttr::Width, s.width());
+    ui::user_panel_event(panel, EVENT_PANEL_SIZE);
+}
+
+void ViewImpl::window_activated(int panel) {
+    if (!ui::panel_exists(panel)) return;
+    ui::user_panel_event(panel, EVENT_GOT_FOCUS);
+}
+
+bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress: {
+        // Focus moving from one panel to another, by the user's click.
+        auto* w = qobject_cast<QWidget*>(obj);
+        int hit = 0;
+        for (QWidget* x = w; x; x = x->parentWidget()) {
+            QVariant v = x->property("qex_panel_frame");
+            if (v.isValid()) {
+                hit = v.toInt();
+                break;
+            }
+            if (x->isWindow()) break;
+        }
+        if (hit && hit != focus_panel && panels.count(hit)) {
+            int old = focus_panel;
+            focus_panel = hit;
+            if (old && ui::panel_exists(old) && ui::panel_parent(old) != 0)
+                ui::user_panel_event(old, EVENT_LOST_FOCUS);
+            if (ui::panel_exists(hit) && ui::panel_parent(hit) != 0) ui::user_panel_event(hit, EVENT_GOT_FOCUS);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    // Events of the widgets of controls.
+    QVariant pv = obj->property(kPanelProp);
+    if (!pv.isValid()) return false;
+    int panel = pv.toInt();
+    int control = obj->property(kControlProp).toInt();
+    auto* me = static_cast<QMouseEvent*>(ev);
+    switch (ev->type()) {
+    case QEvent::MouseButtonPress:
+        if (me->button() == Qt::RightButton) {
+            if (ui::control_exists(panel, control)) ui::user_right_click(panel, control);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (me->button() == Qt::RightButton) {
+            if (ui::control_exists(panel, control)) ui::user_right_double_click(panel, control);
+            return true;
+        }
+        if (me->button() == Qt::LeftButton) {
+            Kind k;
+            if (ui::control_exists(panel, control) && ui::control_kind(panel, control, k) == OK &&
+                k == Kind::Numeric) {
+                ui::user_double_click(panel, control);
+            }
+        }
+        break;
+    case QEvent::FocusIn:
+        if (ui::control_exists(panel, control)) ui::user_focus(panel, control);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---- QtView --------------------------------------------------------------------------
+QtView::QtView() : d_(std::make_unique<ViewImpl>(this)) {}
+QtView::~QtView() = default;
+
+void QtView::panel_loaded(int panel) { d_->build_panel(panel); }
+void QtView::panel_discarded(int panel) { d_->drop_panel(panel); }
+void QtView::panel_changed(int panel) {
+    auto it = d_->panels.find(panel);
+    if (const detail::Panel* p = find_panel(panel); p && it != d_->panels.end()) {
+        if (p->visible && !it->second.model_visible) d_->raise_order.push_back(panel);
+        it->second.model_visible = p->visible;
+    }
+    d_->dirty_panels.insert(panel);
+    d_->schedule();
+}
+void QtView::control_changed(int panel, int control) {
+    d_->dirty_ctrls.insert({panel, control});
+    d_->schedule();
+}
+void QtView::menu_changed(int menu_bar) {
+    d_->dirty_menus.insert(menu_bar);
+    d_->schedule();
+}
+
+void QtView::flush() { d_->flush(); }
+
+QWidget* QtView::panel_widget(int panel) const {
+    auto it = d_->panels.find(panel);
+    return it == d_->panels.end() ? nullptr : it->second.outer.data();
+}
+
+QWidget* QtView::control_widget(int panel, int control) const {
+    auto it = d_->panels.find(panel);
+    if (it == d_->panels.end()) return nullptr;
+    auto c = it->second.ctrls.find(control);
+    return c == it->second.ctrls.end() ? nullptr : c->second.w.data();
+}
+
+QWidget* QtView::stdout_window() const { return d_->stdout_win; }
+
+namespace {
+QWidget* dialog_parent(ViewImpl* d) {
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    for (auto& [h, pw] : d->panels)
+        if (pw.top_level && pw.outer && pw.outer->isVisible()) return pw.outer;
+    return nullptr;
+}
+}  // namespace
+
+void QtView::message(const std::string& title, const std::string& text) {
+    flush();
+    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, dialog_parent(d_.get()));
+    box.exec();
+}
+
+int QtView::confirm(const std::string& title, const std::string& text) {
+    flush();
+    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+                    dialog_parent(d_.get()));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes ? 1 : 0;
+}
+
+int QtView::select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
+                        const std::string& title, bool save, std::string& path) {
+    flush();
+    QString start = qs(dir);
+    if (!default_name.empty()) start = start.isEmpty() ? qs(default_name) : start + "/" + qs(default_name);
+    QString f = dialog_filter(filter);
+    QString chosen = save ? QFileDialog::getSaveFileName(dialog_parent(d_.get()), qs(title), start, f)
+                          : QFileDialog::getOpenFileName(dialog_parent(d_.get()), qs(title), start, f);
+    if (chosen.isEmpty()) return FILE_NONE;
+    path = chosen.toStdString();
+    return QFileInfo::exists(chosen) ? FILE_EXISTING : FILE_NEW;
+}
+
+void QtView::stdout_text(const std::string& text) {
+    std::cout << text << std::flush;
+    if (!d_->stdout_win) {
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setWindowTitle("Standard output");
+        auto* lay = new QVBoxLayout(w);
+        lay->setContentsMargins(2, 2, 2, 2);
+        d_->stdout_edit = new QPlainTextEdit(w);
+        d_->stdout_edit->setReadOnly(true);
+        d_->stdout_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        lay->addWidget(d_->stdout_edit);
+        w->resize(560, 300);
+        d_->stdout_win = w;
+    }
+    QTextCursor cur = d_->stdout_edit->textCursor();
+    cur.movePosition(QTextCursor::End);
+    cur.insertText(qs(text));
+    d_->stdout_edit->setTextCursor(cur);
+    d_->stdout_edit->ensureCursorVisible();
+    if (!d_->stdout_win->isVisible()) d_->stdout_win->show();
+}
+
+void QtView::wait_cursor(bool on) {
+    if (on) {
+        if (d_->wait_depth++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (d_->wait_depth > 0) {
+        if (--d_->wait_depth == 0) QApplication::restoreOverrideCursor();
+    }
+}
+
+namespace {
+QWidget* grab_target(const QtView& v, int panel, int control) {
+    QWidget* w = control ? v.control_widget(panel, control) : v.panel_widget(panel);
+    return w;
+}
+}  // namespace
+
+int QtView::copy_to_clipboard(int panel, int control) {
+    flush();
+    QWidget* w = grab_target(*this, panel, control);
+    if (!w) return control ? ERR_BAD_CONTROL : ERR_BAD_PANEL;
+    QApplication::clipboard()->setPixmap(w->grab());
+    return OK;
+}
+
+int QtView::print_control(int panel, int control) {
+    flush();
+    QWidget* w = grab_target(*this, panel, control);
+    if (!w) return control ? ERR_BAD_CONTROL : ERR_BAD_PANEL;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(w->width() > w->height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dlg(&printer, dialog_parent(d_.get()));
+    if (dlg.exec() != QDialog::Accepted) return 0;
+    QPixmap pm = w->grab();
+    QPainter painter(&printer);
+    QRect page = painter.viewport();
+    QSize size = pm.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(pm.rect());
+    painter.drawPixmap(0, 0, pm);
+    return OK;
+}
+
+void QtView::screen_size(int& height, int& width) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) {
+        View::screen_size(height, width);
+        return;
+    }
+    QRect r = s->availableGeometry();
+    height = r.height();
+    width = r.width();
+}
+
+int QtView::dialog_font_height() {
+    // The drawn height of a capital letter in the dialog font: 9 to 10 pixels at the
+    // usual sizes, 14 and more only on a strongly enlarged desktop font.
+    QFontMetrics fm(QApplication::font());
+    return fm.tightBoundingRect("F").height();
+}
+
+void QtView::run_loop() {
+    flush();
+    QApplication::exec();
+}
+
+void QtView::quit_loop() { QApplication::quit(); }
+
+void QtView::process_events() {
+    flush();
+    QApplication::processEvents();
+}
+
+void apply_style() {
+    if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+}
+
+}  // namespace ui::qt
