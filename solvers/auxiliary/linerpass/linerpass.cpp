@@ -266,7 +266,8 @@ bool parse_input(std::string_view text, DuctInput& in, std::string& err) {
         err = std::string(kInputName) + ": \"" + shown + "\" is not an integer for " + names[i];
         return false;
       }
-      v[i] = static_cast<double>(std::strtol(tok.c_str(), nullptr, 10));
+      // Any mode above 4 means the longest sweep: keep it within int.
+      v[i] = static_cast<double>(std::clamp<long long>(std::strtoll(tok.c_str(), nullptr, 10), -1000, 1000));
     } else {
       for (char& ch : tok)
         if (ch == 'd' || ch == 'D') ch = 'e';

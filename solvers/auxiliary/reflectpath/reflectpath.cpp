@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +59,8 @@ class Reader {
     const std::size_t i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
     if (i == tok.size() || tok.size() > 10 || tok.find_first_not_of("0123456789", i) != std::string::npos)
       return bad(tok, what);
-    out = static_cast<int>(std::strtol(tok.c_str(), nullptr, 10));
+    // Beyond the range of int only the sign matters to the switches read here.
+    out = static_cast<int>(std::clamp<long long>(std::strtoll(tok.c_str(), nullptr, 10), INT_MIN, INT_MAX));
     return true;
   }
 

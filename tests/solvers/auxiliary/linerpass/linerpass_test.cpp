@@ -318,4 +318,7 @@ TEST(LinerpassInput, EachValueIsReadFromItsOwnLine) {
   EXPECT_FLOAT_EQ(in.c, 340);
   EXPECT_FLOAT_EQ(in.r2, 1e20f);
   EXPECT_FLOAT_EQ(in.dh, 0.002f);
+  // A step mode beyond int is just a large mode.
+  ASSERT_TRUE(linerpass::parse_input("9999999999\n0\n340\n1.2\n0.2\n0.05\n2e4\n1e20\n0\n100\n0\n0\n1.4\n", in, err));
+  EXPECT_EQ(linerpass::step_count(in.mode), 440);
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <fstream>
@@ -103,6 +104,23 @@ TEST(TorsionSections, ThinWalledSectionsAgainstHandValues) {
   const auto box = props(4, 0.1, 0.08, 0.1, 0.08);
   EXPECT_NEAR(box.j, 1e-5, 1e-17);  // 2 t a^2 c^2 / (a + c) on the outer sides, t = 0.01
   EXPECT_NEAR(box.i1, (1e-4 - 0.08 * 0.08 * 0.08 * 0.08) / 12, 1e-15);
+}
+
+TEST(TorsionSections, ZeroDimensionsGiveZeroOrUndefinedButNeverFail) {
+  // 0/0 is undefined where a formula divides by a dimension; everything else is 0.
+  const char* nan_fields[10] = {"", "", "", "j", "j", "j", "", "jp i1 i2", "jp i2", "jp i1"};
+  for (int kind = 1; kind <= 9; ++kind) {
+    const auto p = props(kind, 0);
+    const std::string nan = nan_fields[kind];
+    const std::pair<const char*, double> fields[] = {{"area", p.area}, {"j", p.j}, {"jp", p.jp}, {"i1", p.i1}, {"i2", p.i2}};
+    for (const auto& [name, v] : fields) {
+      const bool listed = (" " + nan + " ").find(std::string(" ") + name + " ") != std::string::npos;
+      if (listed)
+        EXPECT_TRUE(std::isnan(v)) << kind << " " << name;
+      else
+        EXPECT_EQ(v, 0) << kind << " " << name;
+    }
+  }
 }
 
 TEST(TorsionFormat, ValuesUseFixedOrScientificFieldsOf25) {
