@@ -42,9 +42,7 @@ enum GroupError {
   kGrpType36Order = 10,
   kGrpPinnedUser = 11,
   kGrpDuplicate = 12,
-  kGrpZeroLength = 13,
-  kGrpNotAvailable = 14,
-  kGrpSubsystemRange = 15
+  kGrpZeroLength = 13
 };
 
 // Excitation data lines of the subsystem error table that carry their own texts.

@@ -32,7 +32,6 @@ const char* group_error_text(int code) {
       return " A CLF associated with this junction has been used in a previous junction. This one will be used in "
              "the model.";
     case kGrpZeroLength: return " Cannot have zero length for a line connection";
-    case kGrpNotAvailable: return " Junction type not yet available in this version of powerflow";
     default: return " Unknown junction error";
   }
 }

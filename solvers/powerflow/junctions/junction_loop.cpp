@@ -14,8 +14,12 @@ struct Entry {
 
 // One row per junction type that is built; the loop finds a type's operation here.
 const Entry kOps[] = {
-    {3, junction_type3},
-    {23, junction_type23},
+    {1, junction_type1},   {2, junction_type2},   {3, junction_type3},   {4, junction_type4},
+    {5, junction_type5},   {6, junction_type6},   {7, junction_type7},   {8, junction_type8},
+    {9, junction_type9},   {10, junction_type10}, {11, junction_type11}, {12, junction_type12},
+    {20, junction_type20}, {21, junction_type21}, {22, junction_type22}, {23, junction_type23},
+    {24, junction_type24}, {31, junction_type31}, {32, junction_type32}, {33, junction_type33},
+    {34, junction_type34}, {35, junction_type35}, {36, junction_type36}, {40, junction_type40},
 };
 
 }  // namespace
@@ -78,13 +82,8 @@ void junction_loop(Model& m) {
   for (int j = 1; j <= m.n_junctions; ++j) {
     int t = m.jn_type[j];
     if (t < 31) m.jn_clf_method[j] = 1;
-    if (!junction_type_known(t)) continue;
-    JunctionOp op = junction_op(t);
-    if (op) {
-      op(m, j);
-    } else {
-      for (int g = 1; g <= m.jn_group_count[j]; ++g) m.grp_error_code[j][g] = kGrpNotAvailable;
-    }
+    if (!junction_type_known(t)) continue;  // computes nothing and sets no code
+    if (JunctionOp op = junction_op(t)) op(m, j);
   }
 }
 

@@ -39,3 +39,24 @@ double line_tau_from_clf(const Model& m, int a, double eta, double length) {
 }
 
 }  // namespace powerflow
+
+namespace powerflow {
+
+void line_pair(Model& m, int a, int b, double tau, double ca, double cb, double length) {
+  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
+  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
+  if (a == b) return;
+  double f = m.band_freq, sa = m.sub_area[a], sb = m.sub_area[b];
+  if (sa > 0) m.clf[a][b] = static_cast<float>(tau * ca * length / (4 * kPiD * f * sa));
+  if (sb > 0) m.clf[b][a] = static_cast<float>(tau * cb * length / (4 * kPiD * f * sb));
+}
+
+void line_pair_user(Model& m, int a, int b, double eta, double ca, double cb, double length) {
+  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
+  double den = ca * length;
+  double tau = den > 0 ? 4 * kPiD * m.band_freq * m.sub_area[a] * eta / den : 0;
+  line_pair(m, a, b, tau, ca, cb, length);
+  if (a != b) m.clf[a][b] = static_cast<float>(eta);
+}
+
+}  // namespace powerflow

@@ -24,3 +24,14 @@ void line_clf_from_tau(Model& m, int a, int b, double length);
 double line_tau_from_clf(const Model& m, int a, double eta, double length);
 
 }  // namespace powerflow
+
+namespace powerflow {
+
+// Writes tau for both orders and the two coupling loss factors of a line pair
+// with explicit group speeds: clf(a,b) = tau ca L / (4 pi f S(a)).
+void line_pair(Model& m, int a, int b, double tau, double ca, double cb, double length);
+
+// A user factor of a line pair: tau from the inverse, clf(a,b) = eta exactly.
+void line_pair_user(Model& m, int a, int b, double eta, double ca, double cb, double length);
+
+}  // namespace powerflow

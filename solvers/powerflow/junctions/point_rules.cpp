@@ -34,3 +34,66 @@ void point_clf_from_tau(Model& m, int a, int b) {
 }
 
 }  // namespace powerflow
+
+namespace powerflow {
+
+Complex beam_torsion_impedance(const Model& m, int s) {
+  return {double(m.sub_density[s]) * m.sub_second_moment[s] * m.sub_long_speed[s], 0};
+}
+
+double plate_thickness(const Model& m, int s) {
+  int t = m.sub_type[s];
+  if (t == 12 || t == 25)
+    return double(m.sub_torsion_const[s]) + m.sub_second_moment[s] + m.sub_core_thickness[s];
+  return m.sub_thickness[s];
+}
+
+Complex plate_point_force_impedance(const Model& m, int s, double coef) {
+  return {coef * std::sqrt(double(m.sub_surface_mass[s]) * m.sub_bend_stiffness[s]), 0};
+}
+
+Complex thick_plate_force_impedance(const Model& m, int s, double h, double d, double scale, Complex z) {
+  double f = m.band_freq, w = omega(m), cs = m.sub_shear_speed[s], G = m.sub_shear_modulus[s];
+  if (!(cs > 0) || !(h > 0.8 * cs / f) || !(d > 0)) return z;
+  double e = w * h / (2 * cs);
+  double X = 0.063 / (e * e) + 0.125 * std::pow(e / (e + 1.6), 2);
+  double Y = 0.001 / std::pow(e, 1.3) + 0.06 * cs / (d * f);
+  return Complex(G * cs / (scale * w * w), 0) / Complex(X, Y);
+}
+
+Complex plate_edge_moment_impedance(const Model& m, int s, double b) {
+  double f = m.band_freq, kb = m.sub_bend_wavenumber[s];
+  double lg = std::log(0.89 * kb * b / 2);
+  double re = 10.6 * kPiD * f * m.sub_surface_mass[s] / (std::pow(kb, 4) * (1 + std::pow(1.46 * lg, 2)));
+  return {re, re * 1.46 * lg};
+}
+
+Complex plate_in_plane_point_impedance(const Model& m, int s, double b, double k, double mass) {
+  double re = b * b * k * mass;
+  return {re, -re * m.sub_long_speed[s] / (kPiD * m.band_freq * b)};
+}
+
+void set_tau(Model& m, int a, int b, double tau) {
+  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
+  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
+}
+
+void set_user_point_clf(Model& m, int a, int b, double eta) {
+  set_tau(m, a, b, eta * omega(m) * m.sub_modal_density[a]);
+  if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
+  m.clf[a][b] = static_cast<float>(eta);
+  if (m.sub_modal_density[b] > 0)
+    m.clf[b][a] = static_cast<float>(eta * m.sub_modal_density[a] / m.sub_modal_density[b]);
+}
+
+double pair_term(Complex a, Complex b, double extra) {
+  return transmission_term(a.real(), b.real(), a.real() + b.real(), a.imag() + b.imag() + extra);
+}
+
+void spring_at(const Model& m, int j, int g, int p, Complex& z, bool rotational) {
+  if (m.grp_flex_subsystem[j][g] != p) return;
+  double k = rotational ? m.grp_rot_stiffness[j][g] : m.grp_lin_stiffness[j][g];
+  if (k > 1e-5) z = series_spring(z, omega(m), k);
+}
+
+}  // namespace powerflow

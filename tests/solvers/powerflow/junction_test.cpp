@@ -194,23 +194,19 @@ TEST(PointJunction, WrongKindsAreFlaggedAndStillComputed) {
   EXPECT_EQ(t->trans_coeff[1][3], 0.0f);
 }
 
-TEST(JunctionLoop, BoundsTypesAndAvailability) {
+TEST(JunctionLoop, OutOfRangeSubsystemsAndUnknownTypes) {
   auto m = three_beams(1, 5, 5000, 100);
-  m->n_junctions = 3;
+  m->n_junctions = 2;
   m->grp_sub[1][1][3] = 7;  // not a subsystem of the model
   m->jn_type[2] = 13;       // no such junction type
   m->jn_group_count[2] = 1;
   m->grp_sub[2][1][1] = 1;
   m->grp_sub[2][1][2] = 2;
-  m->jn_type[3] = 24;  // known, not built yet
-  m->jn_group_count[3] = 2;
   junction_loop(*m);
   EXPECT_EQ(m->grp_error_code[1][1], kGrpWrongSubsystem);
   for (int a = 1; a <= 3; ++a)
     for (int b = 1; b <= 3; ++b) EXPECT_EQ(m->clf[a][b], 0.0f);
   EXPECT_EQ(m->grp_error_code[2][1], 0);
-  EXPECT_EQ(m->grp_error_code[3][1], kGrpNotAvailable);
-  EXPECT_EQ(m->grp_error_code[3][2], kGrpNotAvailable);
 }
 
 TEST(JunctionResults, DuplicatePairsAreMarked) {

@@ -1,0 +1,43 @@
+// A beam fixed along its length to a plate that continues on both sides.
+#include "junction_types.h"
+#include "line_rules.h"
+#include "point_rules.h"
+
+namespace powerflow {
+
+void junction_type10(Model& m, int j) {
+  const int g = 1;
+  if (m.jn_group_count[j] < 1) return;
+  const double w = omega(m), length = m.jn_mass_or_length[j];
+  clear_positions_from(m, j, g, 3);
+  m.grp_result_type[j][g] = 10;
+  m.grp_subtype[j][g] = 0;
+  if (!group_positions_ok(m, j, g, 2)) return;
+  int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
+  refresh_wavenumbers(m, s1);
+  refresh_wavenumbers(m, s2);
+  int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
+  if (!(t1 == 5 || t1 == 6)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  if (!(t2 == 9 || t2 == 10 || t2 == 12 || t2 == 25)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  if (t2 == 11 || t2 == 21 || t2 == 22) m.grp_error_code[j][g] = kGrpCorrugated;
+  double c1 = 2.0 * m.sub_bend_speed[s1], c2 = 2.0 * m.sub_bend_speed[s2];
+  if (user_clf_given(m.grp_user_clf[j][g])) {
+    line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
+    return;
+  }
+  // The beam moves as a line mass; the plate is driven along a line.
+  Complex z1(0, w * m.sub_density[s1] * m.sub_area[s1]);
+  double v = 2.0 * m.sub_surface_mass[s2] * m.sub_bend_speed[s2];
+  Complex z2(v, v);
+  spring_at(m, j, g, 1, z1, false);
+  spring_at(m, j, g, 2, z2, false);
+  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
+  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
+  m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
+  m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
+  Complex s = z1 + z2;
+  double tau = transmission_term(z1.imag(), z2.real(), s.real(), s.imag());
+  line_pair(m, s1, s2, tau, c1, c2, length);
+}
+
+}  // namespace powerflow

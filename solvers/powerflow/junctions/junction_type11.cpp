@@ -1,0 +1,62 @@
+// Two plates joined along their edges by discrete point connections.
+#include <cmath>
+
+#include "junction_types.h"
+#include "line_rules.h"
+#include "point_rules.h"
+
+namespace powerflow {
+
+void junction_type11(Model& m, int j) {
+  const int g = 1;
+  if (m.jn_group_count[j] < 1) return;
+  const double f = m.band_freq, length = m.jn_mass_or_length[j];
+  clear_positions_from(m, j, g, 3);
+  m.grp_result_type[j][g] = 11;
+  m.grp_subtype[j][g] = 0;
+  if (!group_positions_ok(m, j, g, 2)) return;
+  int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
+  refresh_wavenumbers(m, s1);
+  refresh_wavenumbers(m, s2);
+  int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
+  auto plain = [](int t) { return t == 9 || t == 10 || t == 11 || t == 21 || t == 22; };
+  if (t2 == 11 || t2 == 12 || t2 == 21 || t2 == 22 || t2 == 25) m.grp_error_code[j][g] = kGrpCorrOrSandwich;
+  if (!plain(t1)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  if (t1 == 12 || t1 == 25 || t2 == 12 || t2 == 25) m.grp_error_code[j][g] = kGrpSandwich;
+  if (!plain(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  double c1 = 2.0 * m.sub_bend_speed[s1], c2 = 2.0 * m.sub_bend_speed[s2];
+  if (user_clf_given(m.grp_user_clf[j][g])) {
+    line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
+    return;
+  }
+  Complex z1 = plate_bending_moment_impedance(m, s1), z2 = plate_bending_moment_impedance(m, s2);
+  spring_at(m, j, g, 1, z1, true);
+  spring_at(m, j, g, 2, z2, true);
+  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
+  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
+  m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
+  m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
+  double tau = pair_term(z1, z2, 0);
+  double kb1 = m.sub_bend_wavenumber[s1];
+  if (kb1 > 0 && length > 2 * kPiD / kb1) {
+    // Longer than a bending wavelength: the point-connection formula.
+    if (m.grp_point_count[j][g] == 0) m.grp_point_count[j][g] = 1;
+    double N = m.grp_point_count[j][g];
+    double h1 = m.sub_thickness[s1], h2 = m.sub_thickness[s2];
+    double cl1 = m.sub_long_speed[s1], cl2 = m.sub_long_speed[s2];
+    double r1 = m.sub_density[s1], r2 = m.sub_density[s2], a1 = m.sub_area[s1];
+    double den = kPiD * 3.4641016 * f * a1 * std::pow(r1 * h1 * h1 * h1 * cl1 * cl1 + r2 * h2 * h2 * h2 * cl2 * cl2, 2);
+    double eta12 = den > 0 ? 4 * N * std::pow(h1, 4) * std::pow(h2, 3) * std::pow(cl1, 3) * cl2 * cl2 * r1 * r2 / den : 0;
+    double cb1l = double(m.sub_bend_speed[s1]) * length;
+    tau = cb1l > 0 ? eta12 * 2 * kPiD * f * a1 / cb1l : 0;
+    set_tau(m, s1, s2, tau);
+    m.clf[s1][s2] = static_cast<float>(eta12);
+    // The reverse factor by reciprocity of the modal densities.
+    if (s1 != s2 && m.sub_modal_density[s2] > 0)
+      m.clf[s2][s1] = static_cast<float>(eta12 * m.sub_modal_density[s1] / m.sub_modal_density[s2]);
+  } else {
+    line_pair(m, s1, s2, tau, c1, c2, length);
+  }
+}
+
+}  // namespace powerflow

@@ -1,0 +1,39 @@
+// Two plates joined in line along their edges (positions 1 and 3).
+#include "junction_types.h"
+#include "line_rules.h"
+#include "point_rules.h"
+
+namespace powerflow {
+
+void junction_type12(Model& m, int j) {
+  const int g = 1;
+  if (m.jn_group_count[j] < 1) return;
+  const double length = m.jn_mass_or_length[j];
+  clear_positions_from(m, j, g, 4);
+  m.grp_result_type[j][g] = 12;
+  m.grp_subtype[j][g] = 0;
+  int s1 = m.grp_sub[j][g][1], s3 = m.grp_sub[j][g][3];
+  if (!valid_sub(m, s1) || !valid_sub(m, s3)) {
+    m.grp_error_code[j][g] = kGrpWrongSubsystem;
+    return;
+  }
+  refresh_wavenumbers(m, s1);
+  refresh_wavenumbers(m, s3);
+  auto plate = [](int t) { return t == 9 || t == 10 || t == 11 || t == 21 || t == 22 || t == 12 || t == 25; };
+  if (!plate(m.sub_type[s1]) || !plate(m.sub_type[s3])) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+  double c1 = 2.0 * m.sub_bend_speed[s1], c3 = 2.0 * m.sub_bend_speed[s3];
+  if (user_clf_given(m.grp_user_clf[j][g])) {
+    line_pair_user(m, s1, s3, m.grp_user_clf[j][g], c1, c3, length);
+    return;
+  }
+  Complex z1 = plate_bending_force_impedance(m, s1), z3 = plate_bending_force_impedance(m, s3);
+  spring_at(m, j, g, 1, z1, false);
+  spring_at(m, j, g, 2, z3, false);
+  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
+  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
+  m.jn_force_imp_re[j][s3] = static_cast<float>(z3.real());
+  m.jn_force_imp_im[j][s3] = static_cast<float>(z3.imag());
+  line_pair(m, s1, s3, pair_term(z1, z3, 0), c1, c3, length);
+}
+
+}  // namespace powerflow
