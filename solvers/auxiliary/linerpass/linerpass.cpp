@@ -38,14 +38,26 @@ inline cd csqrt(cd z) {
 }
 
 // tan z from one sincos and one expm1; exact in form for any imaginary part.
+// The search moves one coordinate at a time, so the factor of the other one is
+// kept from the previous call.
+inline cd ctan(cd z, TanParts& p) {
+  if (!(z.real() == p.x)) {
+    p.x = z.real();
+    p.s = std::sin(2 * p.x);
+    p.c = std::cos(2 * p.x);
+  }
+  if (!(z.imag() == p.y)) {
+    p.y = z.imag();
+    p.em = std::expm1(-2 * std::fabs(p.y));  // t - 1 with t = exp(-2|y|)
+  }
+  const double em = p.em, t = 1 + em;
+  const double inv = 1 / (2 * t * p.c + 1 + t * t);
+  return {2 * t * p.s * inv, std::copysign(-em * (2 + em), p.y) * inv};
+}
+
 inline cd ctan(cd z) {
-  const double x2 = 2 * z.real();
-  const double y = z.imag();
-  const double em = std::expm1(-2 * std::fabs(y));  // t - 1 with t = exp(-2|y|)
-  const double t = 1 + em;
-  const double s = std::sin(x2), c = std::cos(x2);
-  const double inv = 1 / (2 * t * c + 1 + t * t);
-  return {2 * t * s * inv, std::copysign(-em * (2 + em), y) * inv};
+  TanParts p;
+  return ctan(z, p);
 }
 
 
@@ -125,7 +137,7 @@ Residual residual(const Lining& lin, cd pig, cd w) {
     lin.cache_s = s;
     lin.cache_inv_y = inv_y;
   }
-  cd rr = pig * ctan(pig) * inv_y;
+  cd rr = pig * ctan(pig, lin.tan_parts) * inv_y;
   if (lin.mach != 0) {
     const cd flow = 1.0 + cd(0, 1) * lin.mach * r.f;
     rr = div(rr, flow * flow);

@@ -2,6 +2,7 @@
 // Everything is dimensionless: eta = f h / c, g = transverse wavenumber * h / (2 pi).
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,12 @@ void ZPMPRM(float eta, float r1, float r2, cf& z1, cf& kappa1, cf& kappa2);
 // Axial factor; the mode decays by 27.3 eta Re F dB over h/2.
 cd FUN(double mach, double eta, cd pig);
 
+// Factors of tan(x + iy) kept between evaluations.
+struct TanParts {
+  double x = std::nan(""), s = 0, c = 0;
+  double y = std::nan(""), em = 0;
+};
+
 // The lining of one run at one frequency.
 struct Lining {
   double mach = 0, eta = 0, mu = 0, delta = 0;
@@ -40,6 +47,7 @@ struct Lining {
   mutable double fun_scale = 0, inv_w_re = 0, inv_w_im = 0;
   mutable bool cache_valid = false;
   mutable cd cache_s, cache_inv_y;
+  mutable TanParts tan_parts;
 };
 
 struct Residual {
