@@ -60,6 +60,12 @@ inline cd ctan(cd z) {
   return ctan(z, p);
 }
 
+// FUN with its divisor 1 / ((1 - M^2) eta) given.
+inline cd axial_factor(double mach, double eta, cd pig, double scale) {
+  const cd g = pig * (1 / kPiD);
+  const double beta2 = 1 - mach * mach;
+  return (csqrt(beta2 * g * g - eta * eta) - cd(0, 1) * mach * eta) * scale;
+}
 
 }  // namespace
 
@@ -92,11 +98,7 @@ void ZPMPRM(float eta, float r1, float r2, cf& z1, cf& kappa1, cf& kappa2) {
   ZIMP(eta / (2 * r1), z1, kappa1);
 }
 
-cd FUN(double mach, double eta, cd pig) {
-  const cd g = pig * (1 / kPiD);
-  const double beta2 = 1 - mach * mach;
-  return (csqrt(beta2 * g * g - eta * eta) - cd(0, 1) * mach * eta) * (1 / (beta2 * eta));
-}
+cd FUN(double mach, double eta, cd pig) { return axial_factor(mach, eta, pig, 1 / ((1 - mach * mach) * eta)); }
 
 bool lining_overflows(cd a) { return std::fabs(a.real()) > 600 || std::fabs(a.imag()) > 600; }
 
@@ -114,9 +116,7 @@ Residual residual(const Lining& lin, cd pig, cd w) {
     lin.cache_valid = false;
   }
   Residual r;
-  const double beta2 = 1 - lin.mach * lin.mach;
-  const cd g = pig * (1 / kPiD);
-  r.f = (csqrt(beta2 * g * g - lin.eta * lin.eta) - cd(0, 1) * lin.mach * lin.eta) * lin.fun_scale;
+  r.f = axial_factor(lin.mach, lin.eta, pig, lin.fun_scale);
   // An axial resistivity beyond single precision is a locally reacting lining.
   const cd along = lin.bulk ? r.f * lin.inv_kappa2 : cd(0);
   // Below 1e-6 the axial term changes S by less than 1e-12: S = 1, locally reacting.

@@ -119,6 +119,15 @@ TEST(LinerpassModel, PorousTermsTendToTheirLimits) {
   }
 }
 
+TEST(LinerpassModel, AxialFactorWithFlow) {
+  // M = 0.5, eta = 1, g = 2: (sqrt(0.75 * 4 - 1) - 0.5 i) / 0.75.
+  const cd f = linerpass::FUN(0.5, 1.0, 2.0 * double(linerpass::kPi));
+  EXPECT_NEAR(f.real(), std::sqrt(2.0) / 0.75, 1e-12);
+  EXPECT_NEAR(f.imag(), -0.5 / 0.75, 1e-12);
+  // Below cut-off the mode of a rigid duct (real g < eta) propagates without decay.
+  EXPECT_NEAR(linerpass::FUN(0.0, 1.0, 0.5 * double(linerpass::kPi)).real(), 0, 1e-12);
+}
+
 TEST(LinerpassModel, LiningArgumentOverflowsOnlyBeyond600) {
   EXPECT_FALSE(linerpass::lining_overflows(cd(600, 0)));
   EXPECT_FALSE(linerpass::lining_overflows(cd(-600, 600)));
