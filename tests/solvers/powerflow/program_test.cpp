@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -150,4 +151,78 @@ TEST(Program, MissingOrUnreadableInputLeavesEmptyOutputs) {
       EXPECT_EQ(fs::file_size(dir + "/" + name), 0u) << c.file << " " << name;
     }
   }
+}
+
+TEST(Program, ModelWithEveryJunctionType) {
+  using pftest::Group;
+  using pftest::Sub;
+  std::map<int, double> beam = {{6, 7800}, {7, 2e11}, {9, 1e-7}, {10, 1e-7}, {13, 1e-3}, {11, 3}, {19, 1}, {30, 0.01}};
+  std::map<int, double> plate = {{6, 7800}, {7, 2e11}, {12, 0.004}, {13, 4}, {11, 8}, {29, 2}, {19, 1}, {30, 0.01}};
+  std::map<int, double> air = {{6, 1.206}, {7, 343}, {8, 0.1}, {19, 1}, {30, 0.01}};
+  auto with = [](std::map<int, double> base, std::map<int, double> more) {
+    for (auto [k, v] : more) base[k] = v;
+    return base;
+  };
+  std::vector<Sub> subs = {
+      {1, beam},                                                      // 1 axial beam
+      {1, with(beam, {{25, 1}, {33, 1}, {23, 2}})},                   // 2 axial beam, driven
+      {5, beam},                                                      // 3 bending beam
+      {5, beam},                                                      // 4 bending beam
+      {3, beam},                                                      // 5 torsional beam
+      {9, with(plate, {{25, 1}, {33, 1}, {34, 0.01}})},               // 6 plate, driven
+      {7, plate},                                                     // 7 in-plane plate
+      {9, plate},                                                     // 8 plate
+      {13, with(plate, {{13, 0.05}, {11, 2}, {12, 0.003}})},          // 9 cylinder
+      {14, with(air, {{13, 0.1}, {11, 3}})},                          // 10 duct
+      {15, with(air, {{13, 0.2}, {11, 3}})},                          // 11 duct
+      {16, with(air, {{13, 80}, {11, 30}, {21, 50}})},                // 12 room
+      {17, with(air, {{13, 4}, {11, 8}, {21, 0.4}})},                 // 13 cavity
+      {9, with(plate, {{12, 0.006}})},                                // 14 second leaf
+      {16, with(air, {{13, 90}, {11, 32}, {21, 60}})},                // 15 room
+  };
+  auto grp = [](std::initializer_list<int> s, double user = 0, double dim = 0.02, double wall = 0) {
+    Group g;
+    int p = 0;
+    for (int v : s) g.s[p++] = v;
+    g.user_clf = user;
+    g.dim = dim;
+    g.k = wall;
+    g.points = 2;
+    return g;
+  };
+  std::vector<pftest::Junction> js = {
+      {1, 0, 0, 0, {grp({1, 2})}},          {2, 0, 0, 0, {grp({3, 1})}},
+      {3, 0, 0, 0, {grp({3, 1, 4})}},       {4, 0, 0, 0, {grp({3, 1, 4, 2})}},
+      {5, 0, 0, 0, {grp({2, 7})}},          {6, 0, 0, 0, {grp({3, 6}), grp({4, 6})}},
+      {7, 0, 0, 0, {grp({1, 8})}},          {8, 0, 1, 0, {grp({3, 8})}},
+      {9, 0, 0, 0, {grp({1, 9})}},          {10, 1, 0, 0, {grp({4, 6})}},
+      {11, 1, 0, 0, {grp({6, 8})}},         {12, 1, 0, 0, {grp({6, 0, 8})}},
+      {20, 0, 0, 0, {grp({10, 11})}},       {21, 1, 0, 0, {grp({6, 8})}},
+      {22, 1, 0, 0, {grp({6, 7})}},         {23, 1, 0, 0, {grp({6, 7, 8})}},
+      {24, 1, 0, 0, {grp({6, 7, 8, 7})}},   {31, 0, 0, 0, {grp({12, 6})}},
+      {32, 0, 0, 0, {grp({13, 6})}},        {33, 0, 0, 0, {grp({12, 6, 15}, 0, 0.02, 2)}},
+      {34, 0, 0, 0, {grp({12, 6, 13})}},    {35, 0, 0, 0, {grp({12, 6, 13, 14, 15}, 0, 0.5)}},
+      {36, 0, 0, 0, {grp({12, 6, 13, 14, 15}, 0, 2.5)}}, {40, 0, 0, 0, {grp({12, 15}, 0.001)}},
+  };
+  js[21].groups[0].kr = 0;
+  js[22].groups[0].kr = 1e6;
+  std::string dir = pftest::temp_dir();
+  pftest::write_model(dir, pftest::subsystem_file(500, subs), pftest::junction_file(js), pftest::options_file(500, 0.7, 1, 2));
+  Result r = run_program(dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : kOutputs) {
+    std::string text = pftest::read_file(dir + "/" + name);
+    EXPECT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.find("NaN"), std::string::npos) << name;
+  }
+  std::string jd = pftest::read_file(dir + "/Junctiondat.txt");
+  EXPECT_EQ(jd.substr(0, 4), "25\r\n");
+  // The driven plate and the rooms it radiates into carry energy.
+  std::string res = pftest::read_file(dir + "/SEAresults.txt");
+  for (const char* row : {"\r\n6 ", "\r\n12 ", "\r\n15 "}) {
+    std::size_t p = res.find(row);
+    ASSERT_NE(p, std::string::npos) << row;
+    EXPECT_EQ(res.substr(p, res.find("\r\n", p + 2) - p).find("Infinity"), std::string::npos) << row;
+  }
+  EXPECT_EQ(pftest::read_file(dir + "/Errordata.txt").substr(0, 2), "1 ");
 }

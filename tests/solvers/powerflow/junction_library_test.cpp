@@ -1,0 +1,395 @@
+// Junction types of the library against closed forms and the Parts' worked cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "junctions/junction.h"
+#include "model.h"
+
+using namespace powerflow;
+
+namespace {
+
+constexpr double kW = 2 * 3.1415927 * 1000;
+
+struct Net {
+  std::unique_ptr<Model> m = std::make_unique<Model>();
+  Net(int n) {
+    m->n_subsystems = n;
+    m->band_freq = 1000;
+    m->bandwidth = 0.23f;
+    m->bandwidth_hz = 230;
+    m->medium_density = 1.206f;
+    m->medium_sound_speed = 343;
+  }
+  // A beam of rho A = 1 kg/m.
+  void beam(int s, int type, double cl = 5000, double cb = 100, double n = 0.01) {
+    m->sub_type[s] = type;
+    m->sub_density[s] = 1000;
+    m->sub_area[s] = 1e-3f;
+    m->sub_modulus[s] = static_cast<float>(1000 * cl * cl);
+    m->sub_long_speed[s] = static_cast<float>(cl);
+    m->sub_bend_speed[s] = static_cast<float>(cb);
+    m->sub_bend_wavenumber[s] = static_cast<float>(kW / cb);
+    m->sub_modal_density[s] = static_cast<float>(n);
+  }
+  // A plate of 10 kg/m^2 and 10 m^2.
+  void plate(int s, int type, double cl = 5000, double cb = 400, double n = 0.2) {
+    m->sub_type[s] = type;
+    m->sub_surface_mass[s] = 10;
+    m->sub_density[s] = 1000;
+    m->sub_thickness[s] = 0.01f;
+    m->sub_area[s] = 10;
+    m->sub_long_speed[s] = static_cast<float>(cl);
+    m->sub_bend_speed[s] = static_cast<float>(cb);
+    m->sub_bend_wavenumber[s] = static_cast<float>(kW / cb);
+    m->sub_bend_stiffness[s] = static_cast<float>(10 * std::pow(cb * cb / kW, 2));  // cB^4 = w^2 D / m''
+    m->sub_modal_density[s] = static_cast<float>(n);
+  }
+  int junction(int type, std::initializer_list<int> subs, double len = 0, int pinned = 0, double user = 0) {
+    int j = ++m->n_junctions_read;
+    m->n_junctions = j - 1;
+    j = m->n_junctions;
+    m->jn_type[j] = type;
+    m->jn_group_count[j] = 1;
+    m->jn_mass_or_length[j] = static_cast<float>(len);
+    m->jn_pinned[j] = pinned;
+    m->jn_gyration_radius[j] = 0;
+    int p = 1;
+    for (int s : subs) m->grp_sub[j][1][p++] = s;
+    m->grp_flex_subsystem[j][1] = 0;
+    m->grp_user_clf[j][1] = static_cast<float>(user);
+    return j;
+  }
+  Model& run() {
+    junction_loop(*m);
+    return *m;
+  }
+  float tau(int a, int b) const { return m->trans_coeff[a][b]; }
+};
+
+}  // namespace
+
+TEST(JunctionLibrary, EqualAxialBeamsTransmitEverything) {
+  Net n(2);
+  n.beam(1, 1);
+  n.beam(2, 1);
+  n.junction(1, {1, 2});
+  Model& m = n.run();
+  EXPECT_NEAR(n.tau(1, 2), 1.0, 1e-6);
+  EXPECT_NEAR(m.clf[1][2], 1 / (kW * 0.01), 1e-6);
+  EXPECT_EQ(m.grp_subtype[1][1], 1);
+
+  // Bending beams: pinned keeps the force term 4v^2 / ((2v)^2 + (2v)^2) = 0.5;
+  // rigid adds as much through the moment, 1.
+  for (int pinned : {0, 1}) {
+    Net b(2);
+    b.beam(1, 5);
+    b.beam(2, 5);
+    b.junction(1, {1, 2}, 0, pinned);
+    b.run();
+    EXPECT_NEAR(b.tau(1, 2), pinned ? 0.5 : 1.0, 1e-6);
+  }
+}
+
+TEST(JunctionLibrary, EqualPlatesInLine) {
+  for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, 0.5}, std::tuple{7, 0, 1.0}}) {
+    Net n(2);
+    n.plate(1, type);
+    n.plate(2, type);
+    n.junction(21, {1, 2}, 2, pinned);
+    Model& m = n.run();
+    EXPECT_NEAR(n.tau(1, 2), want, 1e-6) << type << " " << pinned;
+    EXPECT_EQ(m.grp_error_code[1][1], 0);
+    // clf = tau c_g L / (4 pi f S), c_g = 2 cB for bending, cL in-plane.
+    double cg = type == 9 ? 800 : 5000;
+    EXPECT_NEAR(m.clf[1][2], want * cg * 2 / (4 * 3.1415927 * 1000 * 10), 1e-7);
+  }
+}
+
+TEST(JunctionLibrary, RigidMomentOnlyJunctionsOfIdenticalPlates) {
+  // tau = 2 / n^2 between plates that meet only through the edge moment.
+  Net corner(2);
+  corner.plate(1, 9);
+  corner.plate(2, 9);
+  corner.junction(22, {1, 2});
+  corner.run();
+  EXPECT_NEAR(corner.tau(1, 2), 2.0 / 4, 1e-6);
+
+  Net tee(3);
+  for (int s = 1; s <= 3; ++s) tee.plate(s, 9);
+  tee.junction(23, {1, 2, 3});
+  tee.run();
+  EXPECT_NEAR(tee.tau(1, 2), 2.0 / 9, 1e-6);
+  EXPECT_NEAR(tee.tau(2, 3), 2.0 / 9, 1e-6);
+
+  Net cross(4);
+  for (int s = 1; s <= 4; ++s) cross.plate(s, 9);
+  cross.junction(24, {1, 2, 3, 4});
+  cross.run();
+  for (auto [a, b] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
+    EXPECT_NEAR(cross.tau(a, b), 1.0 / 8, 1e-6);
+}
+
+TEST(JunctionLibrary, DuctAreaChange) {
+  for (auto [t1, a1, t2, a2, want] : {std::tuple{15, 0.1, 15, 0.1, 1.0}, std::tuple{15, 0.1, 15, 0.4, 4 * 0.04 / 0.25},
+                                      std::tuple{14, 0.1, 15, 0.1, 8.0 / 9}}) {
+    Net n(2);
+    for (int s : {1, 2}) {
+      n.m->sub_density[s] = 1.2f;
+      n.m->sub_long_speed[s] = 343;
+      n.m->sub_modal_density[s] = 0.02f;
+    }
+    n.m->sub_type[1] = t1;
+    n.m->sub_area[1] = static_cast<float>(a1);
+    n.m->sub_type[2] = t2;
+    n.m->sub_area[2] = static_cast<float>(a2);
+    n.junction(20, {1, 2});
+    Model& m = n.run();
+    EXPECT_NEAR(n.tau(1, 2), want, 1e-6);
+    EXPECT_EQ(m.grp_subtype[1][1], t1 == 15 && t2 == 15 ? 1 : 2);
+  }
+}
+
+TEST(JunctionLibrary, WorkedCrossJunction) {
+  for (int pinned : {1, 0}) {
+    Net n(4);
+    n.plate(1, 7);
+    n.plate(3, 7);
+    n.plate(2, 9);
+    n.plate(4, 9);
+    n.junction(24, {1, 2, 3, 4}, 2, pinned);
+    Model& m = n.run();
+    EXPECT_EQ(m.grp_subtype[1][1], 1);
+    EXPECT_NEAR(n.tau(1, 3), 9.23e-1, 5e-4);
+    for (auto [a, b] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
+      EXPECT_NEAR(n.tau(a, b), 3.69e-2, 5e-5);
+    EXPECT_NEAR(m.jn_moment_imp_re[1][2], 8.11, 5e-3);
+    EXPECT_NEAR(n.tau(2, 4), pinned ? 1.48e-3 : 1.26e-1, pinned ? 5e-6 : 5e-4);
+  }
+}
+
+TEST(JunctionLibrary, UserFactorsAreReturnedExactly) {
+  const float eta = 0.0123f;
+  for (int type : {1, 2, 5, 8, 9, 20, 21, 22, 40}) {
+    Net n(2);
+    if (type == 9) n.m->sub_type[2] = 13;
+    n.beam(1, type == 21 || type == 22 ? 5 : 1);
+    n.plate(2, 9);
+    if (type == 21 || type == 22) n.plate(1, 9);
+    if (type == 20) n.m->sub_type[1] = n.m->sub_type[2] = 15;
+    n.junction(type, {1, 2}, 1, 0, eta);
+    Model& m = n.run();
+    EXPECT_EQ(m.clf[1][2], eta) << type;
+  }
+}
+
+TEST(JunctionLibrary, UserJunctionReverseFactors) {
+  const double eta = 0.004;
+  // Beam to plate: point reciprocity.
+  Net a(2);
+  a.beam(1, 5, 5000, 100, 0.05);
+  a.plate(2, 9, 5000, 400, 0.2);
+  a.junction(40, {1, 2}, 0, 0, eta);
+  a.run();
+  EXPECT_NEAR(a.m->clf[2][1], eta * 0.05 / 0.2, 1e-9);
+  EXPECT_NEAR(a.tau(1, 2), eta * kW * 0.05, 1e-6);
+  // Two bending plates: the ratio of bending speeds as well.
+  Net b(2);
+  b.plate(1, 9, 5000, 400, 0.2);
+  b.plate(2, 9, 5000, 200, 0.5);
+  b.junction(40, {1, 2}, 2, 0, eta);
+  b.run();
+  EXPECT_NEAR(b.m->clf[2][1], eta * 0.2 * 400 / (0.5 * 200), 1e-9);
+  // A plate and a room: no rule of its own, the reverse follows from the modal densities.
+  Net c(2);
+  c.plate(1, 9, 5000, 400, 0.2);
+  c.m->sub_type[2] = 16;
+  c.m->sub_modal_density[2] = 4;
+  c.m->clf[2][1] = 99;  // a stale value must not survive
+  c.junction(40, {1, 2}, 0, 0, eta);
+  c.run();
+  EXPECT_NEAR(c.m->clf[2][1], eta * 0.2 / 4, 1e-9);
+}
+
+TEST(JunctionLibrary, EdgeBeamGroupsHaveTheirOwnSums) {
+  // Type 8: the second of two identical case-a groups gives what it gives alone.
+  Net alone(2);
+  alone.beam(1, 1);
+  alone.plate(2, 9);
+  alone.junction(8, {1, 2});
+  alone.run();
+
+  Net two(3);
+  two.beam(1, 1);
+  two.beam(3, 1);
+  two.plate(2, 9);
+  int j = two.junction(8, {3, 2});
+  two.m->jn_group_count[j] = 2;
+  two.m->grp_sub[j][2][1] = 1;
+  two.m->grp_sub[j][2][2] = 2;
+  two.run();
+  EXPECT_FLOAT_EQ(two.tau(1, 2), alone.tau(1, 2));
+  EXPECT_FLOAT_EQ(two.tau(3, 2), alone.tau(1, 2));
+  EXPECT_GT(alone.tau(1, 2), 0.0f);
+}
+
+TEST(JunctionLibrary, InteriorBeamGroupsShareTheirPoint) {
+  // Type 7: two case-a beams on one plate share one denominator, the plate once.
+  Net n(3);
+  n.beam(1, 1);
+  n.beam(3, 1);
+  n.plate(2, 9);
+  int j = n.junction(7, {1, 2});
+  n.m->jn_group_count[j] = 2;
+  n.m->grp_sub[j][2][1] = 3;
+  n.m->grp_sub[j][2][2] = 2;
+  n.run();
+  double zb = 1.0 * 5000, zp = 8 * std::sqrt(10 * double(n.m->sub_bend_stiffness[2]));
+  double want = 4 * zb * zp / std::pow(2 * zb + zp, 2);
+  EXPECT_NEAR(n.tau(1, 2), want, 1e-6);
+  EXPECT_NEAR(n.tau(3, 2), want, 1e-6);
+
+  // A user value between 1e-10 and 1.1e-10 counts as not given: the computed coefficient.
+  Net u(3);
+  u.beam(1, 1);
+  u.beam(3, 1);
+  u.plate(2, 9);
+  j = u.junction(7, {1, 2}, 0, 0, 1.05e-10);
+  u.m->trans_coeff[1][2] = 7;  // left from before the junction
+  u.m->jn_group_count[j] = 2;
+  u.m->grp_sub[j][2][1] = 3;
+  u.m->grp_sub[j][2][2] = 2;
+  u.run();
+  EXPECT_NEAR(u.tau(1, 2), want, 1e-6);
+}
+
+TEST(JunctionLibrary, PointConnectedPlatesOnALongLineAreReciprocal) {
+  Net n(2);
+  n.plate(1, 9, 5000, 400, 0.2);
+  n.plate(2, 9, 5000, 400, 0.3);
+  n.junction(11, {1, 2}, 5);  // longer than the 0.4 m bending wavelength
+  Model& m = n.run();
+  EXPECT_EQ(m.grp_point_count[1][1], 1);
+  ASSERT_GT(m.clf[1][2], 0.0f);
+  EXPECT_NEAR(m.clf[2][1], m.clf[1][2] * 0.2 / 0.3, 1e-9);
+
+  Net short_line(2);
+  short_line.plate(1, 9);
+  short_line.plate(2, 9);
+  short_line.junction(11, {1, 2}, 0.1);
+  short_line.run();
+  EXPECT_NEAR(short_line.tau(1, 2), 0.5, 1e-6);
+
+  Net in_line(3);
+  in_line.plate(1, 9);
+  in_line.plate(3, 9);
+  in_line.junction(12, {1, 0, 3}, 1);
+  in_line.run();
+  EXPECT_NEAR(in_line.tau(1, 3), 0.5, 1e-6);
+}
+
+TEST(JunctionLibrary, FourBeamsAllBending) {
+  Net n(4);
+  for (int s = 1; s <= 4; ++s) n.beam(s, 5);
+  n.junction(4, {1, 2, 3, 4});
+  Model& m = n.run();
+  EXPECT_EQ(m.grp_subtype[1][1], 3);
+  EXPECT_NEAR(n.tau(1, 3), n.tau(2, 4), 1e-7);
+  // Perpendicular pairs through the moment alone: 4R^2 / ((4R)^2 + (4R)^2).
+  EXPECT_NEAR(n.tau(1, 2), 1.0 / 8, 1e-6);
+
+  Net p(4);
+  for (int s = 1; s <= 4; ++s) p.beam(s, 5);
+  p.junction(4, {1, 2, 3, 4}, 0, 1);
+  p.run();
+  EXPECT_EQ(p.tau(1, 2), 0.0f);
+  EXPECT_GT(p.tau(1, 3), 0.0f);
+
+  Net u(4);
+  for (int s = 1; s <= 4; ++s) u.beam(s, 5);
+  u.junction(4, {1, 2, 3, 4}, 0, 1, 0.01);
+  u.run();
+  EXPECT_EQ(u.m->grp_error_code[1][1], kGrpPinnedUser);
+  EXPECT_EQ(u.tau(1, 3), 0.0f);
+  EXPECT_EQ(u.m->clf[1][4], 0.0f);
+}
+
+TEST(JunctionLibrary, PinnedCornerOfBendingBeamsAndMissingBeamDimension) {
+  Net n(2);
+  n.beam(1, 5);
+  n.beam(2, 5);
+  n.junction(2, {1, 2}, 0, 1);
+  n.run();
+  EXPECT_EQ(n.tau(1, 2), 0.0f);
+  EXPECT_EQ(n.m->clf[1][2], 0.0f);
+
+  float taus[2];
+  for (int k = 0; k < 2; ++k) {
+    Net b(2);
+    b.beam(1, 1);
+    b.plate(2, 7);
+    b.m->sub_skin_surface_mass[2] = 0;
+    int j = b.junction(5, {1, 2});
+    b.m->grp_beam_dimension[j][1] = k == 0 ? 0.0f : 0.01f;
+    b.run();
+    taus[k] = b.tau(1, 2);
+    EXPECT_EQ(b.m->grp_error_code[j][1], k == 0 ? kGrpBeamDimension : 0);
+    EXPECT_FLOAT_EQ(b.m->grp_beam_dimension[j][1], 0.01f);
+  }
+  EXPECT_EQ(taus[0], taus[1]);
+}
+
+TEST(JunctionLibrary, PartitionsAndDoubleWalls) {
+  // Type 33, method 1 above half the critical frequency: the mass law.
+  Net n(3);
+  for (int s : {1, 3}) {
+    n.m->sub_type[s] = 16;
+    n.m->sub_density[s] = 1.2f;
+    n.m->sub_long_speed[s] = 343;
+    n.m->sub_volume[s] = 50;
+    n.m->sub_modal_density[s] = 5;
+  }
+  n.plate(2, 9);
+  n.m->sub_crit_freq[2] = 1500;
+  n.m->sub_first_mode_freq[2] = 20;
+  n.m->jn_clf_method[1] = 1;
+  n.junction(33, {1, 2, 3});
+  n.m->jn_clf_method[1] = 1;
+  Model& m = n.run();
+  double x = 3.1415927 * 1000 * 10 / (1.2 * 343);
+  double tau = 3.1415927 / (x * x + 1);
+  EXPECT_NEAR(n.tau(1, 3), tau, tau * 1e-5);
+  EXPECT_NEAR(m.clf[1][3], tau * 10 * 343 / (8 * 3.1415927 * 1000 * 50), 1e-12);
+  EXPECT_EQ(m.nonresonant_path[1][3], 1);
+
+  // Type 36 as the first junction, or not after a type 35.
+  Net d(5);
+  d.m->sub_type[1] = d.m->sub_type[5] = 16;
+  d.m->sub_type[3] = 17;
+  d.plate(2, 9);
+  d.plate(4, 9);
+  d.junction(36, {1, 2, 3, 4, 5});
+  d.junction(36, {1, 2, 3, 4, 5});
+  d.run();
+  EXPECT_EQ(d.m->grp_error_code[1][1], kGrpType36First);
+  EXPECT_EQ(d.m->grp_error_code[2][1], kGrpType36Order);
+}
+
+TEST(JunctionLibrary, CylinderImpedanceInterpolation) {
+  // x = 1.5: Z_low + (9/14)(Z_high - Z_low); Z_high = 2.3 rho cL h^2, Z_low = Z_high sqrt(1/x) / 0.66.
+  Net n(2);
+  n.beam(1, 1, 5000);
+  n.m->sub_type[2] = 13;
+  n.m->sub_density[2] = 7800;
+  n.m->sub_long_speed[2] = 5000;
+  n.m->sub_thickness[2] = 0.003f;
+  n.m->sub_radius[2] = 0.5f;
+  n.m->sub_ring_ratio[2] = 1.5f;
+  n.m->sub_modal_density[2] = 0.1f;
+  n.junction(9, {1, 2});
+  n.run();
+  double zh = 2.3 * 7800 * 5000 * 0.003 * 0.003, zl = zh * std::sqrt(1 / 1.5) / 0.66;
+  EXPECT_NEAR(n.m->jn_force_imp_re[1][2], zl + 9.0 / 14 * (zh - zl), 1e-3);
+}
