@@ -124,7 +124,7 @@ TEST(LinerpassModel, AxialFactorWithFlow) {
   const cd f = linerpass::FUN(0.5, 1.0, 2.0 * double(linerpass::kPi));
   EXPECT_NEAR(f.real(), std::sqrt(2.0) / 0.75, 1e-12);
   EXPECT_NEAR(f.imag(), -0.5 / 0.75, 1e-12);
-  // Below cut-off the mode of a rigid duct (real g < eta) propagates without decay.
+  // Above its cut-on frequency (real g below eta) a mode propagates without decay.
   EXPECT_NEAR(linerpass::FUN(0.0, 1.0, 0.5 * double(linerpass::kPi)).real(), 0, 1e-12);
 }
 
