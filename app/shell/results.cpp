@@ -18,6 +18,7 @@ float encl_nr_oct[9] = {};
 float bar_att_third[27] = {};
 float inbar_nr_oct[9] = {};
 float pipe_il_third[27] = {};
+int pipe_band_mode = 1;
 float dw_en12354_rw = 0;
 TlModelHooks tl_models;
 
@@ -240,8 +241,8 @@ void losses(int c, Run& run) {
         run = {oct_index_x, res_oct, 9};
         break;
     case 7: {
-        int mode = 1;
-        if (ui::control_exists(calculator_panel, 41)) ui::get_value(calculator_panel, 41, mode);
+        if (ui::control_exists(calculator_panel, 41)) ui::get_value(calculator_panel, 41, pipe_band_mode);
+        int mode = pipe_band_mode;
         text(TEXT_UNIT_109, "IL (dB)");
         text(TEXT_TITLE_109, "Octave Band Insertion Loss");
         if (mode == 2) {
@@ -299,6 +300,7 @@ void results_reset() {
     std::fill(std::begin(bar_att_third), std::end(bar_att_third), 0.0f);
     std::fill(std::begin(inbar_nr_oct), std::end(inbar_nr_oct), 0.0f);
     std::fill(std::begin(pipe_il_third), std::end(pipe_il_third), 0.0f);
+    pipe_band_mode = 1;
     dw_en12354_rw = 0;
     tl_models = TlModelHooks{};
 }

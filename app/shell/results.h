@@ -11,6 +11,7 @@ extern float encl_nr_oct[9];
 extern float bar_att_third[27];
 extern float inbar_nr_oct[9];
 extern float pipe_il_third[27];
+extern int pipe_band_mode;  // control 41 of the pipe-lagging panel: 2 octave results, else one-third-octave
 extern float dw_en12354_rw;
 
 // The models and rating functions of the part-4 modules; each module sets the ones it
