@@ -9,7 +9,7 @@ using powerflow::fmt_e;
 using powerflow::fmt_i;
 using powerflow::fmt_i0;
 
-TEST(FortranFields, EFieldTable) {
+TEST(PowerflowFortranFields, EFieldTable) {
   struct Case {
     double v;
     int w, d;
@@ -30,7 +30,7 @@ TEST(FortranFields, EFieldTable) {
   for (const Case& c : cases) EXPECT_EQ(fmt_e(c.v, c.w, c.d), c.want) << c.v;
 }
 
-TEST(FortranFields, NonFiniteValuesAreRightAligned) {
+TEST(PowerflowFortranFields, NonFiniteValuesAreRightAligned) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(fmt_e(inf, 11, 3), "   Infinity");
   EXPECT_EQ(fmt_e(-inf, 11, 3), "  -Infinity");
@@ -38,7 +38,7 @@ TEST(FortranFields, NonFiniteValuesAreRightAligned) {
   EXPECT_EQ(fmt_e(std::nan(""), 11, 3), "        NaN");
 }
 
-TEST(FortranFields, IntegerFields) {
+TEST(PowerflowFortranFields, IntegerFields) {
   EXPECT_EQ(fmt_i(7, 3), "  7");
   EXPECT_EQ(fmt_i(-12, 3), "-12");
   EXPECT_EQ(fmt_i(1234, 3), "***");

@@ -82,7 +82,7 @@ void copy_golden_inputs(const std::string& dir) {
 
 }  // namespace
 
-TEST(Program, GoldenOutputFiles) {
+TEST(PowerflowProgram, GoldenOutputFiles) {
   std::string dir = pftest::temp_dir();
   copy_golden_inputs(dir);
   Result r = run_program(dir);
@@ -115,7 +115,7 @@ TEST(Program, GoldenOutputFiles) {
             std::string::npos);
 }
 
-TEST(Program, InputNamesInAnyCase) {
+TEST(PowerflowProgram, InputNamesInAnyCase) {
   std::string dir = pftest::temp_dir();
   copy_golden_inputs(dir);
   fs::rename(dir + "/powerflow.inp", dir + "/POWERFLOW.Inp");
@@ -124,7 +124,7 @@ TEST(Program, InputNamesInAnyCase) {
   EXPECT_FALSE(pftest::read_file(dir + "/SEAresults.txt").empty());
 }
 
-TEST(Program, MissingOrUnreadableInputLeavesEmptyOutputs) {
+TEST(PowerflowProgram, MissingOrUnreadableInputLeavesEmptyOutputs) {
   struct Case {
     const char* file;
     const char* replacement;  // nullptr: delete the file
@@ -153,7 +153,7 @@ TEST(Program, MissingOrUnreadableInputLeavesEmptyOutputs) {
   }
 }
 
-TEST(Program, ModelWithEveryJunctionType) {
+TEST(PowerflowProgram, ModelWithEveryJunctionType) {
   using pftest::Group;
   using pftest::Sub;
   std::map<int, double> beam = {{6, 7800}, {7, 2e11}, {9, 1e-7}, {10, 1e-7}, {13, 1e-3}, {11, 3}, {19, 1}, {30, 0.01}};
