@@ -9,7 +9,7 @@ using powerflow::fmt_e;
 using powerflow::fmt_i;
 using powerflow::fmt_i0;
 
-TEST(PowerflowFortranFields, EFieldTable) {
+TEST(powerflow_format, EFieldTable) {
   struct Case {
     double v;
     int w, d;
@@ -30,7 +30,7 @@ TEST(PowerflowFortranFields, EFieldTable) {
   for (const Case& c : cases) EXPECT_EQ(fmt_e(c.v, c.w, c.d), c.want) << c.v;
 }
 
-TEST(PowerflowFortranFields, NonFiniteValuesAreRightAligned) {
+TEST(powerflow_format, NonFiniteValuesAreRightAligned) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(fmt_e(inf, 11, 3), "   Infinity");
   EXPECT_EQ(fmt_e(-inf, 11, 3), "  -Infinity");
@@ -38,7 +38,7 @@ TEST(PowerflowFortranFields, NonFiniteValuesAreRightAligned) {
   EXPECT_EQ(fmt_e(std::nan(""), 11, 3), "        NaN");
 }
 
-TEST(PowerflowFortranFields, IntegerFields) {
+TEST(powerflow_format, IntegerFields) {
   EXPECT_EQ(fmt_i(7, 3), "  7");
   EXPECT_EQ(fmt_i(-12, 3), "-12");
   EXPECT_EQ(fmt_i(1234, 3), "***");

@@ -43,7 +43,7 @@ std::vector<std::string> error_lines(Model& m) {
 
 }  // namespace
 
-TEST(PowerflowInput, AnalysisFrequencyLimit) {
+TEST(powerflow_input, AnalysisFrequencyLimit) {
   auto low = read(pftest::subsystem_file(9.9, two_plates()));
   auto lines = error_lines(*low);
   EXPECT_EQ(lines[0], "1 0 Number of error lines in subsystem data and number of error lines in junction data");
@@ -53,7 +53,7 @@ TEST(PowerflowInput, AnalysisFrequencyLimit) {
   EXPECT_FALSE(ok->system_error[kErrFrequency]);
 }
 
-TEST(PowerflowInput, SubsystemCountIsBounded) {
+TEST(powerflow_input, SubsystemCountIsBounded) {
   auto one = read(pftest::subsystem_file(1000, {{9, {}}}));
   EXPECT_TRUE(one->system_error[kErrSubsystemCount]);
   EXPECT_EQ(error_lines(*one)[1], "Error: Number of subsystems must be from 2 to 50 (1 given) ");
@@ -65,7 +65,7 @@ TEST(PowerflowInput, SubsystemCountIsBounded) {
   EXPECT_EQ(big->sub_type[50], 9);
 }
 
-TEST(PowerflowInput, DataLineChecks) {
+TEST(powerflow_input, DataLineChecks) {
   auto m = read(pftest::subsystem_file(
       1000, {{5, {{10, 0}}}, {7, {{10, 0}}}, {9, {{25, 7}, {41, 1.4}}}, {9, {{25, 7}, {41, 2.6}}}, {9, {{25, 15}}}}));
   EXPECT_TRUE(m->sub_error[1][10]);
@@ -79,7 +79,7 @@ TEST(PowerflowInput, DataLineChecks) {
   EXPECT_EQ(lines[2], "Error: subsystem 4 data line 25, flow direction not indicated.");
 }
 
-TEST(PowerflowInput, ListDirectedRecords) {
+TEST(powerflow_input, ListDirectedRecords) {
   // Commas and blanks separate values, a label follows them, and a read that
   // runs out of values continues on the next record.
   std::string f = "1000, label\n2\n1.2 x\n343\n9 9 types\n";
@@ -95,7 +95,7 @@ TEST(PowerflowInput, ListDirectedRecords) {
   EXPECT_FLOAT_EQ(m->sub_core_shear_y[2], 0.5f);
 }
 
-TEST(PowerflowInput, UnreadableValuesStopTheRead) {
+TEST(powerflow_input, UnreadableValuesStopTheRead) {
   Model m;
   std::string err;
   for (const char* bad : {"1000\n2.0\n", "1000\n\n\n", "abc\n", "1e99999\n", "1000\n2\n1.2\n343\n9\tlabel\n"}) {
@@ -106,7 +106,7 @@ TEST(PowerflowInput, UnreadableValuesStopTheRead) {
   EXPECT_FALSE(parse_junction_file(m, "1\n1 3 1 1 0.0 0 0.0\n1 2 3 0 0 1 0 0.0 0.0 text 0.0\n", err));
 }
 
-TEST(PowerflowInput, JunctionFileCodes) {
+TEST(powerflow_input, JunctionFileCodes) {
   auto subs = pftest::subsystem_file(1000, {{9, {}}, {9, {}}, {9, {}}});
   Group g12;
   g12.s[0] = 1;
@@ -132,7 +132,7 @@ TEST(PowerflowInput, JunctionFileCodes) {
   EXPECT_EQ(lines[3], "Error: Junction 3 Group 1 No coupling loss factor provided for user entered junction (type 40)");
 }
 
-TEST(PowerflowInput, JunctionAndGroupCountsAreBounded) {
+TEST(powerflow_input, JunctionAndGroupCountsAreBounded) {
   auto subs = pftest::subsystem_file(1000, {{9, {}}, {9, {}}});
   Group g;
   g.s[0] = 1;
@@ -150,7 +150,7 @@ TEST(PowerflowInput, JunctionAndGroupCountsAreBounded) {
   EXPECT_TRUE(found);
 }
 
-TEST(PowerflowInput, OptionsFile) {
+TEST(powerflow_input, OptionsFile) {
   Model m;
   std::string err;
   ASSERT_TRUE(parse_options_file(m, pftest::options_file(500, 0.23, 1, 3), err));
@@ -163,14 +163,14 @@ TEST(PowerflowInput, OptionsFile) {
   EXPECT_EQ(z.n_iterations, 100);
 }
 
-TEST(PowerflowInput, FindsFilesWhateverTheCase) {
+TEST(powerflow_input, FindsFilesWhateverTheCase) {
   std::string dir = pftest::temp_dir();
   std::ofstream(dir + "/PowerFlowCoupl.inp") << "0\n";
   EXPECT_EQ(find_input_file(dir, "powerflowcoupl.INP"), dir + "/PowerFlowCoupl.inp");
   EXPECT_EQ(find_input_file(dir, "powerflow.INP"), "");
 }
 
-TEST(PowerflowSubsystemDataFile, RoomBlockLinesInOrder) {
+TEST(powerflow_subsystem_data_file, RoomBlockLinesInOrder) {
   auto m = std::make_unique<Model>();
   std::string err;
   ASSERT_TRUE(parse_subsystem_file(

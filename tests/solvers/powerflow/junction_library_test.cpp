@@ -71,7 +71,7 @@ struct Net {
 
 }  // namespace
 
-TEST(PowerflowJunctionLibrary, EqualAxialBeamsTransmitEverything) {
+TEST(powerflow_junction_library, EqualAxialBeamsTransmitEverything) {
   Net n(2);
   n.beam(1, 1);
   n.beam(2, 1);
@@ -93,7 +93,7 @@ TEST(PowerflowJunctionLibrary, EqualAxialBeamsTransmitEverything) {
   }
 }
 
-TEST(PowerflowJunctionLibrary, EqualPlatesInLine) {
+TEST(powerflow_junction_library, EqualPlatesInLine) {
   for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, 0.5}, std::tuple{7, 0, 1.0}}) {
     Net n(2);
     n.plate(1, type);
@@ -108,7 +108,7 @@ TEST(PowerflowJunctionLibrary, EqualPlatesInLine) {
   }
 }
 
-TEST(PowerflowJunctionLibrary, RigidMomentOnlyJunctionsOfIdenticalPlates) {
+TEST(powerflow_junction_library, RigidMomentOnlyJunctionsOfIdenticalPlates) {
   // tau = 2 / n^2 between plates that meet only through the edge moment.
   Net corner(2);
   corner.plate(1, 9);
@@ -132,7 +132,7 @@ TEST(PowerflowJunctionLibrary, RigidMomentOnlyJunctionsOfIdenticalPlates) {
     EXPECT_NEAR(cross.tau(a, b), 1.0 / 8, 1e-6);
 }
 
-TEST(PowerflowJunctionLibrary, DuctAreaChange) {
+TEST(powerflow_junction_library, DuctAreaChange) {
   for (auto [t1, a1, t2, a2, want] : {std::tuple{15, 0.1, 15, 0.1, 1.0}, std::tuple{15, 0.1, 15, 0.4, 4 * 0.04 / 0.25},
                                       std::tuple{14, 0.1, 15, 0.1, 8.0 / 9}}) {
     Net n(2);
@@ -152,7 +152,7 @@ TEST(PowerflowJunctionLibrary, DuctAreaChange) {
   }
 }
 
-TEST(PowerflowJunctionLibrary, WorkedCrossJunction) {
+TEST(powerflow_junction_library, WorkedCrossJunction) {
   for (int pinned : {1, 0}) {
     Net n(4);
     n.plate(1, 7);
@@ -170,7 +170,7 @@ TEST(PowerflowJunctionLibrary, WorkedCrossJunction) {
   }
 }
 
-TEST(PowerflowJunctionLibrary, UserFactorsAreReturnedExactly) {
+TEST(powerflow_junction_library, UserFactorsAreReturnedExactly) {
   const float eta = 0.0123f;
   for (int type : {1, 2, 5, 8, 9, 20, 21, 22, 40}) {
     Net n(2);
@@ -185,7 +185,7 @@ TEST(PowerflowJunctionLibrary, UserFactorsAreReturnedExactly) {
   }
 }
 
-TEST(PowerflowJunctionLibrary, UserJunctionReverseFactors) {
+TEST(powerflow_junction_library, UserJunctionReverseFactors) {
   const double eta = 0.004;
   // Beam to plate: point reciprocity.
   Net a(2);
@@ -213,7 +213,7 @@ TEST(PowerflowJunctionLibrary, UserJunctionReverseFactors) {
   EXPECT_NEAR(c.m->clf[2][1], eta * 0.2 / 4, 1e-9);
 }
 
-TEST(PowerflowJunctionLibrary, EdgeBeamGroupsHaveTheirOwnSums) {
+TEST(powerflow_junction_library, EdgeBeamGroupsHaveTheirOwnSums) {
   // Type 8: the second of two identical case-a groups gives what it gives alone.
   Net alone(2);
   alone.beam(1, 1);
@@ -235,7 +235,7 @@ TEST(PowerflowJunctionLibrary, EdgeBeamGroupsHaveTheirOwnSums) {
   EXPECT_GT(alone.tau(1, 2), 0.0f);
 }
 
-TEST(PowerflowJunctionLibrary, InteriorBeamGroupsShareTheirPoint) {
+TEST(powerflow_junction_library, InteriorBeamGroupsShareTheirPoint) {
   // Type 7: two case-a beams on one plate share one denominator, the plate once.
   Net n(3);
   n.beam(1, 1);
@@ -265,7 +265,7 @@ TEST(PowerflowJunctionLibrary, InteriorBeamGroupsShareTheirPoint) {
   EXPECT_NEAR(u.tau(1, 2), want, 1e-6);
 }
 
-TEST(PowerflowJunctionLibrary, PointConnectedPlatesOnALongLineAreReciprocal) {
+TEST(powerflow_junction_library, PointConnectedPlatesOnALongLineAreReciprocal) {
   Net n(2);
   n.plate(1, 9, 5000, 400, 0.2);
   n.plate(2, 9, 5000, 400, 0.3);
@@ -290,7 +290,7 @@ TEST(PowerflowJunctionLibrary, PointConnectedPlatesOnALongLineAreReciprocal) {
   EXPECT_NEAR(in_line.tau(1, 3), 0.5, 1e-6);
 }
 
-TEST(PowerflowJunctionLibrary, FourBeamsAllBending) {
+TEST(powerflow_junction_library, FourBeamsAllBending) {
   Net n(4);
   for (int s = 1; s <= 4; ++s) n.beam(s, 5);
   n.junction(4, {1, 2, 3, 4});
@@ -316,7 +316,7 @@ TEST(PowerflowJunctionLibrary, FourBeamsAllBending) {
   EXPECT_EQ(u.m->clf[1][4], 0.0f);
 }
 
-TEST(PowerflowJunctionLibrary, PinnedCornerOfBendingBeamsAndMissingBeamDimension) {
+TEST(powerflow_junction_library, PinnedCornerOfBendingBeamsAndMissingBeamDimension) {
   Net n(2);
   n.beam(1, 5);
   n.beam(2, 5);
@@ -341,7 +341,7 @@ TEST(PowerflowJunctionLibrary, PinnedCornerOfBendingBeamsAndMissingBeamDimension
   EXPECT_EQ(taus[0], taus[1]);
 }
 
-TEST(PowerflowJunctionLibrary, PartitionsAndDoubleWalls) {
+TEST(powerflow_junction_library, PartitionsAndDoubleWalls) {
   // Type 33, method 1 above half the critical frequency: the mass law.
   Net n(3);
   for (int s : {1, 3}) {
@@ -377,7 +377,7 @@ TEST(PowerflowJunctionLibrary, PartitionsAndDoubleWalls) {
   EXPECT_EQ(d.m->grp_error_code[2][1], kGrpType36Order);
 }
 
-TEST(PowerflowJunctionLibrary, CylinderImpedanceInterpolation) {
+TEST(powerflow_junction_library, CylinderImpedanceInterpolation) {
   // x = 1.5: Z_low + (9/14)(Z_high - Z_low); Z_high = 2.3 rho cL h^2, Z_low = Z_high sqrt(1/x) / 0.66.
   Net n(2);
   n.beam(1, 1, 5000);

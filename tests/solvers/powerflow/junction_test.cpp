@@ -66,7 +66,7 @@ std::unique_ptr<Model> three_beams(int t1, int t2, double cl, double cb) {
 
 }  // namespace
 
-TEST(PowerflowLineJunction, WorkedTJunction) {
+TEST(powerflow_line_junction, WorkedTJunction) {
   auto m = t_junction();
   junction_loop(*m);
   EXPECT_NEAR(m->trans_coeff[1][3], 9.61e-1, 5e-4);
@@ -83,7 +83,7 @@ TEST(PowerflowLineJunction, WorkedTJunction) {
   EXPECT_EQ(m->grp_error_code[1][1], 0);
 }
 
-TEST(PowerflowLineJunction, UserClfFixesPairOneThree) {
+TEST(powerflow_line_junction, UserClfFixesPairOneThree) {
   auto m = t_junction();
   m->grp_user_clf[1][1] = 0.01f;
   junction_loop(*m);
@@ -100,7 +100,7 @@ TEST(PowerflowLineJunction, UserClfFixesPairOneThree) {
   EXPECT_NEAR(edge->clf[1][3], 7.65e-2, 5e-5);
 }
 
-TEST(PowerflowLineJunction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsMoments) {
+TEST(powerflow_line_junction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsMoments) {
   for (int pinned : {0, 1}) {
     auto m = t_junction();
     for (int s = 1; s <= 3; ++s) {
@@ -127,7 +127,7 @@ TEST(PowerflowLineJunction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsMom
   }
 }
 
-TEST(PowerflowPointJunction, InLineAxialBeamsWithBendingBranch) {
+TEST(powerflow_point_junction, InLineAxialBeamsWithBendingBranch) {
   // Case a: tau(1,3) = 4 Z^2 / ((2Z + Y)^2 + Y^2), Z = rho A cL, Y = 0.5 rho A cB.
   auto m = three_beams(1, 5, 5000, 100);
   junction_loop(*m);
@@ -141,7 +141,7 @@ TEST(PowerflowPointJunction, InLineAxialBeamsWithBendingBranch) {
     EXPECT_NEAR(m->sub_modal_density[a] * m->clf[a][b], m->sub_modal_density[b] * m->clf[b][a], 1e-9);
 }
 
-TEST(PowerflowPointJunction, AddedMassAndPinnedJoint) {
+TEST(powerflow_point_junction, AddedMassAndPinnedJoint) {
   auto light = three_beams(5, 5, 5000, 100);
   junction_loop(*light);
   EXPECT_EQ(light->grp_subtype[1][1], 3);
@@ -163,7 +163,7 @@ TEST(PowerflowPointJunction, AddedMassAndPinnedJoint) {
   EXPECT_NEAR(pinned->clf[1][3], 0.002, 1e-8);
 }
 
-TEST(PowerflowPointJunction, FlexibleConnectorThresholdAndPosition) {
+TEST(powerflow_point_junction, FlexibleConnectorThresholdAndPosition) {
   auto base = three_beams(1, 5, 5000, 100);
   junction_loop(*base);
   for (auto [k, at, changes] : {std::tuple{1e-5, 2, false}, std::tuple{10.0, 4, false}, std::tuple{10.0, 2, true}}) {
@@ -181,7 +181,7 @@ TEST(PowerflowPointJunction, FlexibleConnectorThresholdAndPosition) {
   }
 }
 
-TEST(PowerflowPointJunction, WrongKindsAreFlaggedAndStillComputed) {
+TEST(powerflow_point_junction, WrongKindsAreFlaggedAndStillComputed) {
   auto m = three_beams(1, 1, 5000, 100);  // both axial
   junction_loop(*m);
   EXPECT_EQ(m->grp_error_code[1][1], kGrpWrongSubsystem);
@@ -194,7 +194,7 @@ TEST(PowerflowPointJunction, WrongKindsAreFlaggedAndStillComputed) {
   EXPECT_EQ(t->trans_coeff[1][3], 0.0f);
 }
 
-TEST(PowerflowJunctionLoop, OutOfRangeSubsystemsAndUnknownTypes) {
+TEST(powerflow_junction_loop, OutOfRangeSubsystemsAndUnknownTypes) {
   auto m = three_beams(1, 5, 5000, 100);
   m->n_junctions = 2;
   m->grp_sub[1][1][3] = 7;  // not a subsystem of the model
@@ -209,7 +209,7 @@ TEST(PowerflowJunctionLoop, OutOfRangeSubsystemsAndUnknownTypes) {
   EXPECT_EQ(m->grp_error_code[2][1], 0);
 }
 
-TEST(PowerflowJunctionResults, DuplicatePairsAreMarked) {
+TEST(powerflow_junction_results, DuplicatePairsAreMarked) {
   auto m = t_junction();
   m->n_junctions = 2;
   m->jn_type[2] = 23;

@@ -82,7 +82,7 @@ void copy_golden_inputs(const std::string& dir) {
 
 }  // namespace
 
-TEST(PowerflowProgram, GoldenOutputFiles) {
+TEST(powerflow_program, GoldenOutputFiles) {
   std::string dir = pftest::temp_dir();
   copy_golden_inputs(dir);
   Result r = run_program(dir);
@@ -115,7 +115,7 @@ TEST(PowerflowProgram, GoldenOutputFiles) {
             std::string::npos);
 }
 
-TEST(PowerflowProgram, InputNamesInAnyCase) {
+TEST(powerflow_program, InputNamesInAnyCase) {
   std::string dir = pftest::temp_dir();
   copy_golden_inputs(dir);
   fs::rename(dir + "/powerflow.inp", dir + "/POWERFLOW.Inp");
@@ -124,7 +124,7 @@ TEST(PowerflowProgram, InputNamesInAnyCase) {
   EXPECT_FALSE(pftest::read_file(dir + "/SEAresults.txt").empty());
 }
 
-TEST(PowerflowProgram, MissingOrUnreadableInputLeavesEmptyOutputs) {
+TEST(powerflow_program, MissingOrUnreadableInputLeavesEmptyOutputs) {
   struct Case {
     const char* file;
     const char* replacement;  // nullptr: delete the file
@@ -153,7 +153,7 @@ TEST(PowerflowProgram, MissingOrUnreadableInputLeavesEmptyOutputs) {
   }
 }
 
-TEST(PowerflowProgram, ModelWithEveryJunctionType) {
+TEST(powerflow_program, ModelWithEveryJunctionType) {
   using pftest::Group;
   using pftest::Sub;
   std::map<int, double> beam = {{6, 7800}, {7, 2e11}, {9, 1e-7}, {10, 1e-7}, {13, 1e-3}, {11, 3}, {19, 1}, {30, 0.01}};

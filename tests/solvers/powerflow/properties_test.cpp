@@ -27,7 +27,7 @@ std::unique_ptr<Model> load(const std::vector<Sub>& subs, double f = 1000, doubl
 
 }  // namespace
 
-TEST(PowerflowProperties, FlatPlateModalDensity) {
+TEST(powerflow_properties, FlatPlateModalDensity) {
   // n = sqrt(3) A / (h cL), cL = sqrt(E / (rho (1 - nu^2))).
   auto m = load({{9, {{6, 7800}, {7, 2.07e11}, {8, 0.3}, {12, 0.003}, {13, 2.0}, {11, 6}, {29, 2}}}});
   double cl = std::sqrt(2.07e11 / (7800 * (1 - 0.09)));
@@ -40,7 +40,7 @@ TEST(PowerflowProperties, FlatPlateModalDensity) {
   EXPECT_NEAR(m->sub_crit_freq[1], 343.0 * 343.0 / (2 * kPiT) * std::sqrt(7800 * 0.003 / D), 1.0);
 }
 
-TEST(PowerflowProperties, RoomModalDensity) {
+TEST(powerflow_properties, RoomModalDensity) {
   // n = 4 pi f^2 V / c^3 + pi f S / (2 c^2) + L / (8 c).
   auto m = load({{16, {{6, 1.2}, {7, 343}, {8, 0.1}, {11, 60}, {13, 130}, {21, 100}, {18, 1}, {19, 1}, {30, 0.01}}}},
                 500);
@@ -50,7 +50,7 @@ TEST(PowerflowProperties, RoomModalDensity) {
   EXPECT_NEAR(m->sub_mass[1], 1.2 * 100, 1e-4);
 }
 
-TEST(PowerflowProperties, CircularPlateHasEqualSidesAndUnitAspectRatio) {
+TEST(powerflow_properties, CircularPlateHasEqualSidesAndUnitAspectRatio) {
   auto m = load({{9, {{13, kPiT}, {18, 2}, {29, 3}}}});
   EXPECT_NEAR(m->sub_radius[1], 1.0, 1e-6);
   EXPECT_NEAR(m->sub_long_side[1], 1.8, 1e-6);
@@ -58,7 +58,7 @@ TEST(PowerflowProperties, CircularPlateHasEqualSidesAndUnitAspectRatio) {
   EXPECT_EQ(m->sub_aspect_ratio[1], 1.0f);
 }
 
-TEST(PowerflowProperties, PoissonCapAndModeFloor) {
+TEST(powerflow_properties, PoissonCapAndModeFloor) {
   // A user subsystem with modal density 1e-4 at 230 Hz bandwidth has 0.023 modes:
   // both warnings, and the density is raised to 0.1 / 230.
   auto m = load({{18, {{8, 0.6}, {37, 1e-4}, {38, 5}, {17, 1}}}});
@@ -71,13 +71,13 @@ TEST(PowerflowProperties, PoissonCapAndModeFloor) {
   EXPECT_EQ(m->sub_mass[1], 5.0f);
 }
 
-TEST(PowerflowProperties, ClampedPlateFactor) {
+TEST(powerflow_properties, ClampedPlateFactor) {
   EXPECT_NEAR(clamped_plate_factor(1.2), 1.854, 1e-9);
   EXPECT_NEAR(clamped_plate_factor(1.0), 1.83, 1e-9);
   EXPECT_NEAR(clamped_plate_factor(12), 2.26, 1e-9);
 }
 
-TEST(PowerflowProperties, LangleyTablesMeetTheirContinuations) {
+TEST(powerflow_properties, LangleyTablesMeetTheirContinuations) {
   EXPECT_NEAR(langley_t1(0.40), 0.0994, 1e-9);
   EXPECT_NEAR(langley_t1(1.00), 0.4199, 1e-9);
   EXPECT_NEAR(langley_t1(2.00), 1.4015, 1e-9);
@@ -90,7 +90,7 @@ TEST(PowerflowProperties, LangleyTablesMeetTheirContinuations) {
   for (double x = 0; x < 4.0; x += 0.01) EXPECT_LE(langley_t1(x), langley_t1(x + 0.01) + 1e-12) << x;
 }
 
-TEST(PowerflowProperties, SandwichRegimeComparesHertzWithHertz) {
+TEST(powerflow_properties, SandwichRegimeComparesHertzWithHertz) {
   // Skins 1 mm aluminium, 20 mm core: f1 and f2 in Hz bracket 1 kHz, so the core
   // shear speed sqrt(sqrt(Gx Gy) tc / Ms) is the bending speed.
   std::map<int, double> l = {{6, 2700}, {7, 7e10}, {8, 0.33}, {9, 0.001}, {10, 0.001}, {26, 0.02},
@@ -103,7 +103,7 @@ TEST(PowerflowProperties, SandwichRegimeComparesHertzWithHertz) {
   EXPECT_NEAR(m->sub_bend_speed[1], std::sqrt(4e7 * 0.02 / ms), 0.01);
 }
 
-TEST(PowerflowProperties, CylinderGetsRadiusAndWallMassWhateverItsShapeLine) {
+TEST(powerflow_properties, CylinderGetsRadiusAndWallMassWhateverItsShapeLine) {
   auto m = load({{13, {{13, kPiT * 0.25}, {18, 1}, {12, 0.002}, {20, 1}, {19, 1}, {30, 0.01}}}});
   EXPECT_NEAR(m->sub_radius[1], 0.5, 1e-6);
   EXPECT_NEAR(m->sub_surface_mass[1], 7800 * 0.002, 1e-3);
@@ -112,7 +112,7 @@ TEST(PowerflowProperties, CylinderGetsRadiusAndWallMassWhateverItsShapeLine) {
   EXPECT_GT(m->sub_rad_loss_factor[1], 0.0f);
 }
 
-TEST(PowerflowProperties, PointForceOnSemiInfiniteBendingBeam) {
+TEST(powerflow_properties, PointForceOnSemiInfiniteBendingBeam) {
   // Z = 0.5 rho A cB (1 + i), power F^2 / Re Z.
   auto m = load({{6, {{6, 7800}, {7, 2e11}, {10, 1e-8}, {13, 1e-4}, {25, 1}, {23, 2}, {33, 2}}}});
   double w = 2 * kPiT * 1000, cb = std::pow(w * w * 2e11 * 1e-8 / (7800 * 1e-4), 0.25);
@@ -122,14 +122,14 @@ TEST(PowerflowProperties, PointForceOnSemiInfiniteBendingBeam) {
   EXPECT_NEAR(m->inpower[0], 4 / z, 4 / z * 1e-5);
 }
 
-TEST(PowerflowProperties, ZeroImpedanceIsReportedInsteadOfDivided) {
+TEST(powerflow_properties, ZeroImpedanceIsReportedInsteadOfDivided) {
   // User force impedance 0 with a point force.
   auto m = load({{9, {{25, 1}, {23, 1}, {35, 0}, {33, 1}}}});
   EXPECT_EQ(m->inpower[0], 0.0);
   EXPECT_EQ(m->sub_zero_impedance[1], 23);
 }
 
-TEST(PowerflowProperties, LossMethodMustSuitTheType) {
+TEST(powerflow_properties, LossMethodMustSuitTheType) {
   auto plate = load({{9, {{19, 9}, {30, 0.2}}}});
   EXPECT_EQ(plate->sub_loss_factor[1], 0.0f);
   EXPECT_TRUE(plate->sub_error[1][19]);
@@ -142,7 +142,7 @@ TEST(PowerflowProperties, LossMethodMustSuitTheType) {
   EXPECT_NEAR(rt->sub_loss_factor[1], 2.2 / 2000, 1e-9);
 }
 
-TEST(PowerflowProperties, ForceOnBeamStandingOnPlate) {
+TEST(powerflow_properties, ForceOnBeamStandingOnPlate) {
   // Beam 5 carries 2 N (width 0.05 m) and stands on plate 2. Its power is
   // F^2 Re(Y): Y = (1 - i)(k + i k eps) / (4 w m), m the beam's mass per length
   // plus the plate's blocked mass 2 m''_p / k_p, eps = -m''_p / (2 m k_p),

@@ -30,7 +30,7 @@ std::unique_ptr<Model> two_subsystems(double n1, double n2, double eta1, double 
 
 }  // namespace
 
-TEST(PowerflowPowerBalance, TwoSubsystemCase) {
+TEST(powerflow_power_balance, TwoSubsystemCase) {
   auto m = two_subsystems(1, 1, 0.01, 0.01, 0.001);
   std::string report;
   solve_power_balance(*m, report);
@@ -49,7 +49,7 @@ TEST(PowerflowPowerBalance, TwoSubsystemCase) {
   EXPECT_NE(report.find("   (AMATRIX INV)(MATRIX) PRODUCT"), std::string::npos);
 }
 
-TEST(PowerflowPowerBalance, ClosedFormEnergyRatio) {
+TEST(powerflow_power_balance, ClosedFormEnergyRatio) {
   // Unequal modal densities: modal energies follow e2/e1 = eta21 / (eta2 + eta21),
   // total energies E2/E1 = eta12 / (eta2 + eta21) (eta_ab from a to b).
   const double n1 = 2, n2 = 0.5, eta1 = 0.02, eta2 = 0.005, eta12 = 0.001, eta21 = eta12 * n1 / n2;
@@ -64,7 +64,7 @@ TEST(PowerflowPowerBalance, ClosedFormEnergyRatio) {
   EXPECT_NEAR(w * ((eta1 + eta12) * e1 * n1 - eta21 * e2 * n2), 1.0, 1e-5);
 }
 
-TEST(PowerflowPowerBalance, SingularMatrixIsReportedNotFatal) {
+TEST(powerflow_power_balance, SingularMatrixIsReportedNotFatal) {
   auto m = two_subsystems(1, 1, 0.01, 0.0, 0.0);
   m->clf[2][1] = 0;
   std::string report;
@@ -75,7 +75,7 @@ TEST(PowerflowPowerBalance, SingularMatrixIsReportedNotFatal) {
   EXPECT_NE(report.find("   Infinity 1-NORM CONDITION NUMBER"), std::string::npos);
 }
 
-TEST(PowerflowPowerBalance, RefinementScalesResonantPairsOnly) {
+TEST(powerflow_power_balance, RefinementScalesResonantPairsOnly) {
   auto m = two_subsystems(1, 1, 0.01, 0.01, 0.001);
   m->n_iterations = 2;
   std::string report;
@@ -94,7 +94,7 @@ TEST(PowerflowPowerBalance, RefinementScalesResonantPairsOnly) {
   EXPECT_FLOAT_EQ(nr->clf[1][2], 0.001f);
 }
 
-TEST(PowerflowPowerBalance, NoPassesWhenNotRequested) {
+TEST(powerflow_power_balance, NoPassesWhenNotRequested) {
   for (auto [invert, iterations] : {std::pair{0, 1}, std::pair{1, 0}}) {
     auto m = two_subsystems(1, 1, 0.01, 0.01, 0.001);
     m->invert_flag = invert;
@@ -108,7 +108,7 @@ TEST(PowerflowPowerBalance, NoPassesWhenNotRequested) {
   }
 }
 
-TEST(PowerflowResponses, BandEdgesOfOctaveAndThirdOctave) {
+TEST(powerflow_responses, BandEdgesOfOctaveAndThirdOctave) {
   Model m;
   m.n_subsystems = 1;
   m.band_freq = 1000;
@@ -121,7 +121,7 @@ TEST(PowerflowResponses, BandEdgesOfOctaveAndThirdOctave) {
   EXPECT_NEAR(m.res_modes_in_band[1], 1122.5 - 890.9, 0.1);
 }
 
-TEST(PowerflowResponses, LevelsFromEnergy) {
+TEST(powerflow_responses, LevelsFromEnergy) {
   Model m;
   m.n_subsystems = 2;
   m.medium_density = 1.2f;
