@@ -89,6 +89,7 @@ struct Panel {
     std::string title;
     int top = 0, left = 0, height = 0, width = 0;
     bool visible = false;
+    unsigned display_count = 0;  // display_panel calls: each brings the panel to the front
     std::vector<int> order;
     std::map<int, Control> controls;
     int menu_bar = 0;

@@ -270,6 +270,7 @@ int display_panel(int panel) {
     Panel* p = find_panel(panel);
     if (!p) return fail(ERR_BAD_PANEL, "display_panel", panel, 0);
     p->visible = true;
+    ++p->display_count;
     g_view->panel_changed(panel);
     return OK;
 }

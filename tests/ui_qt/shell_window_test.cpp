@@ -159,6 +159,35 @@ TEST_F(ShellWindowTest, FundamentalsCalculatorAddsTwoLevelsTypedIntoItsFields) {
     shoot("calculator13.png");
 }
 
+// The shell's own panels come up over the calculator when the menu asks for them.
+TEST_F(ShellWindowTest, ToolPanelsComeToTheFront) {
+    start();
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, 10);  // calculator 13 underneath
+    settle();
+    auto on_top = [&](int panel) {
+        QWidget* w = view.panel_widget(panel);
+        return w && w->isVisible() && w->parentWidget()->children().last() == w;
+    };
+    ui::user_menu(menu_bar, 45);  // Tools, Ambient conditions and constants
+    settle();
+    EXPECT_TRUE(on_top(constants_panel));
+    shoot("constants.png");
+    ui::user_menu(menu_bar, 46);  // Tools, Unit converter and calculator
+    settle();
+    EXPECT_TRUE(on_top(converter_panel));
+    shoot("converter.png");
+    ui::user_menu(menu_bar, 45);  // shown already: comes back to the front
+    settle();
+    EXPECT_TRUE(on_top(constants_panel));
+    ui::hide_panel(constants_panel);
+    ui::hide_panel(converter_panel);
+    ui::user_menu(menu_bar, 51);  // Help, About QEX
+    settle();
+    EXPECT_TRUE(on_top(about_panel));
+    shoot("about.png");
+}
+
 TEST_F(ShellWindowTest, ClosingTheMainWindowWritesTheSettingsFile) {
     start();
     main_window()->close();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ui::qt {
 
@@ -140,6 +141,21 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
     int last_row = -1;
     bool any_grid = false;
     const int panel = pw.handle;
+    // Captions go above their values unless the panel would then overflow and its
+    // columns are wide enough for a caption and a value side by side.
+    bool beside = false;
+    if (!pw.tab_strip && p.def && p.def->width / columns >= 190) {
+        std::map<int, int> row_height;
+        for (auto& [cid, c] : p.controls) {
+            const detail::ControlDef& d = *c.def;
+            if (d.pixel) continue;
+            int h = has_caption(d.kind) && !d.label.empty() ? 46 : 28;
+            row_height[d.row] = std::max(row_height[d.row], h);
+        }
+        int need = 34;
+        for (auto& [r, h] : row_height) need += h;
+        beside = need > p.def->height;
+    }
 
     for (int id : p.order) {
         auto cit = p.controls.find(id);
@@ -256,7 +272,8 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
             auto* tl = new QLabel(content);
             tl->setWordWrap(true);
             tl->setTextInteractionFlags(Qt::NoTextInteraction);
-            if (!d.pixel && d.colspan >= columns) {
+            if (!d.pixel && d.colspan >= columns && d.def_str.size() < 120 &&
+                d.def_str.find('\n') == std::string::npos) {
                 // A message across the whole panel reads as the heading of what follows.
                 QFont f = tl->font();
                 f.setBold(true);
@@ -271,7 +288,30 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         tag(w, panel, id);
         cw.w = w;
         cw.cell = cell;
-        if (has_caption(d.kind)) {
+        bool side_label = beside && (d.kind == Kind::Numeric || d.kind == Kind::String || d.kind == Kind::Ring);
+        if (has_caption(d.kind) && side_label) {
+            // A wide column: the caption to the left of its value, one line per value.
+            auto* box = new QWidget(content);
+            auto* lay = new QHBoxLayout(box);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->setSpacing(6);
+            auto* lab = new QLabel(box);
+            lab->setWordWrap(true);
+            lab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            w->setParent(box);
+            if (d.colspan > 1) {
+                lay->addWidget(lab, 1);
+                lay->addWidget(w, 4);
+            } else {
+                w->setMinimumWidth(70);
+                w->setMaximumWidth(92);
+                lay->addWidget(lab, 1);
+                lay->addWidget(w, 0);
+            }
+            cell = box;
+            cw.cell = box;
+            cw.label = lab;
+        } else if (has_caption(d.kind)) {
             auto* lab = new QLabel(content);
             lab->setWordWrap(true);
             lab->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -280,7 +320,7 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         }
 
         if (d.pixel) {
-            // Pixel placement: the label goes beside the value, to its left.
+            // Pixel placement (the main window's own controls): the value alone.
             cell->setParent(content);
             if (cw.label) cw.label->hide();
             cell->setGeometry(d.left, d.top, d.width > 0 ? d.width : cell->sizeHint().width(),
@@ -304,8 +344,8 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
             last_row = std::max(last_row, row + rs - 1);
             // Every resource row is two grid rows: captions, then values, so that the
             // values of one row line up whatever the length of their captions.
-            if (cw.label) grid->addWidget(cw.label, 2 * row, col, 1, cs, Qt::AlignBottom);
-            if (d.kind == Kind::TextMessage || d.kind == Kind::Decoration)
+            if (cw.label && !side_label) grid->addWidget(cw.label, 2 * row, col, 1, cs, Qt::AlignBottom);
+            if (d.kind == Kind::TextMessage || d.kind == Kind::Decoration || side_label)
                 grid->addWidget(cell, 2 * row, col, 2 * rs, cs, Qt::AlignBottom);
             else
                 grid->addWidget(cell, 2 * row + 1, col, 2 * rs - 1, cs);
@@ -363,6 +403,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     if (cw.label) {
         cw.label->setText(qs(c->label));
         cw.label->setVisible(c->visible && !c->label.empty() && !d.pixel);
+        if (cw.label->parentWidget() == cw.cell) cw.label->setVisible(!c->label.empty());
         cw.label->setEnabled(!c->dimmed);
         set_fg(cw.label, QPalette::WindowText, c->label_color);
     }

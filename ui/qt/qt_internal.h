@@ -59,7 +59,8 @@ struct PanelW {
     QPointer<QMenuBar> menubar;
     int menu_bar = 0;
     bool shown = false;
-    bool model_visible = false;  // as last notified: a panel coming into view goes on top
+    unsigned display_count = 0;  // as last seen: a panel displayed again goes on top
+    bool model_visible = false;
     bool geometry_applied = false;
     int top = 0, left = 0, height = 0, width = 0;  // last geometry applied
     std::map<int, CtrlW> ctrls;

@@ -428,7 +428,9 @@ void QtView::panel_discarded(int panel) { d_->drop_panel(panel); }
 void QtView::panel_changed(int panel) {
     auto it = d_->panels.find(panel);
     if (const detail::Panel* p = find_panel(panel); p && it != d_->panels.end()) {
-        if (p->visible && !it->second.model_visible) d_->raise_order.push_back(panel);
+        if (p->display_count != it->second.display_count || (p->visible && !it->second.model_visible))
+            d_->raise_order.push_back(panel);
+        it->second.display_count = p->display_count;
         it->second.model_visible = p->visible;
     }
     d_->dirty_panels.insert(panel);
