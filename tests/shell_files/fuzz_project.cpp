@@ -30,6 +30,11 @@ void set_up() {
     char tmpl[] = "/tmp/qex6_fuzz_project_XXXXXX";
     char* dir = mkdtemp(tmpl);
     check(dir != nullptr);
+    static std::string made = dir;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(made, ec);
+    });
     fs::create_directories(fs::path(dir) / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
     shell_reset();

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -38,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char tmpl[] = "/tmp/qex6_fuzz_table_XXXXXX";
         char* dir = mkdtemp(tmpl);
         check(dir != nullptr);
+        static std::string made = dir;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         g_file = std::string(dir) + "/table.txt";
         cur_calculator = 13;
         calculator_entry(13)->load_table[1] = &reader;
