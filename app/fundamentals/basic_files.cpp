@@ -29,32 +29,37 @@ float control_value(int panel, int control) {
 }
 
 // One line of the section; false when it is missing or is not a number.
-bool read_line(char* line, std::size_t size) {
-    if (!std::fgets(line, static_cast<int>(size), cur_file)) return false;
+bool read_line(char *line, std::size_t size) {
+    if (!std::fgets(line, static_cast<int>(size), cur_file))
+        return false;
     return std::strchr(line, '\n') != nullptr || std::feof(cur_file);
 }
 
-bool read_real(float& v) {
+bool read_real(float &v) {
     char line[128];
-    if (!read_line(line, sizeof line)) return false;
-    char* end = nullptr;
+    if (!read_line(line, sizeof line))
+        return false;
+    char *end = nullptr;
     float x = std::strtof(line, &end);
-    if (end == line || !std::isfinite(x)) return false;
+    if (end == line || !std::isfinite(x))
+        return false;
     v = x;
     return true;
 }
 
-bool read_int(int& v) {
+bool read_int(int &v) {
     char line[128];
-    if (!read_line(line, sizeof line)) return false;
-    char* end = nullptr;
+    if (!read_line(line, sizeof line))
+        return false;
+    char *end = nullptr;
     long x = std::strtol(line, &end, 10);
-    if (end == line || x < -1000000 || x > 1000000) return false;
+    if (end == line || x < -1000000 || x > 1000000)
+        return false;
     v = static_cast<int>(x);
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int savefile_basic() {
     int p = calculator_panel, page = sub_panel_1;
@@ -64,12 +69,16 @@ int savefile_basic() {
         nr_levels_a[i] = control_value(p, kGroupA[i]);
         nr_levels_b[i] = control_value(p, kGroupB[i]);
     }
-    for (int c : kMaterialControls) std::fprintf(cur_file, "%e\n", control_value(p, c));
+    for (int c : kMaterialControls)
+        std::fprintf(cur_file, "%e\n", control_value(p, c));
     std::fprintf(cur_file, "%d\n", nr_count_a);
     std::fprintf(cur_file, "%d\n", nr_count_b);
-    for (float v : nr_levels_a) std::fprintf(cur_file, "%f\n", v);
-    for (float v : nr_levels_b) std::fprintf(cur_file, "%f\n", v);
-    for (int c : kPageControls) std::fprintf(cur_file, "%e\n", control_value(page, c));
+    for (float v : nr_levels_a)
+        std::fprintf(cur_file, "%f\n", v);
+    for (float v : nr_levels_b)
+        std::fprintf(cur_file, "%f\n", v);
+    for (int c : kPageControls)
+        std::fprintf(cur_file, "%e\n", control_value(page, c));
     int direction = 0;
     ui::get_value(page, kDirection, direction);
     std::fprintf(cur_file, "%d\n", direction);
@@ -81,19 +90,26 @@ int savefile_basic() {
 int openfile_basic() {
     float materials[14], levels_a[10], levels_b[10], page[4];
     int count_a = 0, count_b = 0, direction = 0;
-    for (float& v : materials)
-        if (!read_real(v)) return -1;
-    if (!read_int(count_a) || !read_int(count_b)) return -1;
-    for (float& v : levels_a)
-        if (!read_real(v)) return -1;
-    for (float& v : levels_b)
-        if (!read_real(v)) return -1;
-    for (float& v : page)
-        if (!read_real(v)) return -1;
-    if (!read_int(direction) || (direction != 0 && direction != 1)) return -1;
+    for (float &v : materials)
+        if (!read_real(v))
+            return -1;
+    if (!read_int(count_a) || !read_int(count_b))
+        return -1;
+    for (float &v : levels_a)
+        if (!read_real(v))
+            return -1;
+    for (float &v : levels_b)
+        if (!read_real(v))
+            return -1;
+    for (float &v : page)
+        if (!read_real(v))
+            return -1;
+    if (!read_int(direction) || (direction != 0 && direction != 1))
+        return -1;
 
     int p = calculator_panel, sub = sub_panel_1;
-    for (int i = 0; i < 14; ++i) ui::set_value(p, kMaterialControls[i], materials[i]);
+    for (int i = 0; i < 14; ++i)
+        ui::set_value(p, kMaterialControls[i], materials[i]);
     // A group has ten entries.
     nr_count_a = std::clamp(count_a, 0, 10);
     nr_count_b = std::clamp(count_b, 0, 10);
@@ -111,13 +127,14 @@ int openfile_basic() {
         ui::set_attr(p, kGroupA[i], ui::Attr::Dimmed, i < nr_count_a ? 0 : 1);
         ui::set_attr(p, kGroupB[i], ui::Attr::Dimmed, i < nr_count_b ? 0 : 1);
     }
-    for (int i = 0; i < 4; ++i) ui::set_value(sub, kPageControls[i], page[i]);
+    for (int i = 0; i < 4; ++i)
+        ui::set_value(sub, kPageControls[i], page[i]);
     ui::set_value(sub, kDirection, direction);
     return 0;
 }
 
 void register_fundamentals_basic_files() {
-    if (CalculatorEntry* e = calculator_entry(13)) {
+    if (CalculatorEntry *e = calculator_entry(13)) {
         e->open_section = &openfile_basic;
         e->save_section = &savefile_basic;
     }

@@ -42,7 +42,7 @@ void history_replace_newest(int panel, int graph);
 bool history_full();
 // Step 2: draws n points in `plot_color` as connected points; the handle becomes
 // `last_plot`. Returns the handle (or a negative status).
-int history_plot(int panel, int graph, const float* x, const float* y, int n);
+int history_plot(int panel, int graph, const float *x, const float *y, int n);
 // The row the next curve takes (`fig_count`), valid only after history_full() was false.
 int history_row();
 // Step 4: the row is in use; the message when the count passes the limit.
@@ -66,8 +66,8 @@ extern std::string case_caption[100];
 
 // ---- cursor -----------------------------------------------------------------------------
 void read_cursor();
-int Graphcursor(int panel, int control, int event, void* data, int data1, int data2);
-int Graphclear(int panel, int control, int event, void* data, int data1, int data2);
+int Graphcursor(int panel, int control, int event, void *data, int data1, int data2);
+int Graphclear(int panel, int control, int event, void *data, int data1, int data2);
 
 // Back to the state of a program that has not drawn anything (tests).
 void figures_reset();

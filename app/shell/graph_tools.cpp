@@ -14,7 +14,7 @@ struct GraphTool {
     Slot graph_slot;
     int graph;
     Slot tool_slot;
-    int ring, overlap_box;  // 0: none
+    int ring, overlap_box; // 0: none
     bool copy, print;
 };
 
@@ -54,57 +54,69 @@ const GraphTool kTools[] = {
     {75, Slot::Calculator, 140, Slot::Calculator, 7, 5, true, true},
 };
 
-bool has(int panel, int control) { return panel > 0 && ui::panel_exists(panel) && ui::control_exists(panel, control); }
-
-template <class F> void for_open_calculator(F f) {
-    for (const GraphTool& t : kTools)
-        if (t.calculator == cur_calculator) f(t);
+bool has(int panel, int control) {
+    return panel > 0 && ui::panel_exists(panel) && ui::control_exists(panel, control);
 }
 
-int Tl_graph(int, int, int event, void*, int, int) {
+template <class F> void for_open_calculator(F f) {
+    for (const GraphTool &t : kTools)
+        if (t.calculator == cur_calculator)
+            f(t);
+}
+
+int Tl_graph(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT) {
         read_cursor();
     } else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) {
         bool copied = false;
-        for_open_calculator([&](const GraphTool& t) {
+        for_open_calculator([&](const GraphTool &t) {
             int p = slot_handle(t.graph_slot);
-            if (copied || !t.copy || !has(p, t.graph)) return;
+            if (copied || !t.copy || !has(p, t.graph))
+                return;
             clip_bitmap = ui::view().copy_to_clipboard(p, t.graph);
             copied = true;
         });
         if (copied)
-            ui::message_popup("QEX prompting", "The figure has been put in clipboard of Windows and you can paste "
-                                               "it into other applications");
+            ui::message_popup("QEX prompting",
+                              "The figure has been put in clipboard of Windows and you can paste "
+                              "it into other applications");
     }
     return 0;
 }
 
-int Graphcolor(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_COMMIT) return 0;
-    for_open_calculator([](const GraphTool& t) {
+int Graphcolor(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    for_open_calculator([](const GraphTool &t) {
         int p = slot_handle(t.tool_slot);
-        if (!t.ring || !has(p, t.ring)) return;
+        if (!t.ring || !has(p, t.ring))
+            return;
         int v = 0;
         ui::get_value(p, t.ring, v);
-        if (v >= 0 && v <= 5) plot_color = palette[v];
+        if (v >= 0 && v <= 5)
+            plot_color = palette[v];
     });
     return 0;
 }
 
-int Graphoverlap(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_COMMIT) return 0;
-    for_open_calculator([](const GraphTool& t) {
+int Graphoverlap(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    for_open_calculator([](const GraphTool &t) {
         int p = slot_handle(t.tool_slot);
-        if (t.overlap_box && has(p, t.overlap_box)) ui::get_value(p, t.overlap_box, overlap);
+        if (t.overlap_box && has(p, t.overlap_box))
+            ui::get_value(p, t.overlap_box, overlap);
     });
     return 0;
 }
 
-int Graphprint(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_LEFT_CLICK) return 0;
-    for_open_calculator([](const GraphTool& t) {
+int Graphprint(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_LEFT_CLICK)
+        return 0;
+    for_open_calculator([](const GraphTool &t) {
         int p = slot_handle(t.graph_slot);
-        if (t.print && has(p, t.graph)) ui::view().print_control(p, t.graph);
+        if (t.print && has(p, t.graph))
+            ui::view().print_control(p, t.graph);
     });
     return 0;
 }
@@ -126,31 +138,36 @@ void shift_y_axis(int sign) {
         graph = 140;
         step = 10;
     }
-    if (!has(p, graph)) return;
+    if (!has(p, graph))
+        return;
     ui::AxisState a;
     ui::get_axis(p, graph, ui::Axis::Y, a);
     ui::set_axis(p, graph, ui::Axis::Y, a.min + sign * step, a.max + sign * step, false);
 }
 
-int Yaxis_min_low(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_LEFT_CLICK) shift_y_axis(-1);
+int Yaxis_min_low(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_LEFT_CLICK)
+        shift_y_axis(-1);
     return 0;
 }
 
-int Yaxis_max_high(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_LEFT_CLICK) shift_y_axis(+1);
+int Yaxis_max_high(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_LEFT_CLICK)
+        shift_y_axis(+1);
     return 0;
 }
 
-int Graphzoom(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_COMMIT) return 0;
-    bool zooms = (cur_part == 4 && (cur_calculator == 1 || cur_calculator == 2)) || cur_calculator == 51 ||
-                 cur_calculator == 52;
-    if (zooms && zoom_panel > 0 && ui::panel_exists(zoom_panel)) ui::display_panel(zoom_panel);
+int Graphzoom(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    bool zooms = (cur_part == 4 && (cur_calculator == 1 || cur_calculator == 2)) ||
+                 cur_calculator == 51 || cur_calculator == 52;
+    if (zooms && zoom_panel > 0 && ui::panel_exists(zoom_panel))
+        ui::display_panel(zoom_panel);
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void register_graph_tools() {
     ui::register_ctrl_callback("Tl_graph", &Tl_graph);

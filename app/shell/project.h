@@ -12,24 +12,24 @@
 // The stream of the file being read or written. The command that chooses the file
 // opens and closes it; sections, tables and bodies read and write at its position
 // and never open, close or reposition it.
-extern FILE* cur_file;
+extern FILE *cur_file;
 
 extern int material_count;
 extern int file_calculator, file_sub_method, file_part, file_version;
 constexpr int program_version = 6700;
 extern char text_header[501];
 extern std::string curve_path;
-extern FILE* curve_file;
+extern FILE *curve_file;
 
 // Today's date for the date lines (tests replace it).
 extern platform::Date (*shell_today)();
 
 // ---- project files ---------------------------------------------------------------------------
 enum OpenResult {
-    OPEN_CANCELLED,  // nothing chosen or an empty recent entry
-    OPEN_REJECTED,   // the file was refused before the open calculator was touched
+    OPEN_CANCELLED, // nothing chosen or an empty recent entry
+    OPEN_REJECTED,  // the file was refused before the open calculator was touched
     OPEN_DONE,
-    OPEN_SECTION_FAILED,  // the file's calculator is open, its section could not be read
+    OPEN_SECTION_FAILED, // the file's calculator is open, its section could not be read
 };
 // kind 0: through the file dialog; 1 to 4: the recent file of that number.
 OpenResult fileopen(int kind);
@@ -41,20 +41,20 @@ void set_project_title();
 // ---- text tables and export --------------------------------------------------------------------
 // Reads the header line of a table (to the newline, at most 500 characters) into
 // `text_header`; the rows follow.
-void read_text_header(FILE* f);
-void input_from_text(int slot);  // slot 1 to 9
+void read_text_header(FILE *f);
+void input_from_text(int slot); // slot 1 to 9
 void save_to_text(int slot = 1);
 void export_to_excel();
 
-// ---- writing a file whole ------------------------------------------------------------------------
-// Writes through a temporary file beside `path` that replaces it only when every write
-// succeeded, so a failure never leaves half a file. Returns false on any failure
-// (nothing at `path` changed then).
-// `write` gets the open stream (also set as `cur_file` while it runs).
-bool write_file_atomically(const std::string& path, const std::function<void(FILE*)>& write);
+// ---- writing a file whole
+// ------------------------------------------------------------------------ Writes through a
+// temporary file beside `path` that replaces it only when every write succeeded, so a failure never
+// leaves half a file. Returns false on any failure (nothing at `path` changed then). `write` gets
+// the open stream (also set as `cur_file` while it runs).
+bool write_file_atomically(const std::string &path, const std::function<void(FILE *)> &write);
 
 // The folder part of a path (with its trailing separator), as file dialogs use it.
-std::string folder_of(const std::string& path);
+std::string folder_of(const std::string &path);
 
 void project_files_reset();
 void register_project_files();

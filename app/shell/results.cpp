@@ -23,93 +23,148 @@ float dw_en12354_rw = 0;
 TlModelHooks tl_models;
 
 float octave_loss(float l1, float l2, float l3) {
-    float sum = static_cast<float>(std::pow(10.0, -l1 / 10.0)) + static_cast<float>(std::pow(10.0, -l2 / 10.0)) +
+    float sum = static_cast<float>(std::pow(10.0, -l1 / 10.0)) +
+                static_cast<float>(std::pow(10.0, -l2 / 10.0)) +
                 static_cast<float>(std::pow(10.0, -l3 / 10.0));
     return static_cast<float>(-10.0 * std::log10(sum / 3.0));
 }
 
 void third_to_octave() {
-    for (int i = 0; i < 9; ++i) res_oct[i] = octave_loss(res_third[3 * i], res_third[3 * i + 1], res_third[3 * i + 2]);
+    for (int i = 0; i < 9; ++i)
+        res_oct[i] = octave_loss(res_third[3 * i], res_third[3 * i + 1], res_third[3 * i + 2]);
 }
 
 namespace {
 
-FigureHistory& H = figure_history;
+FigureHistory &H = figure_history;
 
 // Results panel controls.
 enum {
-    GRAPH = 13, STC = 18, RW = 16, C = 15, CTR = 14, OITC = 17,
-    TEXT_UNIT_123 = 28, TEXT_TITLE_123 = 30, TEXT_UNIT_109 = 26, TEXT_TITLE_109 = 28,
+    GRAPH = 13,
+    STC = 18,
+    RW = 16,
+    C = 15,
+    CTR = 14,
+    OITC = 17,
+    TEXT_UNIT_123 = 28,
+    TEXT_TITLE_123 = 30,
+    TEXT_UNIT_109 = 26,
+    TEXT_TITLE_109 = 28,
 };
 constexpr int kOctBoxes[9] = {6, 7, 12, 11, 8, 5, 4, 3, 2};
 constexpr int kWallBoxes[12] = {15, 14, 17, 6, 7, 12, 11, 8, 5, 4, 3, 2};
 
 void call(void (*f)()) {
-    if (f) f();
+    if (f)
+        f();
 }
 
 bool model_built(int calculator) {
-    const TlModelHooks& m = tl_models;
+    const TlModelHooks &m = tl_models;
     switch (calculator) {
     case 1:
-        return m.partition_iso_sharp || m.partition_iso_dave || m.partition_ortho_sharp || m.partition_ortho_korlat ||
-               m.partition_iso_en12354;
-    case 2: return m.doublewall_sharp || m.doublewall_davy || m.doublewall_en12354;
-    case 3: return m.composite_tl != nullptr;
-    case 4: return m.enclosures_nr != nullptr;
-    case 5: return m.barrier_zpm_fortran != nullptr;
-    case 6: return m.inbar_nrcal != nullptr;
-    case 7: return m.pipe_ilcal != nullptr;
-    default: return false;
+        return m.partition_iso_sharp || m.partition_iso_dave || m.partition_ortho_sharp ||
+               m.partition_ortho_korlat || m.partition_iso_en12354;
+    case 2:
+        return m.doublewall_sharp || m.doublewall_davy || m.doublewall_en12354;
+    case 3:
+        return m.composite_tl != nullptr;
+    case 4:
+        return m.enclosures_nr != nullptr;
+    case 5:
+        return m.barrier_zpm_fortran != nullptr;
+    case 6:
+        return m.inbar_nrcal != nullptr;
+    case 7:
+        return m.pipe_ilcal != nullptr;
+    default:
+        return false;
     }
 }
 
 void run_model(int calculator, int method) {
-    const TlModelHooks& m = tl_models;
+    const TlModelHooks &m = tl_models;
     switch (calculator) {
     case 1:
         switch (method) {
-        case 1: call(m.partition_iso_sharp); break;
-        case 2: call(m.partition_iso_dave); break;
-        case 3: call(m.partition_ortho_sharp); break;
-        case 4: call(m.partition_ortho_korlat); break;
-        case 5: call(m.partition_iso_en12354); break;
-        default: break;
+        case 1:
+            call(m.partition_iso_sharp);
+            break;
+        case 2:
+            call(m.partition_iso_dave);
+            break;
+        case 3:
+            call(m.partition_ortho_sharp);
+            break;
+        case 4:
+            call(m.partition_ortho_korlat);
+            break;
+        case 5:
+            call(m.partition_iso_en12354);
+            break;
+        default:
+            break;
         }
         break;
     case 2:
         switch (method) {
-        case 1: call(m.doublewall_sharp); break;
-        case 2: call(m.doublewall_davy); break;
-        case 3: call(m.doublewall_en12354); break;
-        default: break;
+        case 1:
+            call(m.doublewall_sharp);
+            break;
+        case 2:
+            call(m.doublewall_davy);
+            break;
+        case 3:
+            call(m.doublewall_en12354);
+            break;
+        default:
+            break;
         }
         break;
-    case 3: call(m.composite_tl); break;
-    case 4: call(m.enclosures_nr); break;
-    case 5:
-        if (m.barrier_zpm_fortran) m.barrier_zpm_fortran(0);
+    case 3:
+        call(m.composite_tl);
         break;
-    case 6: call(m.inbar_nrcal); break;
-    case 7: call(m.pipe_ilcal); break;
-    default: break;
+    case 4:
+        call(m.enclosures_nr);
+        break;
+    case 5:
+        if (m.barrier_zpm_fortran)
+            m.barrier_zpm_fortran(0);
+        break;
+    case 6:
+        call(m.inbar_nrcal);
+        break;
+    case 7:
+        call(m.pipe_ilcal);
+        break;
+    default:
+        break;
     }
 }
 
-void show(int control, float v) { ui::set_value(result_panel, control, v); }
+void show(int control, float v) {
+    ui::set_value(result_panel, control, v);
+}
 float shown(int control) {
     float v = 0;
     ui::get_value(result_panel, control, v);
     return v;
 }
-void dim(int control, int on) { ui::set_attr(result_panel, control, ui::Attr::Dimmed, on); }
-void text(int control, const char* t) { ui::set_value(result_panel, control, t); }
-void y_name(const char* t) { ui::set_axis_name(result_panel, GRAPH, ui::Axis::Y, t); }
+void dim(int control, int on) {
+    ui::set_attr(result_panel, control, ui::Attr::Dimmed, on);
+}
+void text(int control, const char *t) {
+    ui::set_value(result_panel, control, t);
+}
+void y_name(const char *t) {
+    ui::set_axis_name(result_panel, GRAPH, ui::Axis::Y, t);
+}
 
 void rate() {
     call(tl_models.stc_calculation);
     show(STC, cur_stc);
-    if (tl_models.stc_rw_calculation) tl_models.stc_rw_calculation(0);
+    if (tl_models.stc_rw_calculation)
+        tl_models.stc_rw_calculation(0);
     show(RW, cur_rw);
     show(C, cur_c);
     show(CTR, cur_ctr);
@@ -120,17 +175,18 @@ void rate() {
 
 // What one run shows and records.
 struct Run {
-    const float* x = nullptr;
-    const float* y = nullptr;
-    int n = 0;               // points of the curve; 0 draws none
-    bool ratings = false;    // the row records the ratings shown
-    bool third = false;      // the row records res_third
-    bool wall_case = false;  // the row records the material-list entry
+    const float *x = nullptr;
+    const float *y = nullptr;
+    int n = 0;              // points of the curve; 0 draws none
+    bool ratings = false;   // the row records the ratings shown
+    bool third = false;     // the row records res_third
+    bool wall_case = false; // the row records the material-list entry
     bool zero_octaves = false;
 };
 
-void record(const Run& run, bool full) {
-    if (full) return;
+void record(const Run &run, bool full) {
+    if (full)
+        return;
     int r = history_row();
     if (run.n > 0) {
         history_plot(result_panel, GRAPH, run.x, run.y, run.n);
@@ -147,22 +203,29 @@ void record(const Run& run, bool full) {
         H.hist_ctr[r] = shown(CTR);
         H.hist_oitc[r] = shown(OITC);
     }
-    for (int j = 0; j < 9; ++j) H.hist_oct[r][j] = run.zero_octaves ? 0.0f : res_oct[j];
+    for (int j = 0; j < 9; ++j)
+        H.hist_oct[r][j] = run.zero_octaves ? 0.0f : res_oct[j];
     // Bands the run did not compute are cleared, never left from an earlier figure.
-    for (int k = 0; k < 27; ++k) H.hist_third[r][k] = run.third ? res_third[k] : 0.0f;
-    if (run.wall_case) H.hist_case[r] = sel_index;
+    for (int k = 0; k < 27; ++k)
+        H.hist_third[r][k] = run.third ? res_third[k] : 0.0f;
+    if (run.wall_case)
+        H.hist_case[r] = sel_index;
     history_close_row();
 }
 
-void walls(int c, int method, Run& run) {
+void walls(int c, int method, Run &run) {
     bool en = c == 2 && method == 3;
     y_name("1/3 Octave TL (dB)");
     text(TEXT_UNIT_123, "TL (dB)");
     text(TEXT_TITLE_123, "Octave Band Transmission Loss");
-    if (c == 1 && method == 1) run = {tl_curve_f, tl_curve, 29};
-    else if (c == 1 && method == 3) run = {tl_curve_f, tl_curve, 31};
-    else if (c == 2 && method == 1) run = {tl_curve_f, tl_curve, 30};
-    else if (!en) run = {band_index_x, res_third, 27};
+    if (c == 1 && method == 1)
+        run = {tl_curve_f, tl_curve, 29};
+    else if (c == 1 && method == 3)
+        run = {tl_curve_f, tl_curve, 31};
+    else if (c == 2 && method == 1)
+        run = {tl_curve_f, tl_curve, 30};
+    else if (!en)
+        run = {band_index_x, res_third, 27};
     run.ratings = true;
     run.wall_case = true;
     if (en) {
@@ -182,12 +245,13 @@ void walls(int c, int method, Run& run) {
     run.third = true;
 }
 
-void composite(Run& run) {
+void composite(Run &run) {
     text(TEXT_UNIT_123, "TL (dB)");
     text(TEXT_TITLE_123, "Octave Band Transmission Loss");
     dim(STC, 0);
     run.ratings = true;
-    if (ui::control_exists(calculator_panel, 203)) ui::get_value(calculator_panel, 203, composite_band_mode);
+    if (ui::control_exists(calculator_panel, 203))
+        ui::get_value(calculator_panel, 203, composite_band_mode);
     if (composite_band_mode == 0) {
         std::copy(composite_tl_oct, composite_tl_oct + 9, res_oct);
         y_name("Octave TL (dB)");
@@ -196,7 +260,8 @@ void composite(Run& run) {
         run.n = 9;
         call(tl_models.stc_oct_calculation);
         show(STC, cur_stc);
-        if (tl_models.stc_rw_oct_calculation) tl_models.stc_rw_oct_calculation(0);
+        if (tl_models.stc_rw_oct_calculation)
+            tl_models.stc_rw_oct_calculation(0);
         show(RW, cur_rw);
         show(C, cur_c);
         show(CTR, cur_ctr);
@@ -215,7 +280,7 @@ void composite(Run& run) {
     run.third = true;
 }
 
-void losses(int c, Run& run) {
+void losses(int c, Run &run) {
     switch (c) {
     case 4:
         std::copy(encl_nr_oct, encl_nr_oct + 9, res_oct);
@@ -241,7 +306,8 @@ void losses(int c, Run& run) {
         run = {oct_index_x, res_oct, 9};
         break;
     case 7: {
-        if (ui::control_exists(calculator_panel, 41)) ui::get_value(calculator_panel, 41, pipe_band_mode);
+        if (ui::control_exists(calculator_panel, 41))
+            ui::get_value(calculator_panel, 41, pipe_band_mode);
         int mode = pipe_band_mode;
         text(TEXT_UNIT_109, "IL (dB)");
         text(TEXT_TITLE_109, "Octave Band Insertion Loss");
@@ -261,11 +327,12 @@ void losses(int c, Run& run) {
         dim(7, mode == 2 ? 1 : 0);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
 void tl_results_run() {
     int c = cur_calculator, method = cur_sub_method;
@@ -273,21 +340,28 @@ void tl_results_run() {
         call(shell_hooks.IIC_calculator);
         return;
     }
-    if (c < 1 || c > 7 || !ui::panel_exists(result_panel)) return;
+    if (c < 1 || c > 7 || !ui::panel_exists(result_panel))
+        return;
     bool en = c == 2 && method == 3;
     // Step 1: the EN 12354 double wall keeps the boxes its set-up dimmed.
     if (c <= 3 && !en)
-        for (int box : kWallBoxes) dim(box, 0);
-    if (!model_built(c)) return;
+        for (int box : kWallBoxes)
+            dim(box, 0);
+    if (!model_built(c))
+        return;
     run_model(c, method);
     history_replace_newest(result_panel, GRAPH);
     bool full = history_full();
     Run run;
-    if (c <= 2) walls(c, method, run);
-    else if (c == 3) composite(run);
-    else losses(c, run);
+    if (c <= 2)
+        walls(c, method, run);
+    else if (c == 3)
+        composite(run);
+    else
+        losses(c, run);
     record(run, full);
-    for (int j = 0; j < 9; ++j) show(kOctBoxes[j], run.zero_octaves ? 0.0f : res_oct[j]);
+    for (int j = 0; j < 9; ++j)
+        show(kOctBoxes[j], run.zero_octaves ? 0.0f : res_oct[j]);
 }
 
 void results_reset() {

@@ -4,14 +4,15 @@
 
 // What the part-4 models leave for the display (written by the partition, enclosure,
 // barrier and pipe-lagging modules).
-extern float tl_curve_f[31], tl_curve[31];  // x positions and TL of the Sharp models' own curve
+extern float tl_curve_f[31], tl_curve[31]; // x positions and TL of the Sharp models' own curve
 extern float composite_tl_oct[9], composite_tl_third[27];
-extern int composite_band_mode;  // 0: octave results, else one-third-octave
+extern int composite_band_mode; // 0: octave results, else one-third-octave
 extern float encl_nr_oct[9];
 extern float bar_att_third[27];
 extern float inbar_nr_oct[9];
 extern float pipe_il_third[27];
-extern int pipe_band_mode;  // control 41 of the pipe-lagging panel: 2 octave results, else one-third-octave
+extern int
+    pipe_band_mode; // control 41 of the pipe-lagging panel: 2 octave results, else one-third-octave
 extern float dw_en12354_rw;
 
 // The models and rating functions of the part-4 modules; each module sets the ones it

@@ -1,4 +1,5 @@
 // Text tables (nine slots per calculator) and the spreadsheet export frame.
+#include "app/shell/launch.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -8,13 +9,15 @@
 
 char text_header[501] = {};
 
-void read_text_header(FILE* f) {
+void read_text_header(FILE *f) {
     int n = 0;
     text_header[0] = '\0';
-    if (!f) return;
+    if (!f)
+        return;
     while (n < 500) {
         int ch = std::fgetc(f);
-        if (ch == EOF || ch == '\n') break;
+        if (ch == EOF || ch == '\n')
+            break;
         text_header[n++] = static_cast<char>(ch);
     }
     text_header[n] = '\0';
@@ -22,18 +25,23 @@ void read_text_header(FILE* f) {
 
 namespace {
 
-CalculatorEntry* open_entry() { return calculator_entry(cur_calculator); }
+CalculatorEntry *open_entry() {
+    return calculator_entry(cur_calculator);
+}
 
-}  // namespace
+} // namespace
 
 void input_from_text(int slot) {
-    if (slot < 1 || slot > 9) return;
-    CalculatorEntry* e = open_entry();
-    if (!e || !e->load_table[slot]) return;  // the calculator has no table in this slot
-    std::string path;
-    if (ui::file_select_popup(popup_dir, "myname.txt", "*.txt", "Select File to Load", false, path) == ui::FILE_NONE)
+    if (slot < 1 || slot > 9 || program_running())
         return;
-    FILE* f = std::fopen(path.c_str(), "r");
+    CalculatorEntry *e = open_entry();
+    if (!e || !e->load_table[slot])
+        return; // the calculator has no table in this slot
+    std::string path;
+    if (ui::file_select_popup(popup_dir, "myname.txt", "*.txt", "Select File to Load", false,
+                              path) == ui::FILE_NONE)
+        return;
+    FILE *f = std::fopen(path.c_str(), "r");
     if (!f) {
         ui::message_popup("File Warning", "Cannot open the file " + path);
         return;
@@ -45,46 +53,59 @@ void input_from_text(int slot) {
 }
 
 void save_to_text(int slot) {
-    if (slot < 1 || slot > 9) return;
-    CalculatorEntry* e = open_entry();
+    if (slot < 1 || slot > 9 || program_running())
+        return;
+    CalculatorEntry *e = open_entry();
     // Without a writer the chosen file would only be emptied.
-    if (!e || !e->save_table[slot]) return;
+    if (!e || !e->save_table[slot])
+        return;
     std::string path;
-    if (ui::file_select_popup(popup_dir, "myname.txt", "*.txt", "Select File to Save", true, path) == ui::FILE_NONE)
+    if (ui::file_select_popup(popup_dir, "myname.txt", "*.txt", "Select File to Save", true,
+                              path) == ui::FILE_NONE)
         return;
     Hook writer = e->save_table[slot];
-    if (!write_file_atomically(path, [&](FILE*) { writer(); }))
+    if (!write_file_atomically(path, [&](FILE *) { writer(); }))
         ui::message_popup("File Warning", "Cannot write the file " + path);
 }
 
 void export_to_excel() {
+    if (program_running())
+        return;
     std::string path;
-    if (ui::file_select_popup(popup_dir, "my_name.xls", "*.xls", "Select File", true, path) == ui::FILE_NONE) return;
-    CalculatorEntry* e = open_entry();
+    if (ui::file_select_popup(popup_dir, "my_name.xls", "*.xls", "Select File", true, path) ==
+        ui::FILE_NONE)
+        return;
+    CalculatorEntry *e = open_entry();
     Hook body = e ? e->export_body : nullptr;
     std::string title;
     ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
-    bool ok = write_file_atomically(path, [&](FILE* f) {
+    bool ok = write_file_atomically(path, [&](FILE *f) {
         platform::Date d = shell_today();
         std::fprintf(f, "QEX Output Date (DDMMYYYY): %d-%d-%d\n", d.day, d.month, d.year);
         std::fprintf(f, "Output module:%s\n", title.c_str());
-        if (body) body();
+        if (body)
+            body();
         std::fprintf(f, "QEX output END\n");
     });
-    if (!ok) ui::message_popup("File Warning", "Cannot write the file " + path);
+    if (!ok)
+        ui::message_popup("File Warning", "Cannot write the file " + path);
 }
 
 namespace {
 
-template <int Slot> int Input_from_excel(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) input_from_text(Slot);
-    else if (event == ui::EVENT_RIGHT_CLICK) save_to_text(Slot);
+template <int Slot> int Input_from_excel(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        input_from_text(Slot);
+    else if (event == ui::EVENT_RIGHT_CLICK)
+        save_to_text(Slot);
     return 0;
 }
 
-void Export_to_excel(int, int, void*, int) { export_to_excel(); }
+void Export_to_excel(int, int, void *, int) {
+    export_to_excel();
+}
 
-}  // namespace
+} // namespace
 
 void register_text_tables() {
     ui::register_ctrl_callback("Input_from_excel", &Input_from_excel<1>);

@@ -10,11 +10,14 @@ namespace {
 float g_level = 20;
 int g_runs = 0;
 void model_flat() {
-    for (int k = 0; k < 27; ++k) res_third[k] = g_level;
+    for (int k = 0; k < 27; ++k)
+        res_third[k] = g_level;
 }
-void rate_count() { cur_stc = static_cast<float>(++g_runs); }
+void rate_count() {
+    cur_stc = static_cast<float>(++g_runs);
+}
 
-}  // namespace
+} // namespace
 
 class CursorTest : public FilesTest {
   protected:
@@ -34,7 +37,8 @@ class CursorTest : public FilesTest {
     // Opens calculator `calculator` of part `part` through the part menu and its tab.
     void open(int part_menu_item, int tab = 0) {
         ui::user_menu(menu_bar, part_menu_item);
-        if (tab) ui::user_click(part_panel, tab);
+        if (tab)
+            ui::user_click(part_panel, tab);
     }
 };
 
@@ -57,14 +61,14 @@ TEST_F(CursorTest, WallFrequencySnapsWithinOnePercentOfABandCentre) {
     struct Case {
         double x, hz;
     } cases[] = {
-        {0.0, 25.0},         // 10^1.4 = 25.12 Hz, 0.5 % from 25
-        {0.5, 28.1838},      // 10^1.45, 12.7 % from 25
-        {16.0, 1000.0},      // 10^3
-        {16.04, 1000.0},     // 1009.25 Hz, 0.9 % from 1000
-        {16.3, 1071.5193},   // 10^3.03
+        {0.0, 25.0},       // 10^1.4 = 25.12 Hz, 0.5 % from 25
+        {0.5, 28.1838},    // 10^1.45, 12.7 % from 25
+        {16.0, 1000.0},    // 10^3
+        {16.04, 1000.0},   // 1009.25 Hz, 0.9 % from 1000
+        {16.3, 1071.5193}, // 10^3.03
         {26.0, 10000.0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         move(c.x, 47.5);
         EXPECT_NEAR(value(result_panel, 10), c.hz, 1e-3 * c.hz) << c.x;
         EXPECT_FLOAT_EQ(value(result_panel, 9), 47.5f);
@@ -82,12 +86,12 @@ TEST_F(CursorTest, CursorOutsideTheBandsLeavesTheReadouts) {
 }
 
 TEST_F(CursorTest, FigureUnderTheCursorShowsItsOctavesAndRatings) {
-    ui::user_commit_value(result_panel, 23, 1);  // overlap
+    ui::user_commit_value(result_panel, 23, 1); // overlap
     float first = static_cast<float>(g_runs);
     g_level = 40;
-    run_qex();  // row 1: 40 dB, the next STC
+    run_qex(); // row 1: 40 dB, the next STC
     ASSERT_EQ(figure_history.fig_count, 2);
-    ui::user_move_cursor(result_panel, 13, 1, 10.0, 21.0);  // onto the 20 dB curve
+    ui::user_move_cursor(result_panel, 13, 1, 10.0, 21.0); // onto the 20 dB curve
     EXPECT_FLOAT_EQ(value(result_panel, 8), 20.0f);
     EXPECT_FLOAT_EQ(value(result_panel, 18), first);
     ui::user_move_cursor(result_panel, 13, 1, 10.0, 39.0);
@@ -101,15 +105,15 @@ TEST_F(CursorTest, FigureUnderTheCursorShowsItsOctavesAndRatings) {
 }
 
 TEST_F(CursorTest, LevelSnapsToTheOctaveValueOnTheAbsorberGraph) {
-    open(25, 2);  // part 3, porous absorber
+    open(25, 2); // part 3, porous absorber
     ASSERT_EQ(cur_calculator, 33);
     ui::set_value(calculator_panel, 48, 1);
     res_oct[1] = 0.5f;
     struct Case {
         double y, shown;
     } cases[] = {{0.51, 0.5}, {0.49, 0.5}, {0.53, 0.53}, {0.47, 0.47}};
-    for (const Case& c : cases) {
-        ui::set_cursor(calculator_panel, 81, 1, 4.2, c.y);  // 63 Hz, octave 1
+    for (const Case &c : cases) {
+        ui::set_cursor(calculator_panel, 81, 1, 4.2, c.y); // 63 Hz, octave 1
         read_cursor();
         EXPECT_FLOAT_EQ(value(calculator_panel, 31), 63.0f);
         EXPECT_NEAR(value(calculator_panel, 30), c.shown, 1e-6) << c.y;
@@ -117,7 +121,7 @@ TEST_F(CursorTest, LevelSnapsToTheOctaveValueOnTheAbsorberGraph) {
 }
 
 TEST_F(CursorTest, SingleIsolatorReadsThePointOfItsCurve) {
-    open(28);  // part 6 opens calculator 61
+    open(28); // part 6 opens calculator 61
     ASSERT_EQ(cur_calculator, 61);
     ui::set_value(calculator_panel, 43, 1);
     x_f_vib[0] = 0.1f;
@@ -129,17 +133,17 @@ TEST_F(CursorTest, SingleIsolatorReadsThePointOfItsCurve) {
     EXPECT_FLOAT_EQ(value(calculator_panel, 7), 0.1f);
     EXPECT_FLOAT_EQ(value(calculator_panel, 2), 1.5f);
     EXPECT_FLOAT_EQ(value(calculator_panel, 6), 0.04f);
-    ui::set_cursor(calculator_panel, 66, 1, 12.15, 3);  // the last point
+    ui::set_cursor(calculator_panel, 66, 1, 12.15, 3); // the last point
     read_cursor();
     EXPECT_FLOAT_EQ(value(calculator_panel, 7), 12.1f);
-    ui::set_cursor(calculator_panel, 66, 1, 50.0, 3);  // beyond the curve
+    ui::set_cursor(calculator_panel, 66, 1, 50.0, 3); // beyond the curve
     read_cursor();
     EXPECT_FLOAT_EQ(value(calculator_panel, 7), 12.1f);
 }
 
 TEST_F(CursorTest, CalculatorsShareOneRowNumbering) {
     figures_reset();
-    open(25, 2);  // calculator 33
+    open(25, 2); // calculator 33
     overlap = 1;
     float x[2] = {0, 26}, y[2] = {0.2f, 0.4f};
     for (int i = 0; i < 5; ++i) {
@@ -147,7 +151,7 @@ TEST_F(CursorTest, CalculatorsShareOneRowNumbering) {
         history_plot(calculator_panel, 81, x, y, 2);
         history_close_row();
     }
-    open(27, 4);  // part 5, dissipative muffler (53)
+    open(27, 4); // part 5, dissipative muffler (53)
     ASSERT_EQ(cur_calculator, 53);
     EXPECT_EQ(history_row(), 5);
     int h = history_plot(calculator_panel, 15, x, y, 2);
@@ -166,7 +170,7 @@ TEST_F(CursorTest, ClearEmptiesTheHistoryAndRemovesTheCurvesAndContours) {
     figure_history.stc_drawn = 1;
     figure_history.stc_plot = contour;
     int last = figure_history.last_plot;
-    ui::user_click(result_panel, 19);  // Clear
+    ui::user_click(result_panel, 19); // Clear
     EXPECT_EQ(figure_history.fig_count, 0);
     EXPECT_EQ(figure_history.last_plot, last);
     EXPECT_EQ(figure_history.stc_plot, 0);
@@ -181,7 +185,7 @@ TEST_F(CursorTest, ClearEmptiesTheHistoryAndRemovesTheCurvesAndContours) {
 
 TEST_F(CursorTest, ClearLeavesPlotsThatRowsOfAnotherGraphHappenToNumber) {
     figures_reset();
-    open(25, 2);  // calculator 33 keeps three curves, handles 1 to 3 of its own graph
+    open(25, 2); // calculator 33 keeps three curves, handles 1 to 3 of its own graph
     overlap = 1;
     float x[2] = {0, 26}, y[2] = {0.2f, 0.4f};
     for (int i = 0; i < 3; ++i) {
@@ -190,7 +194,7 @@ TEST_F(CursorTest, ClearLeavesPlotsThatRowsOfAnotherGraphHappenToNumber) {
     }
     TlModelHooks models = tl_models;
     tl_models = TlModelHooks{};
-    open_part4(1, 2);  // not built: the graph starts empty
+    open_part4(1, 2); // not built: the graph starts empty
     int ref1 = ui::plot_xy(result_panel, 13, {0, 26}, {10, 10}, ui::PlotStyle::Line, ui::BLACK);
     int ref2 = ui::plot_xy(result_panel, 13, {0, 26}, {15, 15}, ui::PlotStyle::Line, ui::BLACK);
     ASSERT_EQ(ref1, 1);
@@ -210,7 +214,8 @@ TEST_F(CursorTest, YAxisWindowMovesInSixDecibelSteps) {
     ui::get_axis(result_panel, 13, ui::Axis::Y, a);
     ASSERT_EQ(a.min, 0);
     ASSERT_EQ(a.max, 80);
-    for (int i = 0; i < 3; ++i) ui::user_click(result_panel, 24);
+    for (int i = 0; i < 3; ++i)
+        ui::user_click(result_panel, 24);
     ui::get_axis(result_panel, 13, ui::Axis::Y, a);
     EXPECT_EQ(a.min, -18);
     EXPECT_EQ(a.max, 62);
@@ -242,10 +247,10 @@ TEST_F(CursorTest, DoubleClickCopiesAndPrintPrintsThePart4Graph) {
         ASSERT_EQ(drv.clipboard_requests.size(), before + 1) << c;
         EXPECT_EQ(drv.clipboard_requests.back(), std::make_pair(result_panel, 13));
         EXPECT_EQ(drv.messages.back().title, "QEX prompting");
-        EXPECT_EQ(drv.messages.back().text,
-                  "The figure has been put in clipboard of Windows and you can paste it into other applications");
+        EXPECT_EQ(drv.messages.back().text, "The figure has been put in clipboard of Windows and "
+                                            "you can paste it into other applications");
     }
-    ui::user_click(result_panel, 22);  // Print on panel 109
+    ui::user_click(result_panel, 22); // Print on panel 109
     ASSERT_EQ(drv.print_requests.size(), 1u);
     EXPECT_EQ(drv.print_requests[0], std::make_pair(result_panel, 13));
 }

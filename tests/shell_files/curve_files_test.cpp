@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string golden(const std::string& name) {
+std::string golden(const std::string &name) {
     std::ifstream f(std::string(QEX_TEST_DATA) + "/golden/" + name, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
@@ -17,13 +17,16 @@ std::string golden(const std::string& name) {
 // Rows r: octaves 10 r + j + 0.3, thirds 5 r + 0.4 k, material entry r; vibration
 // curves -0.5 i + r over x_f_vib 0.1 (i + 1) and x_f_vib_f0 2.5 (i + 1).
 void fill_rows(int n) {
-    FigureHistory& h = figure_history;
+    FigureHistory &h = figure_history;
     h.fig_count = n;
     for (int r = 0; r < n; ++r) {
-        for (int j = 0; j < 9; ++j) h.hist_oct[r][j] = static_cast<float>(10 * r + j + 0.3);
-        for (int k = 0; k < 27; ++k) h.hist_third[r][k] = static_cast<float>(5 * r + 0.4 * k);
+        for (int j = 0; j < 9; ++j)
+            h.hist_oct[r][j] = static_cast<float>(10 * r + j + 0.3);
+        for (int k = 0; k < 27; ++k)
+            h.hist_third[r][k] = static_cast<float>(5 * r + 0.4 * k);
         h.hist_case[r] = r;
-        for (int i = 0; i < 121; ++i) curve_tf_log_vib[r][i] = static_cast<float>(-0.5 * i + r);
+        for (int i = 0; i < 121; ++i)
+            curve_tf_log_vib[r][i] = static_cast<float>(-0.5 * i + r);
     }
     for (int i = 0; i < 121; ++i) {
         x_f_vib[i] = static_cast<float>(0.1 * (i + 1));
@@ -31,7 +34,7 @@ void fill_rows(int n) {
     }
 }
 
-}  // namespace
+} // namespace
 
 class CurveFilesTest : public FilesTest {
   protected:
@@ -40,8 +43,9 @@ class CurveFilesTest : public FilesTest {
         start();
     }
     // Saves the curve file of calculator `calculator` as the Save button next to its graph does.
-    std::string save(int calculator, const std::string& name) {
-        if (calculator != cur_calculator) cur_calculator = calculator;
+    std::string save(int calculator, const std::string &name) {
+        if (calculator != cur_calculator)
+            cur_calculator = calculator;
         drv.file_answers.push_back({ui::FILE_NEW, path(name)});
         fire("Graphsave", calculator_panel, 0, ui::EVENT_LEFT_CLICK);
         return read_file(dir / name);
@@ -51,13 +55,13 @@ class CurveFilesTest : public FilesTest {
 TEST_F(CurveFilesTest, RowLayoutsPerCalculator) {
     struct Case {
         int calculator, rows;
-        const char* file;
+        const char *file;
     } cases[] = {
         {2, 2, "walls.tl"},  {1, 1, "partition.tl"}, {5, 1, "barrier.tl"}, {4, 1, "enclosure.tl"},
-        {51, 1, "tube.ohm"}, {52, 1, "tube.il"},     {34, 1, "panel.coe"},  {61, 1, "mass.val"},
+        {51, 1, "tube.ohm"}, {52, 1, "tube.il"},     {34, 1, "panel.coe"}, {61, 1, "mass.val"},
     };
     case_caption[0] = "Steel 2 mm";
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         fill_rows(c.rows);
         EXPECT_EQ(save(c.calculator, c.file), golden(c.file)) << c.file;
     }
@@ -74,14 +78,17 @@ TEST_F(CurveFilesTest, OctaveValueLineHoldsTabsAndThreeDecimals) {
 TEST_F(CurveFilesTest, EquipmentAndTrafficWriteTheirOwnSpectra) {
     fill_rows(0);
     for (int l = 0; l < 5; ++l)
-        for (int j = 0; j < 9; ++j) est_rows[l][j] = static_cast<float>(60 + l + 0.3 * j);
-    ui::user_menu(menu_bar, 29);  // part 7 opens the equipment calculator
+        for (int j = 0; j < 9; ++j)
+            est_rows[l][j] = static_cast<float>(60 + l + 0.3 * j);
+    ui::user_menu(menu_bar, 29); // part 7 opens the equipment calculator
     ASSERT_EQ(cur_calculator, 71);
     EXPECT_EQ(save(71, "fans.spl"), golden("fans.spl"));
     for (int c = 1; c <= 6; ++c)
         for (int m = 0; m < 8; ++m)
-            for (int t = 0; t < 3; ++t) cnossos_spectra[c][m][t] = static_cast<float>(80 + c + 0.5 * m + 0.1 * t);
-    for (int m = 0; m < 8; ++m) cnossos_total[m] = static_cast<float>(90 + m);
+            for (int t = 0; t < 3; ++t)
+                cnossos_spectra[c][m][t] = static_cast<float>(80 + c + 0.5 * m + 0.1 * t);
+    for (int m = 0; m < 8; ++m)
+        cnossos_total[m] = static_cast<float>(90 + m);
     ui::user_click(part_panel, 4);
     ASSERT_EQ(cur_calculator, 75);
     EXPECT_EQ(save(75, "vehicle.spl"), golden("vehicle.spl"));
@@ -89,7 +96,7 @@ TEST_F(CurveFilesTest, EquipmentAndTrafficWriteTheirOwnSpectra) {
 
 TEST_F(CurveFilesTest, DialogNamesCancelAndFailures) {
     fill_rows(0);
-    EXPECT_EQ(save(3, "empty.tl"), "");  // no kept curves: an empty file
+    EXPECT_EQ(save(3, "empty.tl"), ""); // no kept curves: an empty file
     EXPECT_EQ(drv.file_requests.back().default_name, "lead.tl");
     EXPECT_EQ(drv.file_requests.back().filter, "*.tl");
     EXPECT_EQ(drv.file_requests.back().title, "Select File");

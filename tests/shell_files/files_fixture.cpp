@@ -6,11 +6,13 @@ void FilesTest::SetUp() {
     results_reset();
     project_files_reset();
     shell_today = [] { return platform::Date{5, 3, 2024}; };
-    for (int n = 1; n <= 96; ++n) saved_entries[n] = *calculator_entry(n);
+    for (int n = 1; n <= 96; ++n)
+        saved_entries[n] = *calculator_entry(n);
 }
 
 void FilesTest::TearDown() {
-    for (int n = 1; n <= 96; ++n) *calculator_entry(n) = saved_entries[n];
+    for (int n = 1; n <= 96; ++n)
+        *calculator_entry(n) = saved_entries[n];
     results_reset();
     project_files_reset();
     ShellTest::TearDown();
@@ -34,7 +36,7 @@ std::vector<ui::Plot> FilesTest::plots(int panel, int graph) {
     return out;
 }
 
-void FilesTest::fire(const char* callback, int panel, int control, int event) {
+void FilesTest::fire(const char *callback, int panel, int control, int event) {
     ui::CtrlCallback cb = ui::find_ctrl_callback(callback);
     ASSERT_NE(cb, nullptr) << callback;
     cb(panel, control, event, nullptr, 0, 0);

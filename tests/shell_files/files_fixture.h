@@ -24,9 +24,9 @@ class FilesTest : public ShellTest {
     float value(int panel, int control);
     int dimmed(int panel, int control);
     std::vector<ui::Plot> plots(int panel, int graph);
-    std::string path(const std::string& name) { return (dir / name).string(); }
+    std::string path(const std::string &name) { return (dir / name).string(); }
     // Calls a registered control callback as the layer would.
-    void fire(const char* callback, int panel, int control, int event);
+    void fire(const char *callback, int panel, int control, int event);
     // Opens part 4 with calculator `calculator` (1 to 8) and method `method`.
     void open_part4(int calculator, int method = 1);
 };

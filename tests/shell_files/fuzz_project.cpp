@@ -17,18 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ui::testing::Driver* g_drv = nullptr;
+ui::testing::Driver *g_drv = nullptr;
 std::string g_file;
 
 void check(bool ok) {
-    if (!ok) __builtin_trap();
+    if (!ok)
+        __builtin_trap();
 }
 
 void set_up() {
     static ui::testing::Driver drv;
     g_drv = &drv;
     char tmpl[] = "/tmp/qex6_fuzz_project_XXXXXX";
-    char* dir = mkdtemp(tmpl);
+    char *dir = mkdtemp(tmpl);
     check(dir != nullptr);
     static std::string made = dir;
     std::atexit([] {
@@ -47,15 +48,17 @@ void set_up() {
     g_file = std::string(dir) + "/fuzz.qex";
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!g_drv) set_up();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (!g_drv)
+        set_up();
     {
         std::ofstream f(g_file, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        f.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     }
-    int calculator = cur_calculator, part = cur_part, method = cur_sub_method, panel = calculator_panel;
+    int calculator = cur_calculator, part = cur_part, method = cur_sub_method,
+        panel = calculator_panel;
     std::string path = file_path;
     float gamma = 0;
     ui::get_value(constants_panel, 10, gamma);
@@ -74,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ui::get_value(constants_panel, 10, now);
         check(now == gamma);
     }
-    if (r == OPEN_DONE) check(file_path == g_file);
+    if (r == OPEN_DONE)
+        check(file_path == g_file);
     return 0;
 }

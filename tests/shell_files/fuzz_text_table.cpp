@@ -16,29 +16,31 @@
 
 namespace {
 
-ui::testing::Driver* g_drv = nullptr;
+ui::testing::Driver *g_drv = nullptr;
 std::string g_file;
 float g_rows[24][4];
 
 void check(bool ok) {
-    if (!ok) __builtin_trap();
+    if (!ok)
+        __builtin_trap();
 }
 
 void reader() {
     read_text_header(cur_file);
     check(std::strlen(text_header) <= 500);
-    for (auto& row : g_rows)
-        if (std::fscanf(cur_file, "%f\t%f\t%f\t%f\n", &row[0], &row[1], &row[2], &row[3]) != 4) break;
+    for (auto &row : g_rows)
+        if (std::fscanf(cur_file, "%f\t%f\t%f\t%f\n", &row[0], &row[1], &row[2], &row[3]) != 4)
+            break;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!g_drv) {
         static ui::testing::Driver drv;
         g_drv = &drv;
         char tmpl[] = "/tmp/qex6_fuzz_table_XXXXXX";
-        char* dir = mkdtemp(tmpl);
+        char *dir = mkdtemp(tmpl);
         check(dir != nullptr);
         static std::string made = dir;
         std::atexit([] {
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         std::ofstream f(g_file, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        f.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     }
     g_drv->file_answers.push_back({ui::FILE_EXISTING, g_file});
     input_from_text(1);

@@ -1,45 +1,53 @@
 // Project files: save, open, header and trailer, recent files, rejected files.
 #include "files_fixture.h"
 
+#include "app/shell/launch.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-const char* const kEnd = "end <<<thickness,lossfactor,density,young,poission,panelarea >>>\n";
+const char *const kEnd = "end <<<thickness,lossfactor,density,young,poission,panelarea >>>\n";
 
 // A calculator-13 section of 41 lines: gas, liquid, solid, counts, two groups, page.
 std::string section13(int count_a = 3, int count_b = 0) {
     std::ostringstream s;
-    const char* reals[14] = {"1.300000e+00", "1.234560e+02", "2.500000e+01", "4.400000e-02", "2.000000e+00",
-                             "9.980000e+02", "1.900000e+02", "1.000000e-01", "2.000000e-03", "1.000000e+00",
-                             "2.000000e+00", "7.000000e+01", "2.700000e+03", "3.300000e-01"};
-    for (const char* r : reals) s << r << "\n";
+    const char *reals[14] = {"1.300000e+00", "1.234560e+02", "2.500000e+01", "4.400000e-02",
+                             "2.000000e+00", "9.980000e+02", "1.900000e+02", "1.000000e-01",
+                             "2.000000e-03", "1.000000e+00", "2.000000e+00", "7.000000e+01",
+                             "2.700000e+03", "3.300000e-01"};
+    for (const char *r : reals)
+        s << r << "\n";
     s << count_a << "\n" << count_b << "\n";
-    for (int i = 0; i < 20; ++i) s << (40 + i) << ".000000\n";
+    for (int i = 0; i < 20; ++i)
+        s << (40 + i) << ".000000\n";
     s << "9.000000e+01\n6.000000e+01\n5.000000e+02\n2.000000e+01\n1\n";
     return s.str();
 }
 
 // The twelve trailer lines: gamma, molar mass, humidity, temperature, c, rho, angle
 // steps, frequencies per band, pressure, Sutherland constant, T0, reference viscosity.
-std::string trailer(const char* line12 = "1.827000e-05") {
-    return std::string("1.300000e+00\n2.800000e-02\n5.000000e+01\n3.000000e+01\n3.490000e+02\n1.170000e+00\n") +
+std::string trailer(const char *line12 = "1.827000e-05") {
+    return std::string("1.300000e+00\n2.800000e-02\n5.000000e+01\n3.000000e+01\n3.490000e+02\n1."
+                       "170000e+00\n") +
            "80\n4\n1.000000e+05\n1.200000e+02\n2.931500e+02\n" + line12 + "\n";
 }
 
-std::string project(const std::string& header, const std::string& section, const std::string& trail = trailer()) {
+std::string project(const std::string &header, const std::string &section,
+                    const std::string &trail = trailer()) {
     return header + "\n" + section + trail + kEnd + "last amended date 1/2/2023\n";
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
+std::vector<std::string> lines_of(const std::string &text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class ProjectTest : public FilesTest {
   protected:
@@ -47,27 +55,30 @@ class ProjectTest : public FilesTest {
         FilesTest::SetUp();
         start();
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
-    OpenResult open_file(const std::string& p) {
+    void write(const std::string &name, const std::string &text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    OpenResult open_file(const std::string &p) {
         drv.file_answers.push_back({ui::FILE_EXISTING, p});
         return fileopen(0);
     }
-    void save_as(const std::string& p) {
+    void save_as(const std::string &p) {
         drv.file_answers.push_back({ui::FILE_NEW, p});
         ui::user_menu(menu_bar, 55);
     }
     void open_13() {
-        ui::user_menu(menu_bar, 22);     // part 1
-        ui::user_click(part_panel, 10);  // Fundamentals
+        ui::user_menu(menu_bar, 22);    // part 1
+        ui::user_click(part_panel, 10); // Fundamentals
         ASSERT_EQ(cur_calculator, 13);
     }
     std::vector<std::string> recent_menu_texts() {
         std::vector<std::string> out;
-        for (auto& menu : *ui::menu_tree(menu_bar))
+        for (auto &menu : *ui::menu_tree(menu_bar))
             if (menu.id == 2)
-                for (auto& it : menu.items)
+                for (auto &it : menu.items)
                     for (int i = 0; i < 4; ++i)
-                        if (it.id == recent_items[i]) out.push_back(it.text);
+                        if (it.id == recent_items[i])
+                            out.push_back(it.text);
         return out;
     }
 };
@@ -80,7 +91,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     ui::set_value(p, 12, 3);
     ui::set_value(p, 11, 0);
     const int group_a[10] = {64, 65, 66, 67, 68, 69, 70, 71, 75, 76};
-    for (int i = 0; i < 10; ++i) ui::set_value(p, group_a[i], 40.0f + i);
+    for (int i = 0; i < 10; ++i)
+        ui::set_value(p, group_a[i], 40.0f + i);
     ui::set_value(page, 10, 90.0f);
     ui::set_value(page, 25, 1);
     ui::set_value(constants_panel, 12, 30.0f);
@@ -88,8 +100,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     // Nothing was run since the values were typed: Save writes what the panel shows.
     save_as(path("p13.qex"));
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].text,
-              "Please enter a new file name directly instead of 'selecting an existing name and changing it'");
+    EXPECT_EQ(drv.messages[0].text, "Please enter a new file name directly instead of 'selecting "
+                                    "an existing name and changing it'");
     ASSERT_EQ(drv.file_requests.size(), 1u);
     EXPECT_EQ(drv.file_requests[0].default_name, "my_name.qex");
     EXPECT_EQ(drv.file_requests[0].filter, "*.qex");
@@ -110,11 +122,12 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(l[26], "49.000000");
     EXPECT_EQ(l[37], "9.000000e+01");
     EXPECT_EQ(l[41], "1");
-    EXPECT_EQ(l[45], "3.000000e+01");  // trailer line 4, temperature
-    EXPECT_EQ(l[48], "80");            // trailer line 7, angle steps
+    EXPECT_EQ(l[45], "3.000000e+01"); // trailer line 4, temperature
+    EXPECT_EQ(l[48], "80");           // trailer line 7, angle steps
     EXPECT_EQ(l[54], "end <<<thickness,lossfactor,density,young,poission,panelarea >>>");
     EXPECT_EQ(l[55], "last amended date 5/3/2024");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);  // no temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              4); // no temporary left
 
     // Change everything, then open the file again.
     ui::set_value(p, 80, 2.0f);
@@ -127,9 +140,9 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_FLOAT_EQ(value(p, 79), 123.456f);
     EXPECT_EQ(value(p, 12), 3);
     EXPECT_EQ(value(p, 66), 42);
-    EXPECT_EQ(dimmed(p, 66), 0);  // third entry of group A
+    EXPECT_EQ(dimmed(p, 66), 0); // third entry of group A
     EXPECT_EQ(dimmed(p, 67), 1);
-    EXPECT_EQ(dimmed(p, 54), 1);  // group B is empty
+    EXPECT_EQ(dimmed(p, 54), 1); // group B is empty
     EXPECT_FLOAT_EQ(value(sub_panel_1, 10), 90.0f);
     EXPECT_EQ(value(sub_panel_1, 25), 1);
     EXPECT_FLOAT_EQ(value(constants_panel, 12), 30.0f);
@@ -140,7 +153,7 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(dimmed(main_panel, 5), 1);
     EXPECT_EQ(file_calculator, 13);
     EXPECT_EQ(file_version, 6700);
-    EXPECT_EQ(drv.messages.size(), 1u);  // no version warning
+    EXPECT_EQ(drv.messages.size(), 1u); // no version warning
     EXPECT_EQ(recent_files[0], path("p13.qex"));
 }
 
@@ -150,9 +163,11 @@ TEST_F(ProjectTest, TrailerFieldsGoToTheConstantsPanelAndTheAmbientRecord) {
     struct Field {
         int control;
         float expected;
-    } fields[] = {{10, 1.3f}, {17, 0.028f}, {11, 50.0f}, {12, 30.0f}, {16, 349.0f}, {15, 1.17f},
-                  {14, 80.0f}, {13, 4.0f}, {9, 1e5f},  {6, 120.0f}, {7, 293.15f}, {8, 1.827e-5f}};
-    for (const Field& f : fields) EXPECT_FLOAT_EQ(value(constants_panel, f.control), f.expected) << f.control;
+    } fields[] = {{10, 1.3f},   {17, 0.028f}, {11, 50.0f},  {12, 30.0f},
+                  {16, 349.0f}, {15, 1.17f},  {14, 80.0f},  {13, 4.0f},
+                  {9, 1e5f},    {6, 120.0f},  {7, 293.15f}, {8, 1.827e-5f}};
+    for (const Field &f : fields)
+        EXPECT_FLOAT_EQ(value(constants_panel, f.control), f.expected) << f.control;
     EXPECT_FLOAT_EQ(ambient.gamma_air, 1.3f);
     EXPECT_FLOAT_EQ(ambient.molar_mass, 0.028f);
     EXPECT_FLOAT_EQ(ambient.rel_humidity, 50.0f);
@@ -170,18 +185,20 @@ TEST_F(ProjectTest, OldVersionWarnsAndIsReadOn) {
     ASSERT_EQ(open_file(path("old.qex")), OPEN_DONE);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].title, "Warning");
-    EXPECT_EQ(drv.messages[0].text, "This is an old version project file that might not be compatible with the "
-                                    "current version - proceed with care!");
+    EXPECT_EQ(drv.messages[0].text,
+              "This is an old version project file that might not be compatible with the "
+              "current version - proceed with care!");
     EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.3f);
 }
 
 TEST_F(ProjectTest, SeaFilesBefore6300HaveTheirReferenceViscosityScaled) {
     struct Case {
-        const char* version;
+        const char *version;
         float expected;
     } cases[] = {{"6200", 1.827e-5f}, {"6299", 1.827e-5f}, {"6300", 1.827e5f}, {"6700", 1.827e5f}};
-    for (const Case& c : cases) {
-        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", "", trailer("1.827000e+05")));
+    for (const Case &c : cases) {
+        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", "",
+                                 trailer("1.827000e+05")));
         ASSERT_EQ(open_file(path("sea.qex")), OPEN_DONE) << c.version;
         EXPECT_EQ(cur_calculator, 96);
         EXPECT_NEAR(value(constants_panel, 8), c.expected, c.expected * 1e-6) << c.version;
@@ -189,7 +206,7 @@ TEST_F(ProjectTest, SeaFilesBefore6300HaveTheirReferenceViscosityScaled) {
 }
 
 TEST_F(ProjectTest, CalculatorsWithoutASectionSaveAndReopen) {
-    for (int tab : {3, 2}) {  // calculators 84 and 85
+    for (int tab : {3, 2}) { // calculators 84 and 85
         ui::user_menu(menu_bar, 24);
         ui::user_click(part_panel, tab);
         int calculator = cur_calculator;
@@ -197,7 +214,7 @@ TEST_F(ProjectTest, CalculatorsWithoutASectionSaveAndReopen) {
         auto l = lines_of(read_file(dir / "plain.qex"));
         ASSERT_EQ(l.size(), 15u);
         EXPECT_EQ(l[0], "0\t" + std::to_string(calculator) + "\t1\t8\t6700\t1");
-        ui::user_menu(menu_bar, 22);  // elsewhere, then back through the file
+        ui::user_menu(menu_bar, 22); // elsewhere, then back through the file
         EXPECT_EQ(open_file(path("plain.qex")), OPEN_DONE) << calculator;
         EXPECT_EQ(cur_calculator, calculator);
         EXPECT_EQ(cur_part, 8);
@@ -211,7 +228,7 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
     int panel = calculator_panel;
     std::string good = project("0\t13\t1\t1\t6700\t1", section13());
     struct Case {
-        const char* what;
+        const char *what;
         std::string text;
     } cases[] = {
         {"empty", ""},
@@ -225,14 +242,17 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
         {"double wall method 4", project("0\t2\t4\t4\t6700\t1", "")},
         {"truncated in the trailer", good.substr(0, good.find("80\n"))},
         {"no end line", good.substr(0, good.find("end <<<"))},
-        {"trailer not a number", project("0\t13\t1\t1\t6700\t1", section13(), "x\n" + trailer().substr(13))},
-        {"trailer count zero", project("0\t13\t1\t1\t6700\t1", section13(), [] {
-             std::string t = trailer();
-             return t.replace(t.find("80\n"), 3, "0\n");
-         }())},
-        {"trailer not finite", project("0\t13\t1\t1\t6700\t1", section13(), "nan\n" + trailer().substr(13))},
+        {"trailer not a number",
+         project("0\t13\t1\t1\t6700\t1", section13(), "x\n" + trailer().substr(13))},
+        {"trailer count zero", project("0\t13\t1\t1\t6700\t1", section13(),
+                                       [] {
+                                           std::string t = trailer();
+                                           return t.replace(t.find("80\n"), 3, "0\n");
+                                       }())},
+        {"trailer not finite",
+         project("0\t13\t1\t1\t6700\t1", section13(), "nan\n" + trailer().substr(13))},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         write("bad.qex", c.text);
         drv.messages.clear();
         EXPECT_EQ(open_file(path("bad.qex")), OPEN_REJECTED) << c.what;
@@ -255,9 +275,9 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
 
 TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) {
     std::string s = section13();
-    std::string cut = s.substr(0, s.find("40.000000"));   // stops after the counts
-    std::string word = s.replace(s.find("45.000000"), 9, "many");  // a group entry is not a number
-    for (const std::string& section : {cut, word}) {
+    std::string cut = s.substr(0, s.find("40.000000"));           // stops after the counts
+    std::string word = s.replace(s.find("45.000000"), 9, "many"); // a group entry is not a number
+    for (const std::string &section : {cut, word}) {
         write("short.qex", project("0\t13\t1\t1\t6700\t1", section));
         drv.messages.clear();
         EXPECT_EQ(open_file(path("short.qex")), OPEN_SECTION_FAILED);
@@ -266,14 +286,15 @@ TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) 
         EXPECT_NE(drv.messages[0].text.find(path("short.qex")), std::string::npos);
         EXPECT_EQ(file_path, "Untitled New");
         EXPECT_EQ(dimmed(main_panel, 5), 0);
-        EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.4f);  // the panel's own value, nothing half read
-        EXPECT_FLOAT_EQ(value(constants_panel, 12), 20.0f);  // no trailer applied
+        EXPECT_FLOAT_EQ(value(calculator_panel, 80),
+                        1.4f); // the panel's own value, nothing half read
+        EXPECT_FLOAT_EQ(value(constants_panel, 12), 20.0f); // no trailer applied
     }
 }
 
 TEST_F(ProjectTest, CountsFromAFileAreBoundedToTheTenEntriesOfAGroup) {
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(2000000, -5)));
-    EXPECT_EQ(open_file(path("big.qex")), OPEN_SECTION_FAILED);  // beyond any count
+    EXPECT_EQ(open_file(path("big.qex")), OPEN_SECTION_FAILED); // beyond any count
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(50, -5)));
     ASSERT_EQ(open_file(path("big.qex")), OPEN_DONE);
     EXPECT_EQ(value(calculator_panel, 12), 10);
@@ -283,18 +304,19 @@ TEST_F(ProjectTest, CountsFromAFileAreBoundedToTheTenEntriesOfAGroup) {
 }
 
 TEST_F(ProjectTest, RecentFilesMoveToTheFrontAndEmptyEntriesOnlyUntitle) {
-    for (const char* n : {"a.qex", "b.qex", "c.qex", "d.qex"}) write(n, project("0\t13\t1\t1\t6700\t1", section13()));
+    for (const char *n : {"a.qex", "b.qex", "c.qex", "d.qex"})
+        write(n, project("0\t13\t1\t1\t6700\t1", section13()));
     recent_files[0] = path("a.qex");
     recent_files[1] = path("b.qex");
     recent_files[2] = path("c.qex");
     recent_files[3] = "Untitled_New";
     ASSERT_EQ(open_file(path("c.qex")), OPEN_DONE);
-    EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("c.qex"), path("a.qex"), path("b.qex"),
-                                                              "Untitled_New"}));
+    EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("c.qex"), path("a.qex"),
+                                                             path("b.qex"), "Untitled_New"}));
     ASSERT_EQ(open_file(path("d.qex")), OPEN_DONE);
-    EXPECT_EQ(recent_menu_texts(),
-              (std::vector<std::string>{path("d.qex"), path("c.qex"), path("a.qex"), path("b.qex")}));
-    ASSERT_EQ(open_file(path("d.qex")), OPEN_DONE);  // already first: no change
+    EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("d.qex"), path("c.qex"),
+                                                             path("a.qex"), path("b.qex")}));
+    ASSERT_EQ(open_file(path("d.qex")), OPEN_DONE); // already first: no change
     EXPECT_EQ(recent_files[1], path("c.qex"));
     // A recent item opens its file without reordering.
     ui::user_menu(menu_bar, recent_items[2]);
@@ -318,10 +340,11 @@ TEST_F(ProjectTest, SaveRefusesAnotherCalculatorsFileAndTheOtherPartitionClass) 
     drv.messages.clear();
     ui::user_menu(menu_bar, 54);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].text, "The file is not the right type, please use 'save as' in the File menu");
+    EXPECT_EQ(drv.messages[0].text,
+              "The file is not the right type, please use 'save as' in the File menu");
     EXPECT_EQ(read_file(dir / "x.qex"), before);
 
-    open_part4(1, 3);  // orthotropic
+    open_part4(1, 3); // orthotropic
     save_as(path("wall.qex"));
     drv.messages.clear();
     cur_sub_method = 4;
@@ -331,7 +354,8 @@ TEST_F(ProjectTest, SaveRefusesAnotherCalculatorsFileAndTheOtherPartitionClass) 
     cur_sub_method = 1;
     ui::user_menu(menu_bar, 54);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].text, "The file is not the right type (isotropic, orthotropic,...), use 'save as'");
+    EXPECT_EQ(drv.messages[0].text,
+              "The file is not the right type (isotropic, orthotropic,...), use 'save as'");
     EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], "0\t1\t4\t4\t6700\t1");
 }
 
@@ -364,16 +388,17 @@ TEST_F(ProjectTest, NewDetachesTheProject) {
 
 TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
     int runs = 0;
-    static int* counter = nullptr;
+    static int *counter = nullptr;
     counter = &runs;
     tl_models.doublewall_sharp = [] {
         ++*counter;
-        for (int k = 0; k < 31; ++k) tl_curve[k] = 20;
+        for (int k = 0; k < 31; ++k)
+            tl_curve[k] = 20;
     };
-    ui::user_click(part_panel, 5);  // double wall
+    ui::user_click(part_panel, 5); // double wall
     ASSERT_EQ(cur_calculator, 2);
     save_as(path("dw.qex"));
-    ui::user_click(part_panel, 2);  // composite
+    ui::user_click(part_panel, 2); // composite
     int results = result_panel;
     int curves = static_cast<int>(plots(result_panel, 13).size());
     int count = figure_history.fig_count;
@@ -384,7 +409,7 @@ TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
     EXPECT_EQ(static_cast<int>(plots(result_panel, 13).size()), curves);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(figure_history.fig_count, count);
-    ui::user_click(part_panel, 3);  // enclosure
+    ui::user_click(part_panel, 3); // enclosure
     ASSERT_EQ(open_file(path("dw.qex")), OPEN_DONE);
     EXPECT_NE(result_panel, results);
     EXPECT_TRUE(plots(result_panel, 13).empty());
@@ -399,6 +424,26 @@ TEST_F(ProjectTest, ToolbarSaveRunsFirst) {
     fire("File_save", main_panel, 0, ui::EVENT_LEFT_CLICK);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(fs::exists(dir / "tb.qex"));
-    fire("File_save", main_panel, 0, ui::EVENT_COMMIT);  // other events do nothing
+    fire("File_save", main_panel, 0, ui::EVENT_COMMIT); // other events do nothing
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ProjectTest, FileCommandsWaitForARunningCalculation) {
+    open_13();
+    fs::create_directories(dir / "functions");
+    std::ofstream(dir / "functions" / "slow") << "#!/bin/sh\nsleep 0.2\n";
+    fs::permissions(dir / "functions" / "slow", fs::perms::owner_all);
+    write("w.qex", project("0\t84\t1\t8\t6700\t1", ""));
+    recent_files[0] = path("w.qex");
+    drv.on_process_events = [&] {
+        for (int item : {52, 53, 54, 55, 56, recent_items[0]})
+            ui::user_menu(menu_bar, item);
+        input_from_text(1);
+        save_to_text(1);
+    };
+    launch_and_wait({"slow"});
+    drv.on_process_events = nullptr;
+    EXPECT_TRUE(drv.file_requests.empty());
+    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_EQ(cur_calculator, 13);
 }

@@ -9,63 +9,79 @@
 namespace {
 
 float g_third[27];
-void model_third() { std::copy(g_third, g_third + 27, res_third); }
+void model_third() {
+    std::copy(g_third, g_third + 27, res_third);
+}
 void model_sharp() {
     for (int k = 0; k < 31; ++k) {
         tl_curve_f[k] = 0.85f * k;
         tl_curve[k] = 15.0f + k;
     }
 }
-void rate_stc() { cur_stc = 42; }
+void rate_stc() {
+    cur_stc = 42;
+}
 void rate_rw(int range) {
     EXPECT_EQ(range, 0);
     cur_rw = 43;
     cur_c = -1;
     cur_ctr = -4;
 }
-void rate_oitc() { cur_oitc = 35; }
-void rate_stc_oct() { cur_stc = 30; }
+void rate_oitc() {
+    cur_oitc = 35;
+}
+void rate_stc_oct() {
+    cur_stc = 30;
+}
 void rate_rw_oct(int) {
     cur_rw = 31;
     cur_c = -2;
     cur_ctr = -5;
 }
 void double_wall_en() {
-    for (int k = 0; k < 27; ++k) res_third[k] = 60.0f;  // one leaf's curve
+    for (int k = 0; k < 27; ++k)
+        res_third[k] = 60.0f; // one leaf's curve
     dw_en12354_rw = 52;
     cur_rw = 52;
 }
 void dims_wall_boxes() {
-    for (int c : {15, 14, 17, 6, 7, 12, 11, 8, 5, 4, 3, 2}) ui::set_attr(result_panel, c, ui::Attr::Dimmed, 1);
+    for (int c : {15, 14, 17, 6, 7, 12, 11, 8, 5, 4, 3, 2})
+        ui::set_attr(result_panel, c, ui::Attr::Dimmed, 1);
 }
 void composite_octave() {
-    for (int j = 0; j < 9; ++j) composite_tl_oct[j] = 20.0f + 5 * j;
+    for (int j = 0; j < 9; ++j)
+        composite_tl_oct[j] = 20.0f + 5 * j;
     composite_band_mode = 0;
 }
 void composite_third() {
-    for (int k = 0; k < 27; ++k) composite_tl_third[k] = 50.0f;
+    for (int k = 0; k < 27; ++k)
+        composite_tl_third[k] = 50.0f;
     composite_band_mode = 1;
 }
 void pipe_octave() {
-    for (int j = 2; j < 9; ++j) res_oct[j] = 3.0f * j;
+    for (int j = 2; j < 9; ++j)
+        res_oct[j] = 3.0f * j;
     pipe_band_mode = 2;
 }
 void enclosure() {
-    for (int j = 0; j < 9; ++j) encl_nr_oct[j] = 10.0f + j;
+    for (int j = 0; j < 9; ++j)
+        encl_nr_oct[j] = 10.0f + j;
 }
 
 constexpr int kOctBoxes[9] = {6, 7, 12, 11, 8, 5, 4, 3, 2};
 
-}  // namespace
+} // namespace
 
 class ResultsTest : public FilesTest {
   protected:
     void SetUp() override {
         FilesTest::SetUp();
-        for (int k = 0; k < 27; ++k) g_third[k] = 20.0f + k;
-        tl_models.partition_iso_sharp = tl_models.partition_ortho_sharp = tl_models.doublewall_sharp = &model_sharp;
-        tl_models.partition_iso_dave = tl_models.partition_ortho_korlat = tl_models.partition_iso_en12354 =
-            tl_models.doublewall_davy = &model_third;
+        for (int k = 0; k < 27; ++k)
+            g_third[k] = 20.0f + k;
+        tl_models.partition_iso_sharp = tl_models.partition_ortho_sharp =
+            tl_models.doublewall_sharp = &model_sharp;
+        tl_models.partition_iso_dave = tl_models.partition_ortho_korlat =
+            tl_models.partition_iso_en12354 = tl_models.doublewall_davy = &model_third;
         tl_models.doublewall_en12354 = &double_wall_en;
         tl_models.stc_calculation = &rate_stc;
         tl_models.stc_rw_calculation = &rate_rw;
@@ -78,7 +94,9 @@ class ResultsTest : public FilesTest {
         shell_hooks.dw_en12354_dim = nullptr;
         FilesTest::TearDown();
     }
-    void set_overlap(int on) { ui::user_commit_value(result_panel, cur_calculator <= 3 ? 23 : 18, on); }
+    void set_overlap(int on) {
+        ui::user_commit_value(result_panel, cur_calculator <= 3 ? 23 : 18, on);
+    }
     std::vector<ui::Plot> curves() { return plots(result_panel, 13); }
 };
 
@@ -86,13 +104,13 @@ TEST(OctaveLoss, IsTheLossOfTheMeanTransmittedEnergy) {
     struct Case {
         float a, b, c, expected;
     } cases[] = {
-        {20, 30, 40, 24.3180f},  // 10 lg(3 / 0.0111)
-        {30, 30, 30, 30.0f},
-        {0, 0, 0, 0.0f},
-        {10, 50, 50, 14.7703f},  // dominated by the lowest loss
+        {20, 30, 40, 24.3180f}, // 10 lg(3 / 0.0111)
+        {30, 30, 30, 30.0f},    {0, 0, 0, 0.0f},
+        {10, 50, 50, 14.7703f}, // dominated by the lowest loss
         {20, 21, 22, 20.9236f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(octave_loss(c.a, c.b, c.c), c.expected, 2e-4) << c.a << " " << c.b;
+    for (const Case &c : cases)
+        EXPECT_NEAR(octave_loss(c.a, c.b, c.c), c.expected, 2e-4) << c.a << " " << c.b;
 }
 
 TEST_F(ResultsTest, WallCurveShowsOctavesAndRatingsAndFillsItsRow) {
@@ -104,7 +122,8 @@ TEST_F(ResultsTest, WallCurveShowsOctavesAndRatingsAndFillsItsRow) {
     EXPECT_EQ(p[0].x.size(), 27u);
     EXPECT_EQ(p[0].color, ui::RED);
     // Octave j holds the bands 20 + 3j, 21 + 3j, 22 + 3j: 20.924 dB + 3j.
-    for (int j = 0; j < 9; ++j) EXPECT_NEAR(value(result_panel, kOctBoxes[j]), 20.9236f + 3 * j, 1e-3) << j;
+    for (int j = 0; j < 9; ++j)
+        EXPECT_NEAR(value(result_panel, kOctBoxes[j]), 20.9236f + 3 * j, 1e-3) << j;
     EXPECT_EQ(value(result_panel, 18), 42);
     EXPECT_EQ(value(result_panel, 16), 43);
     EXPECT_EQ(value(result_panel, 15), -1);
@@ -113,7 +132,7 @@ TEST_F(ResultsTest, WallCurveShowsOctavesAndRatingsAndFillsItsRow) {
     ui::AxisState a;
     ui::get_axis(result_panel, 13, ui::Axis::Y, a);
     EXPECT_EQ(a.name, "1/3 Octave TL (dB)");
-    const FigureHistory& h = figure_history;
+    const FigureHistory &h = figure_history;
     EXPECT_EQ(h.fig_count, 1);
     EXPECT_EQ(h.plot_ids[0], p[0].handle);
     EXPECT_EQ(h.hist_stc[0], 42);
@@ -125,7 +144,8 @@ TEST_F(ResultsTest, WallCurveShowsOctavesAndRatingsAndFillsItsRow) {
 
 TEST_F(ResultsTest, OverlapOffReplacesOverlapOnAdds) {
     open_part4(1, 2);
-    for (int i = 0; i < 3; ++i) run_qex();
+    for (int i = 0; i < 3; ++i)
+        run_qex();
     EXPECT_EQ(curves().size(), 1u);
     EXPECT_EQ(figure_history.fig_count, 1);
     set_overlap(1);
@@ -133,7 +153,7 @@ TEST_F(ResultsTest, OverlapOffReplacesOverlapOnAdds) {
     run_qex();
     EXPECT_EQ(curves().size(), 3u);
     EXPECT_EQ(figure_history.fig_count, 3);
-    set_overlap(0);  // curves stay; the next one replaces the newest
+    set_overlap(0); // curves stay; the next one replaces the newest
     EXPECT_EQ(curves().size(), 3u);
     run_qex();
     EXPECT_EQ(curves().size(), 3u);
@@ -141,9 +161,10 @@ TEST_F(ResultsTest, OverlapOffReplacesOverlapOnAdds) {
 }
 
 TEST_F(ResultsTest, FiftiethFigureWarnsAndAFullHistoryAddsNothing) {
-    open_part4(1, 2);  // the first curve
+    open_part4(1, 2); // the first curve
     set_overlap(1);
-    for (int i = 0; i < 48; ++i) run_qex();
+    for (int i = 0; i < 48; ++i)
+        run_qex();
     EXPECT_EQ(figure_history.fig_count, 49);
     EXPECT_TRUE(drv.messages.empty());
     run_qex();
@@ -164,8 +185,9 @@ TEST_F(ResultsTest, CurvePointsPerModel) {
     struct Case {
         int calculator, method;
         size_t points;
-    } cases[] = {{1, 1, 29}, {1, 3, 31}, {2, 1, 30}, {1, 2, 27}, {1, 4, 27}, {1, 5, 27}, {2, 2, 27}};
-    for (const Case& c : cases) {
+    } cases[] = {{1, 1, 29}, {1, 3, 31}, {2, 1, 30}, {1, 2, 27},
+                 {1, 4, 27}, {1, 5, 27}, {2, 2, 27}};
+    for (const Case &c : cases) {
         open_part4(c.calculator, c.method);
         run_qex();
         auto p = curves();
@@ -176,7 +198,7 @@ TEST_F(ResultsTest, CurvePointsPerModel) {
 
 TEST_F(ResultsTest, En12354DoubleWallShowsOnlyItsRwAndKeepsTheBoxesDimmed) {
     shell_hooks.dw_en12354_dim = &dims_wall_boxes;
-    open_part4(2, 1);  // a Sharp curve first
+    open_part4(2, 1); // a Sharp curve first
     set_overlap(1);
     int sharp = figure_history.plot_ids[0];
     cur_sub_method = 3;
@@ -188,16 +210,17 @@ TEST_F(ResultsTest, En12354DoubleWallShowsOnlyItsRwAndKeepsTheBoxesDimmed) {
         EXPECT_EQ(value(result_panel, c), 0) << c;
         EXPECT_EQ(dimmed(result_panel, c), 1) << c;
     }
-    for (int c : kOctBoxes) EXPECT_EQ(dimmed(result_panel, c), 1) << c;
-    const FigureHistory& h = figure_history;
+    for (int c : kOctBoxes)
+        EXPECT_EQ(dimmed(result_panel, c), 1) << c;
+    const FigureHistory &h = figure_history;
     ASSERT_EQ(h.fig_count, 2);
     EXPECT_EQ(h.plot_ids[0], sharp);
     EXPECT_EQ(h.plot_ids[1], 0);
     EXPECT_EQ(h.hist_rw[1], 52);
     EXPECT_EQ(h.hist_stc[1], 0);
-    EXPECT_EQ(h.hist_third[1][0], 0);  // not the leaf's 60 dB
+    EXPECT_EQ(h.hist_third[1][0], 0); // not the leaf's 60 dB
     EXPECT_EQ(h.hist_oct[1][4], 0);
-    cur_sub_method = 1;  // back to a model with a curve: the boxes are live again
+    cur_sub_method = 1; // back to a model with a curve: the boxes are live again
     run_qex();
     EXPECT_EQ(dimmed(result_panel, 18), 0);
     EXPECT_EQ(dimmed(result_panel, 17), 0);
@@ -223,17 +246,18 @@ TEST_F(ResultsTest, CompositeOctaveModeDimsOitcAndClearsTheThirdsOfItsRow) {
     EXPECT_EQ(figure_history.fig_count, 1);
     EXPECT_EQ(figure_history.hist_oct[0][2], 30);
     EXPECT_EQ(figure_history.hist_stc[0], 30);
-    for (int k = 0; k < 27; ++k) EXPECT_EQ(figure_history.hist_third[0][k], 0) << k;
+    for (int k = 0; k < 27; ++k)
+        EXPECT_EQ(figure_history.hist_third[0][k], 0) << k;
 }
 
 TEST_F(ResultsTest, PipeLaggingInOctavesDrawsSevenPointsAndClearsTheLowBands) {
-    res_oct[0] = res_oct[1] = 99;  // left by an earlier calculation
+    res_oct[0] = res_oct[1] = 99; // left by an earlier calculation
     tl_models.pipe_ilcal = &pipe_octave;
     open_part4(7);
-    auto p = curves();  // opening runs it once
+    auto p = curves(); // opening runs it once
     ASSERT_EQ(p.size(), 1u);
     ASSERT_EQ(p[0].x.size(), 7u);
-    EXPECT_EQ(p[0].x[0], 7);  // 125 Hz
+    EXPECT_EQ(p[0].x[0], 7); // 125 Hz
     EXPECT_EQ(p[0].y[0], 6);
     EXPECT_EQ(dimmed(result_panel, 6), 1);
     EXPECT_EQ(dimmed(result_panel, 7), 1);

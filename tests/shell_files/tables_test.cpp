@@ -8,30 +8,33 @@ namespace {
 
 float g_row[2];
 std::string g_header_seen;
-void table_writer() { std::fputs("Frequency (Hz)\tLevel (dB)\n125.0\t62.5\n", cur_file); }
+void table_writer() {
+    std::fputs("Frequency (Hz)\tLevel (dB)\n125.0\t62.5\n", cur_file);
+}
 void table_reader() {
     read_text_header(cur_file);
     g_header_seen = text_header;
-    if (std::fscanf(cur_file, "%f\t%f", &g_row[0], &g_row[1]) != 2) g_row[0] = g_row[1] = -1;
+    if (std::fscanf(cur_file, "%f\t%f", &g_row[0], &g_row[1]) != 2)
+        g_row[0] = g_row[1] = -1;
 }
-void body() { std::fputs("Center frequency (Hz)\tTL(dB)\n\t125.0\t\t30.0\n", cur_file); }
+void body() {
+    std::fputs("Center frequency (Hz)\tTL(dB)\n\t125.0\t\t30.0\n", cur_file);
+}
 
-}  // namespace
+} // namespace
 
 TEST(TextHeader, StopsAtTheNewlineOrAfterFiveHundredCharacters) {
     std::string x500(500, 'x');
     struct Case {
         std::string text, header;
-        int next;  // the character the rows start with
+        int next; // the character the rows start with
     } cases[] = {
-        {"F\tL\n1\t2\n", "F\tL", '1'},
-        {"\n1\t2\n", "", '1'},
-        {x500 + "\n7\n", x500, '\n'},  // the newline after 500 characters is left to the rows
-        {x500 + "7.5\t8.5\n1\t2\n", x500, '7'},
-        {"no newline", "no newline", EOF},
+        {"F\tL\n1\t2\n", "F\tL", '1'},          {"\n1\t2\n", "", '1'},
+        {x500 + "\n7\n", x500, '\n'}, // the newline after 500 characters is left to the rows
+        {x500 + "7.5\t8.5\n1\t2\n", x500, '7'}, {"no newline", "no newline", EOF},
     };
-    for (Case& c : cases) {
-        FILE* f = fmemopen(c.text.data(), c.text.size(), "r");
+    for (Case &c : cases) {
+        FILE *f = fmemopen(c.text.data(), c.text.size(), "r");
         ASSERT_NE(f, nullptr);
         read_text_header(f);
         EXPECT_EQ(std::string(text_header), c.header);
@@ -47,7 +50,7 @@ class TablesTest : public FilesTest {
         FilesTest::SetUp();
         start();
         ui::user_menu(menu_bar, 22);
-        ui::user_click(part_panel, 10);  // calculator 13, which has no table of its own
+        ui::user_click(part_panel, 10); // calculator 13, which has no table of its own
         calculator_entry(13)->save_table[3] = &table_writer;
         calculator_entry(13)->load_table[3] = &table_reader;
         g_row[0] = g_row[1] = 0;
@@ -68,7 +71,7 @@ TEST_F(TablesTest, SlotButtonSavesOnRightClickAndLoadsOnCommit) {
     EXPECT_EQ(g_header_seen, "Frequency (Hz)\tLevel (dB)");
     EXPECT_FLOAT_EQ(g_row[0], 125.0f);
     EXPECT_FLOAT_EQ(g_row[1], 62.5f);
-    EXPECT_EQ(file_path, "Untitled New");  // the table's path is not the project's
+    EXPECT_EQ(file_path, "Untitled New"); // the table's path is not the project's
     EXPECT_EQ(cur_file, nullptr);
 }
 
@@ -108,7 +111,7 @@ TEST_F(TablesTest, SavingATableThenTheProjectWritesTheProjectToItsOwnFile) {
     drv.file_answers.push_back({ui::FILE_NEW, path("table.txt")});
     save_to_text(3);
     std::string before = popup_dir;
-    ui::user_menu(menu_bar, 54);  // Save: no dialog now
+    ui::user_menu(menu_bar, 54); // Save: no dialog now
     EXPECT_EQ(drv.file_requests.size(), 2u);
     EXPECT_EQ(read_file(dir / "table.txt"), "Frequency (Hz)\tLevel (dB)\n125.0\t62.5\n");
     EXPECT_EQ(read_file(dir / "proj.qex").substr(0, 4), "0\t13");
@@ -122,15 +125,17 @@ TEST_F(TablesTest, ExportFrameHoldsDateTitleBodyAndEnd) {
     EXPECT_EQ(drv.file_requests[0].default_name, "my_name.xls");
     EXPECT_EQ(drv.file_requests[0].filter, "*.xls");
     EXPECT_EQ(drv.file_requests[0].title, "Select File");
-    EXPECT_EQ(read_file(dir / "e.xls"), "QEX Output Date (DDMMYYYY): 5-3-2024\nOutput module: QEX - Fundamentals and "
-                                        "criteria - Fundamentals - Untitled New\nQEX output END\n");
+    EXPECT_EQ(read_file(dir / "e.xls"),
+              "QEX Output Date (DDMMYYYY): 5-3-2024\nOutput module: QEX - Fundamentals and "
+              "criteria - Fundamentals - Untitled New\nQEX output END\n");
     shell_today = [] { return platform::Date{31, 12, 1999}; };
     calculator_entry(13)->export_body = &body;
     drv.file_answers.push_back({ui::FILE_NEW, path("e.xls")});
     ui::user_menu(menu_bar, 56);
-    EXPECT_EQ(read_file(dir / "e.xls"), "QEX Output Date (DDMMYYYY): 31-12-1999\nOutput module: QEX - Fundamentals "
-                                        "and criteria - Fundamentals - Untitled New\nCenter frequency "
-                                        "(Hz)\tTL(dB)\n\t125.0\t\t30.0\nQEX output END\n");
+    EXPECT_EQ(read_file(dir / "e.xls"),
+              "QEX Output Date (DDMMYYYY): 31-12-1999\nOutput module: QEX - Fundamentals "
+              "and criteria - Fundamentals - Untitled New\nCenter frequency "
+              "(Hz)\tTL(dB)\n\t125.0\t\t30.0\nQEX output END\n");
     EXPECT_EQ(file_path, "Untitled New");
     drv.file_answers.push_back({ui::FILE_NONE, ""});
     ui::user_menu(menu_bar, 56);

@@ -23,7 +23,8 @@ namespace {
 
 float g_offset = 0;
 void model() {
-    for (int k = 0; k < 27; ++k) res_third[k] = 15.0f + 1.6f * k + g_offset;
+    for (int k = 0; k < 27; ++k)
+        res_third[k] = 15.0f + 1.6f * k + g_offset;
 }
 void rating() {
     cur_stc = 30 + g_offset;
@@ -46,7 +47,7 @@ class ResultsScreenshotTest : public ::testing::Test {
         figures_reset();
         results_reset();
         ui::set_view(&view);
-        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
+        ui::set_error_hook([this](const std::string &e) { errors.push_back(e); });
         ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
         register_modules();
         tl_models.partition_iso_dave = &model;
@@ -61,7 +62,8 @@ class ResultsScreenshotTest : public ::testing::Test {
         fs::current_path(old_cwd);
         fs::remove_all(dir);
         std::string all;
-        for (auto& e : errors) all += e + "\n";
+        for (auto &e : errors)
+            all += e + "\n";
         EXPECT_TRUE(errors.empty()) << all;
     }
     void settle() {
@@ -73,7 +75,7 @@ class ResultsScreenshotTest : public ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ResultsScreenshotTest, TwoOverlappedCurvesWithTheCursorOnOne) {
     ASSERT_EQ(qex_start(dir.string()), 0);
@@ -84,13 +86,13 @@ TEST_F(ResultsScreenshotTest, TwoOverlappedCurvesWithTheCursorOnOne) {
     cur_calculator = 1;
     cur_sub_method = 2;
     newpart(4);
-    ui::user_commit_value(result_panel, 23, 1);  // overlap
-    ui::user_select_index(result_panel, 25, 2);  // blue
+    ui::user_commit_value(result_panel, 23, 1); // overlap
+    ui::user_select_index(result_panel, 25, 2); // blue
     g_offset = 12;
     run_qex();
     ASSERT_EQ(figure_history.fig_count, 2);
-    ui::user_commit_value(result_panel, 22, 1);                // cursor on
-    ui::user_move_cursor(result_panel, 13, 1, 16.0, 41.0);  // near 1 kHz of the red curve
+    ui::user_commit_value(result_panel, 22, 1);            // cursor on
+    ui::user_move_cursor(result_panel, 13, 1, 16.0, 41.0); // near 1 kHz of the red curve
     settle();
 
     float hz = 0, db = 0, stc = 0;
@@ -99,11 +101,11 @@ TEST_F(ResultsScreenshotTest, TwoOverlappedCurvesWithTheCursorOnOne) {
     ui::get_value(result_panel, 18, stc);
     EXPECT_FLOAT_EQ(hz, 1000.0f);
     EXPECT_FLOAT_EQ(db, 15.0f + 1.6f * 16);
-    EXPECT_FLOAT_EQ(stc, 30.0f);  // the ratings of the figure under the cursor
+    EXPECT_FLOAT_EQ(stc, 30.0f); // the ratings of the figure under the cursor
 
-    auto* graph = qobject_cast<QCustomPlot*>(view.control_widget(result_panel, 13));
+    auto *graph = qobject_cast<QCustomPlot *>(view.control_widget(result_panel, 13));
     ASSERT_NE(graph, nullptr);
-    QWidget* frame = view.panel_widget(result_panel);
+    QWidget *frame = view.panel_widget(result_panel);
     ASSERT_NE(frame, nullptr);
     QPixmap pm = frame->grab();
     std::string path = std::string(QEX_SHOT_DIR) + "/part4_results_two_curves.png";
