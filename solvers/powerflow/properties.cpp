@@ -59,10 +59,10 @@ const std::vector<double>& table_b() {
 }
 
 double lookup(const std::vector<double>& t, double x) {
-  if (x <= 0) return 0;
-  int k = static_cast<int>(100 * x);
   int n = static_cast<int>(t.size());
-  if (k >= n - 1) return t[n - 1];
+  if (!(x > 0)) return 0;
+  if (x >= (n - 1) / 100.0) return t[n - 1];
+  int k = static_cast<int>(100 * x);
   return t[k] + (t[k + 1] - t[k]) * (100 * x - k);
 }
 
