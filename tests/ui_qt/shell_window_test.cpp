@@ -125,6 +125,16 @@ TEST_F(ShellWindowTest, FirstStartShowsTheMainWindowWithPartFourAndTheAdvice) {
     QTest::mouseClick(view.control_widget(info_panel, 4), Qt::LeftButton);
     settle();
     EXPECT_FALSE(info->isVisible());
+    shoot("part4.png");
+
+    // So does a click into another panel once the advice has had the focus.
+    ui::display_panel(info_panel);
+    settle();
+    QTest::mouseClick(info, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(info->isVisible());
+    QTest::mouseClick(view.panel_widget(result_panel), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_FALSE(info->isVisible());
 }
 
 TEST_F(ShellWindowTest, FundamentalsCalculatorAddsTwoLevelsTypedIntoItsFields) {

@@ -335,6 +335,26 @@ TEST_F(ViewTest, MenuBarFollowsTheModelAndChoosingAnItemCallsItsCallback) {
     EXPECT_EQ(menu_hits.size(), 1u);
 }
 
+// A menu bar is not rebuilt under an open menu; it catches up once the menu closes.
+TEST_F(ViewTest, MenuChangesWaitWhileAMenuIsOpen) {
+    auto* win = qobject_cast<QMainWindow*>(view.panel_widget(main));
+    QMenu* m = win->menuBar()->actions()[0]->menu();
+    ASSERT_NE(m, nullptr);
+    m->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    int bar = ui::get_menu_bar(main);
+    ui::set_menu_attr(bar, 3, ui::MenuAttr::Text, std::string("Open project..."));
+    view.flush();  // returns, leaving the open menu alone
+    EXPECT_EQ(m->actions()[0]->text(), "Open");
+    m->close();
+    for (int i = 0; i < 20 && win->menuBar()->actions()[0]->menu()->actions()[0]->text() != "Open project..."; ++i) {
+        QTest::qWait(20);
+        settle();
+    }
+    EXPECT_EQ(win->menuBar()->actions()[0]->menu()->actions()[0]->text(), "Open project...");
+}
+
 TEST_F(ViewTest, PanelsArePlacedShownAndDiscardedAsTheModelSays) {
     QWidget* frame = view.panel_widget(child);
     ASSERT_NE(frame, nullptr);

@@ -537,11 +537,6 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         pal.setColor(QPalette::Active, QPalette::WindowText, fg);
         pal.setColor(QPalette::Inactive, QPalette::WindowText, fg);
         t->setPalette(pal);
-        QFont f = t->font();
-        if (f.bold() != marked) {
-            f.setBold(marked);
-            t->setFont(f);
-        }
         break;
     }
     case Kind::Decoration: {

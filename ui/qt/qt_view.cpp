@@ -81,7 +81,7 @@ ViewImpl::ViewImpl(QtView* o) : owner(o) {
 }
 
 ViewImpl::~ViewImpl() {
-    qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
     for (auto& [h, pw] : panels)
         if (pw.top_level && pw.outer) delete pw.outer.data();
     panels.clear();
@@ -221,8 +221,9 @@ void ViewImpl::flush() {
     applying = true;
     timer.stop();
     // Panels first (in load order, so parents come before their children), then menus
-    // and controls.
-    while (!dirty_panels.empty() || !dirty_ctrls.empty() || !dirty_menus.empty()) {
+    // and controls. Menus wait while one of them is open.
+    bool menus_wait = false;
+    while (!dirty_panels.empty() || !dirty_ctrls.empty() || (!dirty_menus.empty() && !menus_wait)) {
         std::set<int> dp;
         dp.swap(dirty_panels);
         for (int h : ui::panels())
@@ -231,16 +232,16 @@ void ViewImpl::flush() {
         order.swap(raise_order);
         for (int h : order)
             if (panels.count(h) && panels[h].outer) panels[h].outer->raise();
-        std::set<int> dm;
-        dm.swap(dirty_menus);
-        if (!dm.empty()) {
+        if (!dirty_menus.empty() && !menus_wait) {
             if (QApplication::activePopupWidget()) {
-                dirty_menus = dm;  // a menu is open: rebuild once it closes
+                menus_wait = true;
                 QTimer::singleShot(100, this, [this] { schedule(); });
-                dm.clear();
+            } else {
+                std::set<int> dm;
+                dm.swap(dirty_menus);
+                for (auto& [h, pw] : panels)
+                    if (pw.menubar && dm.count(pw.menu_bar)) rebuild_menus(pw);
             }
-            for (auto& [h, pw] : panels)
-                if (pw.menubar && dm.count(pw.menu_bar)) rebuild_menus(pw);
         }
         std::set<std::pair<int, int>> dc;
         dc.swap(dirty_ctrls);
@@ -251,7 +252,6 @@ void ViewImpl::flush() {
             if (cit == pit->second.ctrls.end()) continue;
             refresh_control(pit->second, cit->second);
         }
-        if (dirty_menus == dm && !dm.empty()) break;
     }
     applying = false;
 }
@@ -359,12 +359,13 @@ void ViewImpl::window_activated(int panel) {
 }
 
 bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
-    switch (ev->type()) {
-    case QEvent::MouseButtonPress: {
-        // Focus moving from one panel to another, by the user's click.
-        auto* w = qobject_cast<QWidget*>(obj);
+    QEvent::Type type = ev->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::FocusIn)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        // Focus moving from one panel to another by the user's click.
         int hit = 0;
-        for (QWidget* x = w; x; x = x->parentWidget()) {
+        for (auto* x = qobject_cast<QWidget*>(obj); x; x = x->parentWidget()) {
             QVariant v = x->property("qex_panel_frame");
             if (v.isValid()) {
                 hit = v.toInt();
@@ -379,42 +380,29 @@ bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
                 ui::user_panel_event(old, EVENT_LOST_FOCUS);
             if (ui::panel_exists(hit) && ui::panel_parent(hit) != 0) ui::user_panel_event(hit, EVENT_GOT_FOCUS);
         }
-        break;
-    }
-    default:
-        break;
     }
     // Events of the widgets of controls.
     QVariant pv = obj->property(kPanelProp);
     if (!pv.isValid()) return false;
     int panel = pv.toInt();
     int control = obj->property(kControlProp).toInt();
+    if (!ui::control_exists(panel, control)) return false;
+    if (type == QEvent::FocusIn) {
+        ui::user_focus(panel, control);
+        return false;
+    }
     auto* me = static_cast<QMouseEvent*>(ev);
-    switch (ev->type()) {
-    case QEvent::MouseButtonPress:
-        if (me->button() == Qt::RightButton) {
-            if (ui::control_exists(panel, control)) ui::user_right_click(panel, control);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (me->button() == Qt::RightButton) {
-            if (ui::control_exists(panel, control)) ui::user_right_double_click(panel, control);
-            return true;
-        }
-        if (me->button() == Qt::LeftButton) {
-            Kind k;
-            if (ui::control_exists(panel, control) && ui::control_kind(panel, control, k) == OK &&
-                k == Kind::Numeric) {
-                ui::user_double_click(panel, control);
-            }
-        }
-        break;
-    case QEvent::FocusIn:
-        if (ui::control_exists(panel, control)) ui::user_focus(panel, control);
-        break;
-    default:
-        break;
+    if (type == QEvent::MouseButtonPress && me->button() == Qt::RightButton) {
+        ui::user_right_click(panel, control);
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick && me->button() == Qt::RightButton) {
+        ui::user_right_double_click(panel, control);
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+        Kind k;
+        if (ui::control_kind(panel, control, k) == OK && k == Kind::Numeric) ui::user_double_click(panel, control);
     }
     return false;
 }
