@@ -144,6 +144,9 @@ TEST_F(ShellWindowTest, FundamentalsCalculatorAddsTwoLevelsTypedIntoItsFields) {
     ui::user_click(part_panel, 10);  // calculator 13
     settle();
     ASSERT_EQ(cur_calculator, 13);
+    // The open calculator's tab is red, the others keep the button colour.
+    EXPECT_EQ(view.control_widget(part_panel, 10)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_NE(view.control_widget(part_panel, 9)->palette().color(QPalette::Window), QColor(255, 0, 0));
     int p14 = panel_of(14);
     ASSERT_GT(p14, 0);
     QWidget* frame = view.panel_widget(p14);

@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +72,8 @@ const char* const kResource = R"json({"panels":[
    {"id":7,"kind":"table","label":"Bands","rows":2,"cols":2,"col_labels":["f (Hz)","L (dB)"],
     "row":5,"col":0,"colspan":2},
    {"id":10,"kind":"textbox","label":"Report","default":"line one\nline two","row":5,"col":2},
-   {"id":11,"kind":"numeric","type":"int","label":"Count","default":3,"row":6,"col":0}
+   {"id":11,"kind":"numeric","type":"int","label":"Count","default":3,"row":6,"col":0},
+   {"id":12,"kind":"picture","label":"Model","row":6,"col":1}
  ]}]})json";
 
 class ViewTest : public ::testing::Test {
@@ -407,6 +411,53 @@ TEST_F(ViewTest, WindowCloseAndResizeReachThePanelCallback) {
     settle();
     EXPECT_EQ(panel_events, std::vector<int>{ui::EVENT_CLOSE});
     EXPECT_TRUE(ui::panel_exists(main));  // the callback decides what closing means
+}
+
+TEST_F(ViewTest, PictureShowsTheImageOrItsFileName) {
+    QString png = QDir::temp().filePath(QString("qex6_pic_%1.png").arg(QCoreApplication::applicationPid()));
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(png));
+    ui::display_image_file(child, 12, png.toStdString());
+    settle();
+    auto* pic = widget<QLabel>(12);
+    EXPECT_FALSE(pic->pixmap().isNull());
+    ui::display_image_file(child, 12, "pictures/iso_s.emf");
+    settle();
+    EXPECT_TRUE(pic->pixmap().isNull());
+    EXPECT_EQ(pic->text(), "pictures/iso_s.emf");
+    QFile::remove(png);
+}
+
+TEST_F(ViewTest, FileDialogOffersTheExtensionAndTellsANewFileFromAnOldOne) {
+    QString dir = QDir::temp().filePath(QString("qex6_dlg_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    QStringList filters;
+    auto answer = [&](const QString& name) {
+        QTimer::singleShot(0, [&filters, name, dir] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            filters = dlg->nameFilters();
+            dlg->selectFile(dir + "/" + name);
+            QMetaObject::invokeMethod(dlg, "accept", Qt::DirectConnection);
+        });
+    };
+    std::string path;
+    answer("new.qex");
+    EXPECT_EQ(view.select_file(dir.toStdString(), "new.qex", "*.qex", "Save project", true, path), ui::FILE_NEW);
+    EXPECT_EQ(path, (dir + "/new.qex").toStdString());
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters[0].contains("*.qex"));
+    QFile f(dir + "/old.qex");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    answer("old.qex");
+    EXPECT_EQ(view.select_file(dir.toStdString(), "", "*.qex", "Open project", false, path), ui::FILE_EXISTING);
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    EXPECT_EQ(view.select_file(dir.toStdString(), "", "*.qex", "Open project", false, path), ui::FILE_NONE);
+    QDir(dir).removeRecursively();
 }
 
 TEST_F(ViewTest, DialogsAndStandardOutput) {
