@@ -32,7 +32,7 @@ Complex plate_point_force_impedance(const Model& m, int s, double coef);
 Complex thick_plate_force_impedance(const Model& m, int s, double h, double d, double scale, Complex z);
 
 // Moment impedance of a plate edge for a moment of arm b: 10.6 pi f m'' / (kB^4 (1 + (1.46 Lg)^2)),
-// imaginary part 1.46 Lg times it, Lg = ln(0.89 kB b / 2).
+// imaginary component 1.46 Lg times it, Lg = ln(0.89 kB b / 2).
 Complex plate_edge_moment_impedance(const Model& m, int s, double b);
 
 // In-plane point impedance of a plate loaded over a width b:
