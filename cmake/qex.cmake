@@ -13,12 +13,14 @@ endfunction()
 function(qex_function_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QEX_FUNCTIONS})
+  set_property(GLOBAL APPEND PROPERTY QEX_PROGRAMS ${name})
 endfunction()
 
 # A shared library of the functions/ folder (loaded by qex6 at run time).
 function(qex_function_library name)
   add_library(${name} SHARED ${ARGN})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QEX_FUNCTIONS} PREFIX "")
+  set_property(GLOBAL APPEND PROPERTY QEX_PROGRAMS ${name})
 endfunction()
 
 # A GoogleTest binary registered with CTest. Usage:
