@@ -1,13 +1,12 @@
 #include "facadeloss.hpp"
 
+#include "exchange_files.h"
+#include "free_reader.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace facadeloss {
 namespace {
@@ -19,69 +18,6 @@ double deg(double rad) { return rad * 180.0 / kPi; }
 double dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Point sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 double dist(const Point& a, const Point& b) { return std::sqrt(dot(sub(a, b), sub(a, b))); }
-
-// Free-format input: a read takes its values from the current line and the
-// following ones; the rest of the line of its last value is skipped.
-class Reader {
- public:
-  Reader(std::string_view text, std::string& err) : text_(text), err_(err) {}
-
-  bool reals(double* out, int n, const char* what) {
-    for (int i = 0; i < n; ++i) {
-      std::string tok;
-      if (!next(tok, what)) return false;
-      char* stop = nullptr;
-      std::string t = tok;
-      for (char& c : t)
-        if (c == 'd' || c == 'D') c = 'e';
-      errno = 0;
-      const double v = std::strtod(t.c_str(), &stop);
-      if (stop == t.c_str() || *stop != '\0' || !std::isfinite(v)) return bad(tok, what);
-      out[i] = v;
-    }
-    end_record();
-    return true;
-  }
-
-  bool integer(int& out, const char* what) {
-    std::string tok;
-    if (!next(tok, what)) return false;
-    std::size_t i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
-    if (i == tok.size() || tok.size() > 10 || tok.find_first_not_of("0123456789", i) != std::string::npos)
-      return bad(tok, what);
-    // Beyond the range of int only the sign matters to the switches read here.
-    out = static_cast<int>(std::clamp<long long>(std::strtoll(tok.c_str(), nullptr, 10), INT_MIN, INT_MAX));
-    return true;
-  }
-
-  void end_record() {
-    while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-  }
-
- private:
-  static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-  bool next(std::string& tok, const char* what) {
-    while (pos_ < text_.size() && sep(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) {
-      err_ = std::string(kInputName) + " ends before " + what;
-      return false;
-    }
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !sep(text_[pos_])) ++pos_;
-    tok = std::string(text_.substr(start, pos_ - start));
-    return true;
-  }
-
-  bool bad(const std::string& tok, const char* what) {
-    err_ = std::string(kInputName) + ": \"" + tok.substr(0, 40) + "\" is not a valid value for " + what;
-    return false;
-  }
-
-  std::string_view text_;
-  std::string& err_;
-  std::size_t pos_ = 0;
-};
 
 std::string fixed(double v, int width, int decimals) {
   char buf[64];
@@ -205,7 +141,7 @@ void cylinder(const Input& in, Result& r) {
 }  // namespace
 
 bool parse_input(std::string_view text, Input& in, std::string& err) {
-  Reader rd(text, err);
+  aux::FreeReader rd(text, err, kInputName);
   double v[4];
   if (!rd.integer(in.plcy, "the reflector type")) return false;
   if (!rd.reals(&in.cspeed, 1, "the sound speed")) return false;
@@ -265,33 +201,8 @@ std::string format_output(const Result& r) {
 }
 
 int run(const std::filesystem::path& dir, std::string& err) {
-  const auto out_path = dir / kOutputName;
-  std::error_code ec;
-  std::filesystem::remove(out_path, ec);
-  if (std::filesystem::exists(out_path, ec)) {
-    err = std::string("cannot remove the old ") + kOutputName;
-    return 1;
-  }
-  std::ifstream file(dir / kInputName, std::ios::binary);
-  if (!file) {
-    err = std::string("cannot open ") + kInputName;
-    return 1;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  Input in;
-  if (!parse_input(text.str(), in, err)) return 1;
-  const std::string body = format_output(compute(in));
-
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  out << body;
-  out.close();
-  if (!out) {
-    std::filesystem::remove(out_path, ec);
-    err = std::string("cannot write ") + kOutputName;
-    return 1;
-  }
-  return 0;
+  const auto make = [](const Input& in) { return format_output(compute(in)); };
+  return aux::run_exchange<Input>(dir, kInputName, kOutputName, err, parse_input, make) ? 0 : 1;
 }
 
 }  // namespace facadeloss

@@ -1,13 +1,13 @@
 #include "linerpass.hpp"
 
+#include "exchange_files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace linerpass {
 namespace {
@@ -392,33 +392,8 @@ std::string format_output(const std::vector<Step>& steps) {
 }
 
 int run_in(const std::filesystem::path& dir, std::string& err) {
-  const auto out_path = dir / kOutputName;
-  std::error_code ec;
-  std::filesystem::remove(out_path, ec);
-  if (std::filesystem::exists(out_path, ec)) {
-    err = std::string("cannot remove the old ") + kOutputName;
-    return 0;
-  }
-  std::ifstream file(dir / kInputName, std::ios::binary);
-  if (!file) {
-    err = std::string("cannot open ") + kInputName;
-    return 0;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  DuctInput in;
-  if (!parse_input(text.str(), in, err)) return 0;
-  const std::string body = format_output(sweep(in));
-
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  out << body;
-  out.close();
-  if (!out) {
-    std::filesystem::remove(out_path, ec);
-    err = std::string("cannot write ") + kOutputName;
-    return 0;
-  }
-  return 1;
+  const auto make = [](const DuctInput& in) { return format_output(sweep(in)); };
+  return aux::run_exchange<DuctInput>(dir, kInputName, kOutputName, err, parse_input, make) ? 1 : 0;
 }
 
 int RDUCTPELMAR() {

@@ -1,10 +1,12 @@
 #include "plumesound.h"
 
-#include "plumesound_io.h"
+#include "list_io.h"
 
 #include <cmath>
 
 namespace plumesound {
+
+namespace io = aux::io;
 
 const double third[n_bands] = {25,   31.5, 40,   50,   63,   80,   100,   125,   160,   200,
                                250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,

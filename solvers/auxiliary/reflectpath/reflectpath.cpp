@@ -1,14 +1,13 @@
 #include "reflectpath.hpp"
 
+#include "exchange_files.h"
+#include "free_reader.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace reflectpath {
 namespace {
@@ -26,72 +25,6 @@ double atan_ratio(double num, double den) {
   if (den == 0) return num == 0 ? 0.0 : std::copysign(kPi / 2, num);
   return std::atan(num / den);
 }
-
-// Free-format input: a read takes its values from the current line and the
-// following ones; the rest of the line of its last value is skipped.
-class Reader {
- public:
-  Reader(std::string_view text, std::string& err) : text_(text), err_(err) {}
-
-  bool reals(double* out, int n, const char* what) {
-    for (int i = 0; i < n; ++i)
-      if (!real(out[i], what)) return false;
-    end_record();
-    return true;
-  }
-
-  bool real(double& out, const char* what) {
-    std::string tok;
-    if (!next(tok, what)) return false;
-    std::string t = tok;
-    for (char& c : t)
-      if (c == 'd' || c == 'D') c = 'e';
-    char* stop = nullptr;
-    errno = 0;
-    out = std::strtod(t.c_str(), &stop);
-    if (stop == t.c_str() || *stop != '\0' || !std::isfinite(out)) return bad(tok, what);
-    return true;
-  }
-
-  bool integer(int& out, const char* what) {
-    std::string tok;
-    if (!next(tok, what)) return false;
-    const std::size_t i = (tok[0] == '+' || tok[0] == '-') ? 1 : 0;
-    if (i == tok.size() || tok.size() > 10 || tok.find_first_not_of("0123456789", i) != std::string::npos)
-      return bad(tok, what);
-    // Beyond the range of int only the sign matters to the switches read here.
-    out = static_cast<int>(std::clamp<long long>(std::strtoll(tok.c_str(), nullptr, 10), INT_MIN, INT_MAX));
-    return true;
-  }
-
-  void end_record() {
-    while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-  }
-
- private:
-  static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-  bool next(std::string& tok, const char* what) {
-    while (pos_ < text_.size() && sep(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) {
-      err_ = std::string(kInputName) + " ends before " + what;
-      return false;
-    }
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !sep(text_[pos_])) ++pos_;
-    tok = std::string(text_.substr(start, pos_ - start));
-    return true;
-  }
-
-  bool bad(const std::string& tok, const char* what) {
-    err_ = std::string(kInputName) + ": \"" + tok.substr(0, 40) + "\" is not a valid value for " + what;
-    return false;
-  }
-
-  std::string_view text_;
-  std::string& err_;
-  std::size_t pos_ = 0;
-};
 
 // The atmosphere: sound speed against height and the linear gradient of the rays.
 struct Atmosphere {
@@ -177,7 +110,7 @@ std::array<double, 15> Row::values() const {
 }
 
 bool parse_input(std::string_view text, Input& in, std::string& err) {
-  Reader rd(text, err);
+  aux::FreeReader rd(text, err, kInputName);
   double v[8];
   if (!rd.integer(in.jcirc, "the circular-ray switch")) return false;
   rd.end_record();
@@ -445,33 +378,8 @@ std::string format_output(const Result& r) {
 }
 
 int run(const std::filesystem::path& dir, std::string& err) {
-  const auto out_path = dir / kOutputName;
-  std::error_code ec;
-  std::filesystem::remove(out_path, ec);
-  if (std::filesystem::exists(out_path, ec)) {
-    err = std::string("cannot remove the old ") + kOutputName;
-    return 1;
-  }
-  std::ifstream file(dir / kInputName, std::ios::binary);
-  if (!file) {
-    err = std::string("cannot open ") + kInputName;
-    return 1;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  Input in;
-  if (!parse_input(text.str(), in, err)) return 1;
-  const std::string body = format_output(compute(in));
-
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  out << body;
-  out.close();
-  if (!out) {
-    std::filesystem::remove(out_path, ec);
-    err = std::string("cannot write ") + kOutputName;
-    return 1;
-  }
-  return 0;
+  const auto make = [](const Input& in) { return format_output(compute(in)); };
+  return aux::run_exchange<Input>(dir, kInputName, kOutputName, err, parse_input, make) ? 0 : 1;
 }
 
 }  // namespace reflectpath

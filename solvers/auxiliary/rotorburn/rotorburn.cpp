@@ -1,10 +1,12 @@
 #include "rotorburn.h"
 
-#include "rotorburn_io.h"
+#include "list_io.h"
 
 #include <cmath>
 
 namespace rotorburn {
+
+namespace io = aux::io;
 
 const double third[n_third] = {25,   31.5, 40,   50,   63,   80,   100,  125,  160,
                                200,  250,  315,  400,  500,  630,  800,  1000, 1250,

@@ -1,12 +1,12 @@
 #include "torsion.hpp"
 
+#include "exchange_files.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace torsion {
@@ -204,37 +204,12 @@ std::string format_output(const Output& out) {
 }
 
 int run(const std::filesystem::path& dir, std::string& err) {
-  const auto out_path = dir / kOutputName;
-  std::error_code ec;
-  std::filesystem::remove(out_path, ec);
-  if (std::filesystem::exists(out_path, ec)) {
-    err = std::string("cannot remove the old ") + kOutputName;
-    return 1;
-  }
-
-  std::ifstream in(dir / kInputName, std::ios::binary);
-  if (!in) {
-    err = std::string("cannot open ") + kInputName;
-    return 1;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  Input input;
-  if (!parse_input(text.str(), input, err)) return 1;
-
-  Output out;
-  for (int i = 0; i < kSections; ++i) out[i] = section_properties(i + 1, input[i]);
-  const std::string body = format_output(out);
-
-  std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
-  file << body;
-  file.close();
-  if (!file) {
-    std::filesystem::remove(out_path, ec);
-    err = std::string("cannot write ") + kOutputName;
-    return 1;
-  }
-  return 0;
+  const auto make = [](const Input& input) {
+    Output out;
+    for (int i = 0; i < kSections; ++i) out[i] = section_properties(i + 1, input[i]);
+    return format_output(out);
+  };
+  return aux::run_exchange<Input>(dir, kInputName, kOutputName, err, parse_input, make) ? 0 : 1;
 }
 
 }  // namespace torsion

@@ -1,51 +1,23 @@
 #include "facadeloss.hpp"
 
+#include "aux_test_support.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
+using aux_test::put;
+using aux_test::slurp;
+using aux_test::work_dir;
 using facadeloss::Input;
 using facadeloss::Point;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-fs::path work_dir(const std::string& sub = "") {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::current_path() / "work" / (std::string(info->test_suite_name()) + "." + info->name()) / sub;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-int run_program(const fs::path& dir) {
-  const std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/facadeloss";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (!freopen("stderr.txt", "w", stderr)) _exit(126);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_program(const fs::path& dir) { return aux_test::run_program("facadeloss", dir); }
 
 // The plane x = 0 with source (5,2,1) and receiver (5,8,1): image-source geometry
 // gives the reflection point (0,5,1), both legs sqrt(34), direct path 6.

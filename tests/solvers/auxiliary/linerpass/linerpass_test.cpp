@@ -1,5 +1,7 @@
 #include "linerpass.hpp"
 
+#include "aux_test_support.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,26 +12,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using aux_test::put;
+using aux_test::work_dir;
 using linerpass::cd;
 using linerpass::cf;
 using linerpass::DuctInput;
 
 namespace {
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-fs::path work_dir(const std::string& sub = "") {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::current_path() / "work" / (std::string(info->test_suite_name()) + "." + info->name()) / sub;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 // Loads the built library in a child working in dir and calls its export, as
 // qex6 does; the child reports 42 when the call came back.

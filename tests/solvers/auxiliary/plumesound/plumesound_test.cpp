@@ -1,49 +1,26 @@
 // Expected numbers come from the model's check values, hand calculation, and the independent
 // Python calculation in reference.py (golden *.OUT files next to this file).
+#include "list_io.h"
 #include "plumesound.h"
-#include "plumesound_io.h"
+
+#include "aux_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace plumesound;
+namespace io = aux::io;
+using aux_test::put;
+using aux_test::slurp;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "plumesound-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path &p, const std::string &text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 // The caller's layout: method, then pu and p0 in %e and eight values in %f, tab-separated.
 const char *const default_input = "0\n1.530000e+05\t1.013000e+05\t600.000000\t20.000000\t"
@@ -447,7 +424,7 @@ TEST(plumesoundBc, AnyNonZeroMethodSelectsBaumannConey) {
 
 class plumesoundRun : public ::testing::Test {
   protected:
-    TempDir dir;
+    aux_test::TempDir dir{"plumesound"};
     fs::path out() const { return dir.path / "plume_sound.OUT"; }
     int run_here(std::string *message = nullptr) {
         std::ostringstream err;
@@ -480,8 +457,8 @@ TEST_F(plumesoundRun, GoldenFiles) {
 }
 
 TEST_F(plumesoundRun, ReplacesAnOldResult) {
-    spit(out(), std::string(5000, 'x'));
-    spit(dir.path / "plume_sound.INP", default_input);
+    put(out(), std::string(5000, 'x'));
+    put(dir.path / "plume_sound.INP", default_input);
     ASSERT_EQ(run_here(), 0);
     EXPECT_EQ(slurp(out()), slurp(fs::path(QEX_TEST_DATA) / "qex_unchoked.OUT"));
 }
@@ -498,8 +475,8 @@ TEST_F(plumesoundRun, FailuresLeaveNoResultFile) {
     for (const Case &c : cases) {
         fs::remove(dir.path / "plume_sound.INP");
         if (c.input)
-            spit(dir.path / "plume_sound.INP", c.input);
-        spit(out(), "old result");
+            put(dir.path / "plume_sound.INP", c.input);
+        put(out(), "old result");
         std::string message;
         EXPECT_NE(run_here(&message), 0);
         EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
@@ -509,7 +486,7 @@ TEST_F(plumesoundRun, FailuresLeaveNoResultFile) {
 
 TEST_F(plumesoundRun, NoOutflowWritesNonFiniteFields) {
     // put below p0: the jet state is undefined; the file still has its 13 full records.
-    spit(dir.path / "plume_sound.INP", "1\n1e5 2e5 20 20 0 0.02 90 10 1.4 0.029\n");
+    put(dir.path / "plume_sound.INP", "1\n1e5 2e5 20 20 0 0.02 90 10 1.4 0.029\n");
     ASSERT_EQ(run_here(), 0);
     const std::string got = slurp(out());
     EXPECT_NE(got.find("NaN"), std::string::npos);
@@ -518,27 +495,12 @@ TEST_F(plumesoundRun, NoOutflowWritesNonFiniteFields) {
 }
 
 TEST_F(plumesoundRun, ProgramInItsWorkingDirectory) {
-    const std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/plumesound";
-    auto start = [&]() {
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.path.c_str()) != 0)
-                _exit(127);
-            int fd = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            char *const argv[] = {const_cast<char *>("plumesound"), nullptr};
-            execv(exe.c_str(), argv);
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto start = [&]() { return aux_test::run_program("plumesound", dir.path); };
     EXPECT_NE(start(), 0);
     EXPECT_FALSE(fs::exists(out()));
     EXPECT_NE(slurp(dir.path / "stderr.txt").find("plume_sound.INP"), std::string::npos);
 
-    spit(dir.path / "plume_sound.INP", default_input);
+    put(dir.path / "plume_sound.INP", default_input);
     EXPECT_EQ(start(), 0);
     EXPECT_EQ(slurp(out()), slurp(fs::path(QEX_TEST_DATA) / "qex_unchoked.OUT"));
     EXPECT_EQ(slurp(dir.path / "stderr.txt"), "");

@@ -1,52 +1,24 @@
 #include "reflectpath.hpp"
 
+#include "aux_test_support.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
+using aux_test::put;
+using aux_test::slurp;
+using aux_test::work_dir;
 using reflectpath::Input;
 
 namespace {
 
 constexpr double kDeg = 180 / 3.14159265;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-fs::path work_dir(const std::string& sub = "") {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::current_path() / "work" / (std::string(info->test_suite_name()) + "." + info->name()) / sub;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-int run_program(const fs::path& dir) {
-  const std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/reflectpath";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (!freopen("stderr.txt", "w", stderr)) _exit(126);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_program(const fs::path& dir) { return aux_test::run_program("reflectpath", dir); }
 
 // Still air at 343 m/s, no gradient.
 Input still(double xs, double ys, double zs, double xr, double yr, double zr, double zrg = 0) {

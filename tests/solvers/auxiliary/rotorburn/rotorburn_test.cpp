@@ -1,47 +1,22 @@
 // Expected numbers come from hand calculation and the independent Python calculation in
 // reference.py (golden *.OUT files next to this file).
 #include "rotorburn.h"
-#include "rotorburn_io.h"
+
+#include "aux_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace rotorburn;
+using aux_test::put;
+using aux_test::slurp;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "rotorburn-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const fs::path &p, const std::string &text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 double esum(const double *v, int n) {
     double s = 0;
@@ -124,7 +99,7 @@ TEST(rotorburnInput, FreeFormatAndErrors) {
 
 class rotorburnRun : public ::testing::Test {
   protected:
-    TempDir dir;
+    aux_test::TempDir dir{"rotorburn"};
     fs::path out() const { return dir.path / "rotorburn.OUT"; }
     int run_here(std::string *message = nullptr) {
         std::ostringstream err;
@@ -140,7 +115,7 @@ TEST_F(rotorburnRun, GoldenFiles) {
         const fs::path data = fs::path(QEX_TEST_DATA);
         fs::copy_file(data / (std::string(name) + ".INP"), dir.path / "rotorburn.INP",
                       fs::copy_options::overwrite_existing);
-        spit(out(), "old result that is longer than any record of the new one\n");
+        put(out(), "old result that is longer than any record of the new one\n");
         ASSERT_EQ(run_here(), 0) << name;
         const std::string got = slurp(out());
         EXPECT_EQ(got, slurp(data / (std::string(name) + ".OUT"))) << name;
@@ -167,8 +142,8 @@ TEST_F(rotorburnRun, FailuresLeaveNoResultFile) {
     for (const Case &c : cases) {
         fs::remove(dir.path / "rotorburn.INP");
         if (c.input)
-            spit(dir.path / "rotorburn.INP", c.input);
-        spit(out(), "old result");
+            put(dir.path / "rotorburn.INP", c.input);
+        put(out(), "old result");
         std::string message;
         EXPECT_NE(run_here(&message), 0);
         EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
@@ -177,7 +152,7 @@ TEST_F(rotorburnRun, FailuresLeaveNoResultFile) {
 }
 
 TEST_F(rotorburnRun, ZeroAreaWritesNonFiniteFieldsInFullRecords) {
-    spit(dir.path / "rotorburn.INP", "10 101320 101325 15 0 288.15 288.15 1.4 0.029\n");
+    put(dir.path / "rotorburn.INP", "10 101320 101325 15 0 288.15 288.15 1.4 0.029\n");
     ASSERT_EQ(run_here(), 0);
     const std::string got = slurp(out());
     EXPECT_EQ(got.size(), 28u + 108 + 108 + 324 + 324 + 5);
@@ -185,22 +160,7 @@ TEST_F(rotorburnRun, ZeroAreaWritesNonFiniteFieldsInFullRecords) {
 }
 
 TEST_F(rotorburnRun, ProgramInItsWorkingDirectory) {
-    const std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/rotorburn";
-    auto start = [&]() {
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.path.c_str()) != 0)
-                _exit(127);
-            int fd = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            char *const argv[] = {const_cast<char *>("rotorburn"), nullptr};
-            execv(exe.c_str(), argv);
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    auto start = [&]() { return aux_test::run_program("rotorburn", dir.path); };
     EXPECT_NE(start(), 0);
     EXPECT_FALSE(fs::exists(out()));
     EXPECT_NE(slurp(dir.path / "stderr.txt").find("rotorburn.INP"), std::string::npos);

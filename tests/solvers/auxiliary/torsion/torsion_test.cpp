@@ -1,52 +1,23 @@
 #include "torsion.hpp"
 
+#include "aux_test_support.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
+using aux_test::put;
+using aux_test::slurp;
+using aux_test::work_dir;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// A fresh working directory per test so that ctest -j can run them side by side.
-fs::path work_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::current_path() / "work" / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// Runs the built program in dir, its standard error into dir/stderr.txt.
-int run_program(const fs::path& dir) {
-  const std::string exe = std::string(QEX_FUNCTIONS_DIR) + "/torsion";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (!freopen("stderr.txt", "w", stderr)) _exit(126);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_program(const fs::path& dir) { return aux_test::run_program("torsion", dir); }
 
 torsion::Properties props(int kind, double a, double b = 0, double c = 0, double d = 0) {
   return torsion::section_properties(kind, {a, b, c, d});

@@ -1,4 +1,5 @@
-// List-directed reading and Fortran-style E fields for the rotorburn exchange files.
+// List-directed reading and Fortran-style E fields for the exchange files of plumesound and
+// rotorburn.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace rotorburn::io {
+namespace aux::io {
 
 enum ReadStatus {
     read_ok = 0,
@@ -26,6 +27,13 @@ struct ReadResult {
 // exponent (E, D or Q, or a bare sign), or Inf/Infinity/NaN. Returns false otherwise.
 bool parse_real(std::string_view token, double &value);
 
+// An integer in list-directed form (optional sign, decimal digits, fits in int).
+bool parse_integer(std::string_view token, int &value);
+
+// Reads the first value of the first line that holds one as an integer; the rest of that
+// line is skipped. `pos` is left at the start of the following line.
+ReadResult read_integer_record(std::string_view text, std::size_t &pos, int &value);
+
 // Reads `count` reals starting at `pos`; separators are blanks, tabs, commas and line ends.
 // `pos` is left just after the last value read.
 ReadResult read_reals(std::string_view text, std::size_t &pos, double *values, int count);
@@ -44,4 +52,4 @@ bool remove_existing(const std::filesystem::path &path, std::string &error);
 // Writes `text` to a new file; on any failure the file is removed again.
 bool write_file(const std::filesystem::path &path, std::string_view text, std::string &error);
 
-} // namespace rotorburn::io
+} // namespace aux::io

@@ -1,4 +1,4 @@
-#include "plumesound_io.h"
+#include "list_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace plumesound::io {
+namespace aux::io {
 
 namespace {
 
@@ -64,6 +64,18 @@ NextKind next_token(std::string_view text, std::size_t &pos, bool &comma_pending
         }
     }
     return next_end;
+}
+
+// next_token as a read status: read_ok with `token` set, read_short or read_null.
+int fetch(std::string_view text, std::size_t &pos, bool &comma_pending, std::string_view &token) {
+    switch (next_token(text, pos, comma_pending, token)) {
+    case next_end:
+        return read_short;
+    case next_null:
+        return read_null;
+    default:
+        return read_ok;
+    }
 }
 
 } // namespace
@@ -153,16 +165,9 @@ ReadResult read_integer_record(std::string_view text, std::size_t &pos, int &val
     ReadResult r;
     bool comma_pending = true; // a comma before the first value is a null value
     std::string_view token;
-    switch (next_token(text, pos, comma_pending, token)) {
-    case next_end:
-        r.status = read_short;
+    r.status = fetch(text, pos, comma_pending, token);
+    if (r.status != read_ok)
         return r;
-    case next_null:
-        r.status = read_null;
-        return r;
-    default:
-        break;
-    }
     if (!parse_integer(token, value)) {
         r.status = read_bad;
         r.token = std::string(token);
@@ -179,16 +184,9 @@ ReadResult read_reals(std::string_view text, std::size_t &pos, double *values, i
     for (int k = 0; k < count; ++k) {
         std::string_view token;
         r.index = k;
-        switch (next_token(text, pos, comma_pending, token)) {
-        case next_end:
-            r.status = read_short;
+        r.status = fetch(text, pos, comma_pending, token);
+        if (r.status != read_ok)
             return r;
-        case next_null:
-            r.status = read_null;
-            return r;
-        default:
-            break;
-        }
         if (!parse_real(token, values[k])) {
             r.status = read_bad;
             r.token = std::string(token);
@@ -270,4 +268,4 @@ bool write_file(const std::filesystem::path &path, std::string_view text, std::s
     return ok;
 }
 
-} // namespace plumesound::io
+} // namespace aux::io
