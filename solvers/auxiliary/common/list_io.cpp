@@ -39,6 +39,14 @@ bool equals_nocase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Steps `i` over a leading sign; true when it is a minus.
+bool take_sign(std::string_view t, std::size_t &i) {
+    if (t.empty() || (t[0] != '+' && t[0] != '-'))
+        return false;
+    i = 1;
+    return t[0] == '-';
+}
+
 // Next value from `pos`; line ends separate like blanks. A comma that follows another comma
 // (or opens the read) stands for a null value.
 enum NextKind { next_value, next_end, next_null };
@@ -82,11 +90,7 @@ int fetch(std::string_view text, std::size_t &pos, bool &comma_pending, std::str
 
 bool parse_real(std::string_view t, double &value) {
     std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-        negative = t[i] == '-';
-        ++i;
-    }
+    const bool negative = take_sign(t, i);
     std::string_view rest = t.substr(i);
     if (equals_nocase(rest, "inf") || equals_nocase(rest, "infinity")) {
         value = negative ? -HUGE_VAL : HUGE_VAL;
@@ -138,11 +142,7 @@ bool parse_real(std::string_view t, double &value) {
 
 bool parse_integer(std::string_view t, int &value) {
     std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-        negative = t[i] == '-';
-        ++i;
-    }
+    const bool negative = take_sign(t, i);
     if (i == t.size())
         return false;
     long long v = 0;
