@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dualear.h"
 
@@ -148,6 +149,23 @@ static void ask(const char* text) {
   if (ask_questions) std::fputs(text, io.err);
 }
 
+// What becomes of a count whose answer holds no number.
+enum class Unreadable { zero, keep_last };
+
+// Asks until the count is at most max.
+static int ask_count(const char* prompt, int max, Unreadable unreadable) {
+  int count = 0;
+  do {
+    ask(prompt);
+    read_line();
+    if (unreadable == Unreadable::zero)
+      read_int(count);
+    else
+      conv_d(count);
+  } while (count > max);
+  return count;
+}
+
 // ---- component list ----------------------------------------------------------
 
 void check_ncomps(long long count) {
@@ -251,12 +269,8 @@ void get_complex_tone(dvec& comp_freq, dvec& comp_level, int& ncomps) {
     ncomps = n;
     for (int k = 1; k <= n; k++) comp_freq[k] = first + static_cast<double>(k - 1) * spacing;
 
-    int removals = 0;
-    do {
-      ask(" No. of Components to be Removed [0-20] ?\n");
-      read_line();
-      read_int(removals);
-    } while (removals > 20);
+    const int removals =
+        ask_count(" No. of Components to be Removed [0-20] ?\n", 20, Unreadable::zero);
     if (removals >= 1) {
       double removed[21];
       bool found[21];
@@ -288,12 +302,8 @@ void get_complex_tone(dvec& comp_freq, dvec& comp_level, int& ncomps) {
     }
   }
 
-  int additions = 0;
-  do {
-    ask(" No. of Components to be Added [0-20] ?\n");
-    read_line();
-    read_int(additions);
-  } while (additions > 20);
+  const int additions =
+      ask_count(" No. of Components to be Added [0-20] ?\n", 20, Unreadable::zero);
   for (int j = 1; j <= additions; j++) {
     double f = 0;
     for (;;) {
@@ -396,61 +406,111 @@ static double band_power_db(double width, double level) {
   return width > 0 ? 10 * std::log10(width) + level : -INFINITY;
 }
 
+// Narrow bands are sliced at 1 Hz, the others at 10 Hz.
+static double band_spacing(double lower, double upper) { return upper - lower >= 30 ? 10 : 1; }
+
+// Calls put(f) at the centre of each slice across lower..upper; returns the
+// number of slices.
+template <class Put>
+static int for_each_slice(double lower, double upper, double spacing, Put put) {
+  int count = 0;
+  for (double f = lower + spacing / 2; f <= upper - spacing / 2; f += spacing) {
+    put(f);
+    count++;
+  }
+  return count;
+}
+
+static void print_ncomps(int ncomps) {
+  if (print_more)
+    std::fprintf(io.out, "ncomps = %ld\n-------------------\n", static_cast<long>(ncomps));
+}
+
+// The questions for one kind of noise band; lowest, highest and level are
+// formats taking the band number.
+struct BandQuestions {
+  const char* count;
+  int max_bands;
+  const char* lowest;
+  const char* highest;
+  const char* level;
+};
+
+static const BandQuestions white_bands = {
+    " No. of Noise Bands [max=10] ? :  ",
+    10,
+    "%d: Lowest Freq. of Noise Band [Hz] (>= 20)? :  ",
+    "%d: Highest Freq. of Noise Band [Hz] (<= 18000)? :  ",
+    "%d: Spectrum level of noise (dB SPL)? \n",
+};
+static const BandQuestions ten_bands = {
+    " No. of TEN Noise Bands [max=20] ? :  ",
+    20,
+    "%d: Lowest Freq. of TEN Noise Band [Hz] (>= 20)? :  ",
+    "%d: Highest Freq. of TEN Noise Band [Hz] (<= 18000)? :  ",
+    "%d: Level of noise (dB/ERB)? \n",
+};
+
+struct NoiseBand {
+  double lowest = 0, highest = 0, spacing = 0, level = 0;
+};
+
+// Asks how many bands, then each band's limits and level; an answer without
+// a number leaves the value before it standing.
+static std::vector<NoiseBand> ask_noise_bands(const BandQuestions& q) {
+  const int count = ask_count(q.count, q.max_bands, Unreadable::keep_last);
+  std::vector<NoiseBand> bands;
+  for (int i = 1; i <= count; i++) {
+    NoiseBand b;
+    do {
+      if (ask_questions) std::fprintf(io.err, q.lowest, i);
+      read_line();
+      conv_lf(b.lowest);
+    } while (b.lowest < 20);
+    do {
+      if (ask_questions) std::fprintf(io.err, q.highest, i);
+      read_line();
+      conv_lf(b.highest);
+    } while (b.highest > 18000);
+    b.spacing = band_spacing(b.lowest, b.highest);
+    if (ask_questions) {
+      std::fprintf(io.err, " Spacing = %.1f\n", b.spacing);
+      std::fprintf(io.err, q.level, i);
+    }
+    read_line();
+    conv_lf(b.level);
+    bands.push_back(b);
+  }
+  return bands;
+}
+
+// White bands: level is the spectrum level.
 void get_noise_bands(dvec& comp_freq, dvec& comp_level, int& ncomps) {
   white_done = 1;
-  int count = 0;
-  do {
-    ask(" No. of Noise Bands [max=10] ? :  ");
-    read_line();
-    conv_d(count);
-  } while (count > 10);
-  if (count >= 1) {
-    dvec lowest = dvector(1, 10), highest = dvector(1, 10), spacing = dvector(1, 10);
-    dvec spectrum = dvector(1, 10), total = dvector(1, 10);
-    for (int i = 1; i <= count; i++) {
-      do {
-        if (ask_questions) std::fprintf(io.err, "%d: Lowest Freq. of Noise Band [Hz] (>= 20)? :  ", i);
-        read_line();
-        conv_lf(lowest[i]);
-      } while (lowest[i] < 20);
-      do {
-        if (ask_questions)
-          std::fprintf(io.err, "%d: Highest Freq. of Noise Band [Hz] (<= 18000)? :  ", i);
-        read_line();
-        conv_lf(highest[i]);
-      } while (highest[i] > 18000);
-      spacing[i] = highest[i] - lowest[i] >= 30 ? 10 : 1;
-      if (ask_questions) {
-        std::fprintf(io.err, " Spacing = %.1f\n", spacing[i]);
-        std::fprintf(io.err, "%d: Spectrum level of noise (dB SPL)? \n", i);
-      }
-      read_line();
-      conv_lf(spectrum[i]);
-      total[i] = band_power_db(highest[i] - lowest[i], spectrum[i]);
-    }
-    if (print_more)
-      for (int i = 1; i <= count; i++)
-        std::fprintf(io.out, "%6.1f -  %6.1f |  %4.1f %4.1f | %.1f \n", lowest[i], highest[i],
-                     spacing[i], total[i], spectrum[i]);
-    for (int i = 1; i <= count; i++) {
-      const double level = 10 * std::log10(spacing[i]) + spectrum[i];
-      double f = lowest[i] + spacing[i] / 2;
-      int tally = 0;
-      while (f <= highest[i] - spacing[i] / 2) {
-        append_component(comp_freq, comp_level, ncomps, f, level);
-        tally++;
-        f += spacing[i];
-      }
-      const double actual = band_power_db(tally, level);
-      if (std::fabs(actual - total[i]) > 0.1) {
-        std::fputs(" !!!! WARNING !!!!\n", io.err);
-        std::fprintf(io.err, "Band%3d: required total power = %.2f actual = %.2f\n", i, total[i],
-                     actual);
-        std::fputs("Try using a spacing that is an integer divisor of the noise bandwidth\n", io.err);
-      }
+  const std::vector<NoiseBand> bands = ask_noise_bands(white_bands);
+  const int count = static_cast<int>(bands.size());
+  std::vector<double> total(bands.size());  // the power each band should have
+  for (int i = 0; i < count; i++)
+    total[i] = band_power_db(bands[i].highest - bands[i].lowest, bands[i].level);
+  if (print_more)
+    for (int i = 0; i < count; i++)
+      std::fprintf(io.out, "%6.1f -  %6.1f |  %4.1f %4.1f | %.1f \n", bands[i].lowest,
+                   bands[i].highest, bands[i].spacing, total[i], bands[i].level);
+  for (int i = 0; i < count; i++) {
+    const NoiseBand& b = bands[i];
+    const double level = 10 * std::log10(b.spacing) + b.level;
+    const int tally = for_each_slice(b.lowest, b.highest, b.spacing, [&](double f) {
+      append_component(comp_freq, comp_level, ncomps, f, level);
+    });
+    const double actual = band_power_db(tally, level);
+    if (std::fabs(actual - total[i]) > 0.1) {
+      std::fputs(" !!!! WARNING !!!!\n", io.err);
+      std::fprintf(io.err, "Band%3d: required total power = %.2f actual = %.2f\n", i + 1,
+                   total[i], actual);
+      std::fputs("Try using a spacing that is an integer divisor of the noise bandwidth\n", io.err);
     }
   }
-  if (print_more) std::fprintf(io.out, "ncomps = %ld\n-------------------\n", static_cast<long>(ncomps));
+  print_ncomps(ncomps);
 }
 
 void get_pink_noise(dvec& comp_freq, dvec& comp_level, int& ncomps) {
@@ -476,16 +536,14 @@ void get_pink_noise(dvec& comp_freq, dvec& comp_level, int& ncomps) {
                    lower, upper);
     if (lower >= 20 && upper <= 18000) break;
   }
-  const double spacing = upper - lower >= 30 ? 10 : 1;
-  double f = lower + spacing / 2;
-  while (f <= upper - spacing / 2) {
+  const double spacing = band_spacing(lower, upper);
+  for_each_slice(lower, upper, spacing, [&](double f) {
     const double component =
         ((std::log10(reference) - std::log10(f)) * 10 + 10 * std::log10(spacing)) + level;
     append_component(comp_freq, comp_level, ncomps, f, component);
     if (print_more) std::fprintf(io.out, " %.2f   %.2f\n", comp_freq[ncomps], comp_level[ncomps]);
-    f += spacing;
-  }
-  if (print_more) std::fprintf(io.out, "ncomps = %ld\n-------------------\n", static_cast<long>(ncomps));
+  });
+  print_ncomps(ncomps);
 }
 
 double ten_shape_ratio(double x) {
@@ -498,46 +556,16 @@ double ten_shape_ratio(double x) {
   return std::pow(10.0, table_interp(shape, khz, x, 23) * 0.1);
 }
 
+// TEN bands: level is the level per ERB.
 void get_ten_noise(dvec& comp_freq, dvec& comp_level, int& ncomps) {
   ten_done = 1;
-  int count = 0;
-  do {
-    ask(" No. of TEN Noise Bands [max=20] ? :  ");
-    read_line();
-    conv_d(count);
-  } while (count > 20);
-  if (count < 1) return;
-  dvec spacing = dvector(1, 20), level = dvector(1, 20), lowest = dvector(1, 20),
-       highest = dvector(1, 20);
-  for (int i = 1; i <= count; i++) {
-    do {
-      if (ask_questions) std::fprintf(io.err, "%d: Lowest Freq. of TEN Noise Band [Hz] (>= 20)? :  ", i);
-      read_line();
-      conv_lf(lowest[i]);
-    } while (lowest[i] < 20);
-    do {
-      if (ask_questions)
-        std::fprintf(io.err, "%d: Highest Freq. of TEN Noise Band [Hz] (<= 18000)? :  ", i);
-      read_line();
-      conv_lf(highest[i]);
-    } while (highest[i] > 18000);
-    spacing[i] = highest[i] - lowest[i] >= 30 ? 10 : 1;
-    if (ask_questions) {
-      std::fprintf(io.err, " Spacing = %.1f\n", spacing[i]);
-      std::fprintf(io.err, "%d: Level of noise (dB/ERB)? \n", i);
-    }
-    read_line();
-    conv_lf(level[i]);
-  }
-  for (int i = 1; i <= count; i++) {
-    const double base = 10 * std::log10(spacing[i]) + level[i];
-    double f = lowest[i] + spacing[i] / 2;
-    while (f <= highest[i] - spacing[i] / 2) {
+  for (const NoiseBand& b : ask_noise_bands(ten_bands)) {
+    const double base = 10 * std::log10(b.spacing) + b.level;
+    for_each_slice(b.lowest, b.highest, b.spacing, [&](double f) {
       const double erb = (f * 0.004368 + 1) * 24.673;
       append_component(comp_freq, comp_level, ncomps, f,
                        (base - 10 * std::log10(erb)) - 10 * std::log10(ten_shape_ratio(f * 0.001)));
-      f += spacing[i];
-    }
+    });
   }
 }
 
