@@ -383,6 +383,32 @@ TEST(dualearTenNoise, ComponentLevels) {
   EXPECT_NEAR(mid.l[1], 33.43, 0.005);
 }
 
+// After a count over its limit, an answer without a number counts as 0 for
+// components but leaves the refused count standing for noise bands.
+TEST(dualearCounts, AnswerWithoutNumberAfterRefusal) {
+  struct Case {
+    const char* script;
+    const char* prompt;
+    int asked, components;
+  };
+  const Case cases[] = {
+      {"t\ni\n21\n\n", " No. of Components to be Added [0-20] ?\n", 2, 0},
+      {"t\nh\n100,300,100\n21\n\n0\n1\n2\n3\n", " No. of Components to be Removed [0-20] ?\n", 2,
+       3},
+      {"n\nw\n11\n\n1\n100\n200\n40\ne\n", " No. of Noise Bands [max=10] ? :  ", 3, 10},
+      {"n\nt\n21\n\n1\n100\n200\n40\ne\n", " No. of TEN Noise Bands [max=20] ? :  ", 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Stimulus s(c.script);
+    EXPECT_EQ(s.r.status, -1);
+    EXPECT_EQ(s.n, c.components);
+    int asked = 0;
+    for (size_t p = 0; (p = s.r.err.find(c.prompt, p)) != std::string::npos; p++) asked++;
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
 TEST(dualearTenNoise, ShapeRatio) {
   EXPECT_NEAR(10 * std::log10(ten_shape_ratio(0.06)), 10.81, 0.005);
   EXPECT_NEAR(ten_shape_ratio(0.06), 12.04, 0.005);
