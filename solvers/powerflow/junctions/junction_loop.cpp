@@ -53,6 +53,22 @@ void refresh_wavenumbers(Model& m, int s) {
   if (m.sub_long_speed[s] > 0) m.sub_long_wavenumber[s] = static_cast<float>(w / m.sub_long_speed[s]);
 }
 
+bool open_group(Model& m, int j, int g, int npos, int* s) {
+  clear_positions_from(m, j, g, npos + 1);
+  if (!group_positions_ok(m, j, g, npos)) return false;
+  s[0] = 0;
+  for (int p = 1; p <= npos; ++p) s[p] = m.grp_sub[j][g][p];
+  for (int p = 1; p <= npos; ++p) refresh_wavenumbers(m, s[p]);
+  return true;
+}
+
+void keep_impedances(Model& m, int j, const int* s, int npos, const Complex* zf, const Complex* zm, bool moments) {
+  for (int p = 1; p <= npos; ++p) {
+    keep_force_impedance(m, j, s[p], zf[p]);
+    if (moments) keep_moment_impedance(m, j, s[p], zm[p]);
+  }
+}
+
 Complex series_spring(Complex z, double w, double k) {
   if (z == Complex(0, 0)) return z;
   return 1.0 / (1.0 / z + Complex(0, w / k));
@@ -85,6 +101,39 @@ void junction_loop(Model& m) {
     if (!junction_type_known(t)) continue;  // computes nothing and sets no code
     if (JunctionOp op = junction_op(t)) op(m, j);
   }
+}
+
+TeeTau tee_tau(Model& m, int j, const Complex* zf, const Complex* zm, int wave_case, bool pinned, double extra_f,
+               double extra_m) {
+  const bool moments = wave_case != 1;
+  Complex sf = zf[1] + zf[2] + zf[3], sm = zm[1] + zm[2] + zm[3];
+  keep_force_sum(m, j, sf);
+  if (moments) keep_moment_sum(m, j, sm);
+  auto Fo = [&](int a, int b) { return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag() + extra_f); };
+  auto Mo = [&](int a, int b) { return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag() + extra_m); };
+  TeeTau t;
+  if (wave_case == 1) {
+    t.t12 = Fo(1, 2);
+    t.t13 = Fo(1, 3);
+    t.t23 = Fo(2, 3);
+  } else if (wave_case == 2) {
+    t.t12 = Fo(1, 2);
+    t.t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
+    t.t23 = Fo(2, 3);
+  } else {
+    t.t12 = pinned ? 0 : Mo(1, 2);
+    t.t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
+    t.t23 = pinned ? 0 : Mo(2, 3);
+  }
+  return t;
+}
+
+void fix_in_line_pair(TeeTau& t, double user_tau) {
+  if (t.t13 != 0) {
+    t.t12 = t.t12 * user_tau / t.t13;
+    t.t23 = t.t23 * user_tau / t.t13;
+  }
+  t.t13 = user_tau;
 }
 
 }  // namespace powerflow

@@ -9,11 +9,9 @@ void junction_type1(Model& m, int j) {
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
     m.jn_moment_imp_sum_re[j] = m.jn_moment_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 3);
-    if (!group_positions_ok(m, j, g, 2)) continue;
-    int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-    refresh_wavenumbers(m, s1);
-    refresh_wavenumbers(m, s2);
+    int s[3];
+    if (!open_group(m, j, g, 2, s)) continue;
+    int s1 = s[1], s2 = s[2];
     int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
     if (t1 >= 7) m.grp_error_code[j][g] = kGrpWrongSubsystem;
     if (t1 != t2) m.grp_error_code[j][g] = kGrpNotIdentical;
@@ -27,15 +25,13 @@ void junction_type1(Model& m, int j) {
       continue;
     }
     double tau = 0;
-    int s[3] = {0, s1, s2};
     if (c == 1 || c == 2) {
       if (c == 1 && !(t2 == 1 || t2 == 2)) m.grp_error_code[j][g] = kGrpNotIdentical;
       Complex z[3];
       for (int p = 1; p <= 2; ++p) {
         z[p] = c == 1 ? beam_axial_force_impedance(m, s[p]) : beam_torsion_impedance(m, s[p]);
         spring_at(m, j, g, p, z[p], c == 2);
-        m.jn_force_imp_re[j][s[p]] = static_cast<float>(z[p].real());
-        m.jn_force_imp_im[j][s[p]] = static_cast<float>(z[p].imag());
+        keep_force_impedance(m, j, s[p], z[p]);
       }
       tau = pair_term(z[1], z[2], c == 1 ? w * mass : w * mass * r * r);
     } else {
@@ -45,20 +41,8 @@ void junction_type1(Model& m, int j) {
         zm[p] = beam_bending_moment_impedance(m, s[p]);
       }
       apply_flexible_connector(m, j, g, 2, zf, zm, true);
-      for (int p = 1; p <= 2; ++p) {
-        m.jn_force_imp_re[j][s[p]] = static_cast<float>(zf[p].real());
-        m.jn_force_imp_im[j][s[p]] = static_cast<float>(zf[p].imag());
-        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(zm[p].real());
-        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(zm[p].imag());
-      }
-      Complex sf = zf[1] + zf[2], sm = zm[1] + zm[2];
-      m.jn_force_imp_sum_re[j] = static_cast<float>(sf.real());
-      m.jn_force_imp_sum_im[j] = static_cast<float>(sf.imag());
-      m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-      m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
-      tau = pair_term(zf[1], zf[2], w * mass);
-      if (m.jn_pinned[j] == 0) tau += pair_term(zm[1], zm[2], w * mass * r * r);
-      if (tau > 1) tau = 1;
+      keep_impedances(m, j, s, 2, zf, zm, true);
+      tau = force_moment_tau(m, j, zf, zm, w * mass, w * mass * r * r);
     }
     set_tau(m, s1, s2, tau);
     point_clf_from_tau(m, s1, s2);

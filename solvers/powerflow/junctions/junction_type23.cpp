@@ -2,6 +2,7 @@
 // of the through plate, 2 the branch at right angles.
 #include "junction_types.h"
 #include "line_rules.h"
+#include "point_rules.h"
 
 namespace powerflow {
 
@@ -13,12 +14,10 @@ void junction_type23(Model& m, int j) {
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
     m.jn_moment_imp_sum_re[j] = m.jn_moment_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 4);
     ++used;
-    if (!group_positions_ok(m, j, g, 3)) continue;
-    int s[4] = {0, m.grp_sub[j][g][1], m.grp_sub[j][g][2], m.grp_sub[j][g][3]};
+    int s[4];
+    if (!open_group(m, j, g, 3, s)) continue;
     for (int p = 1; p <= 3; ++p) pos[used][p] = s[p];
-    for (int p = 1; p <= 3; ++p) refresh_wavenumbers(m, s[p]);
 
     int t1 = m.sub_type[s[1]], t2 = m.sub_type[s[2]], t3 = m.sub_type[s[3]];
     auto room_like = [](int t) { return t >= 13 && t <= 17; };
@@ -50,59 +49,22 @@ void junction_type23(Model& m, int j) {
       m.sub_group_speed[s[3]] = static_cast<float>(plate_group_speed(m, s[3], false));
     }
     apply_flexible_connector(m, j, g, 3, zf, zm, moments);
-    for (int p = 1; p <= 3; ++p) {
-      m.jn_force_imp_re[j][s[p]] = static_cast<float>(zf[p].real());
-      m.jn_force_imp_im[j][s[p]] = static_cast<float>(zf[p].imag());
-      if (moments) {
-        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(zm[p].real());
-        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(zm[p].imag());
-      }
-    }
+    keep_impedances(m, j, s, 3, zf, zm, moments);
 
-    double t12, t13, t23;
+    TeeTau t;
     bool user = user_clf_given(m.grp_user_clf[j][g]);
     double tau_u = user ? line_tau_from_clf(m, s[1], m.grp_user_clf[j][g], length) : 0;
     if (user && wave_case == 1) {
-      t13 = tau_u;
-      t12 = zf[3].real() != 0 ? tau_u * zf[2].real() / zf[3].real() : 0;
-      t23 = zf[1].real() != 0 ? t12 * zf[3].real() / zf[1].real() : 0;
+      t.t13 = tau_u;
+      t.t12 = zf[3].real() != 0 ? tau_u * zf[2].real() / zf[3].real() : 0;
+      t.t23 = zf[1].real() != 0 ? t.t12 * zf[3].real() / zf[1].real() : 0;
     } else {
-      Complex sf = zf[1] + zf[2] + zf[3], sm = zm[1] + zm[2] + zm[3];
-      m.jn_force_imp_sum_re[j] = static_cast<float>(sf.real());
-      m.jn_force_imp_sum_im[j] = static_cast<float>(sf.imag());
-      if (moments) {
-        m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-        m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
-      }
-      auto Fo = [&](int a, int b) { return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag()); };
-      auto Mo = [&](int a, int b) { return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag()); };
-      if (wave_case == 1) {
-        t12 = Fo(1, 2);
-        t13 = Fo(1, 3);
-        t23 = Fo(2, 3);
-      } else if (wave_case == 2) {
-        t12 = Fo(1, 2);
-        t13 = pinned ? Fo(1, 3) : Fo(1, 3) + Mo(1, 3);
-        t23 = Fo(2, 3);
-      } else {
-        t12 = pinned ? 0 : Mo(1, 2);
-        t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
-        t23 = pinned ? 0 : Mo(2, 3);
-      }
-      if (user) {
-        if (t13 != 0) {
-          t12 = t12 * tau_u / t13;
-          t23 = t23 * tau_u / t13;
-        }
-        t13 = tau_u;
-      }
+      t = tee_tau(m, j, zf, zm, wave_case, pinned, 0, 0);
+      if (user) fix_in_line_pair(t, tau_u);
     }
-    auto put = [&](int a, int b, double tau) {
-      m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
-    };
-    put(s[1], s[2], t12);
-    put(s[1], s[3], t13);
-    put(s[2], s[3], t23);
+    set_tau(m, s[1], s[2], t.t12);
+    set_tau(m, s[1], s[3], t.t13);
+    set_tau(m, s[2], s[3], t.t23);
   }
   for (int k = 1; k <= used; ++k) {
     line_clf_from_tau(m, pos[k][1], pos[k][2], length);

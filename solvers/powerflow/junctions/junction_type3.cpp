@@ -20,12 +20,10 @@ void junction_type3(Model& m, int j) {
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
     m.jn_moment_imp_sum_re[j] = m.jn_moment_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 4);
     ++used;
-    if (!group_positions_ok(m, j, g, 3)) continue;
-    int s[4] = {0, m.grp_sub[j][g][1], m.grp_sub[j][g][2], m.grp_sub[j][g][3]};
+    int s[4];
+    if (!open_group(m, j, g, 3, s)) continue;
     for (int p = 1; p <= 3; ++p) pos[used][p] = s[p];
-    for (int p = 1; p <= 3; ++p) refresh_wavenumbers(m, s[p]);
 
     int t1 = m.sub_type[s[1]], t2 = m.sub_type[s[2]], t3 = m.sub_type[s[3]];
     bool bad = t1 >= 7 || t2 >= 7 || t3 >= 7 || t1 != t3 || !(axial(t1) || bending(t1)) ||
@@ -52,65 +50,24 @@ void junction_type3(Model& m, int j) {
       zm[2] = beam_bending_moment_impedance(m, s[2]);
     }
     apply_flexible_connector(m, j, g, 3, zf, zm, moments);
-    for (int p = 1; p <= 3; ++p) {
-      m.jn_force_imp_re[j][s[p]] = static_cast<float>(zf[p].real());
-      m.jn_force_imp_im[j][s[p]] = static_cast<float>(zf[p].imag());
-      if (moments) {
-        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(zm[p].real());
-        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(zm[p].imag());
-      }
-    }
+    keep_impedances(m, j, s, 3, zf, zm, moments);
 
-    double t12, t13, t23;
+    TeeTau t;
     bool user = user_clf_given(m.grp_user_clf[j][g]);
     double x_user = m.grp_user_clf[j][g] * w * m.sub_modal_density[s[1]];
     if (user && wave_case == 1) {
-      t13 = x_user;
-      t12 = zf[3].real() != 0 ? x_user * zf[2].real() / zf[3].real() : 0;
-      t23 = zf[1].real() != 0 ? x_user * zf[2].real() / zf[1].real() : 0;
+      t.t13 = x_user;
+      t.t12 = zf[3].real() != 0 ? x_user * zf[2].real() / zf[3].real() : 0;
+      t.t23 = zf[1].real() != 0 ? x_user * zf[2].real() / zf[1].real() : 0;
     } else {
-      Complex sf = zf[1] + zf[2] + zf[3], sm = zm[1] + zm[2] + zm[3];
-      m.jn_force_imp_sum_re[j] = static_cast<float>(sf.real());
-      m.jn_force_imp_sum_im[j] = static_cast<float>(sf.imag());
-      if (moments) {
-        m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-        m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
-      }
-      auto Fo = [&](int a, int b) {
-        return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag() + w * mass);
-      };
-      auto Mo = [&](int a, int b) {
-        return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag() + w * mass * r * r);
-      };
-      if (wave_case == 1) {
-        t12 = Fo(1, 2);
-        t13 = Fo(1, 3);
-        t23 = Fo(2, 3);
-      } else if (wave_case == 2) {
-        t12 = Fo(1, 2);
-        t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
-        t23 = Fo(2, 3);
-      } else {
-        t12 = pinned ? 0 : Mo(1, 2);
-        t13 = pinned ? Fo(1, 3) : Mo(1, 3) + Fo(1, 3);
-        t23 = pinned ? 0 : Mo(2, 3);
-      }
-      if (user) {
-        // The user value fixes the pair of positions 1 and 3; the others keep
-        // their computed ratio to it.
-        if (t13 != 0) {
-          t12 = t12 * x_user / t13;
-          t23 = t23 * x_user / t13;
-        }
-        t13 = x_user;
-      }
+      t = tee_tau(m, j, zf, zm, wave_case, pinned, w * mass, w * mass * r * r);
+      // The user value fixes the pair of positions 1 and 3; the others keep
+      // their computed ratio to it.
+      if (user) fix_in_line_pair(t, x_user);
     }
-    auto put = [&](int a, int b, double tau) {
-      m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
-    };
-    put(s[1], s[2], t12);
-    put(s[1], s[3], t13);
-    put(s[2], s[3], t23);
+    set_tau(m, s[1], s[2], t.t12);
+    set_tau(m, s[1], s[3], t.t13);
+    set_tau(m, s[2], s[3], t.t23);
   }
   for (int k = 1; k <= used; ++k) {
     point_clf_from_tau(m, pos[k][1], pos[k][2]);

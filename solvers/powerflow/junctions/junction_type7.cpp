@@ -9,21 +9,17 @@
 namespace powerflow {
 
 void junction_type7(Model& m, int j) {
-  const double w = omega(m), mass = m.jn_mass_or_length[j], r = m.jn_gyration_radius[j];
-  Complex force_sum, moment_sum, in_plane_sum;
-  bool plate_added[4] = {};
-  int p1[kG] = {}, p2[kG] = {};
+  const double w = omega(m);
+  SharedPoint sp;
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
-    clear_positions_from(m, j, g, 3);
-    if (!group_positions_ok(m, j, g, 2)) continue;
-    int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-    p1[g] = s1;
-    p2[g] = s2;
-    refresh_wavenumbers(m, s1);
-    refresh_wavenumbers(m, s2);
+    int s[3];
+    if (!open_group(m, j, g, 2, s)) continue;
+    int s1 = s[1], s2 = s[2];
+    sp.beam[g] = s1;
+    sp.plate[g] = s2;
     int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
-    if (!(axial_beam(t1) || bending_beam(t1)) || !bending_plate(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
-    int c = axial_beam(t1) ? 1 : !bending_beam(t1) ? 0 : in_plane_plate_type(t2) ? 2 : bending_plate(t2) ? 3 : 0;
+    if (!beam_on_plate_ok(t1, t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+    int c = beam_on_plate_case(t1, t2);
     if (c == 0) continue;
     m.grp_subtype[j][g] = c;
     m.grp_result_type[j][g] = 7;
@@ -31,11 +27,8 @@ void junction_type7(Model& m, int j) {
       set_tau(m, s1, s2, m.grp_user_clf[j][g] * w * m.sub_modal_density[s1]);
       continue;
     }
-    float& b = m.grp_beam_dimension[j][g];
-    if (c != 1 && b < 1e-10f) {
-      m.grp_error_code[j][g] = kGrpBeamDimension;
-      b = 0.005f;
-    }
+    const float& b = m.grp_beam_dimension[j][g];
+    if (c != 1) default_beam_dimension(m, j, g, 0.005f);
     Complex z1, z2;
     if (c == 1) {
       z1 = beam_axial_force_impedance(m, s1);
@@ -54,40 +47,11 @@ void junction_type7(Model& m, int j) {
     }
     spring_at(m, j, g, 1, z1, c == 3);
     spring_at(m, j, g, 2, z2, c == 3);
-    m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-    m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-    m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
-    m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
-    Complex& sum = c == 1 ? force_sum : c == 2 ? in_plane_sum : moment_sum;
-    sum += z1;
-    if (!plate_added[c]) {
-      sum += z2;
-      plate_added[c] = true;
-    }
+    keep_force_impedance(m, j, s1, z1);
+    keep_force_impedance(m, j, s2, z2);
+    sp.add(c, z1, z2);
   }
-  m.jn_force_imp_sum_re[j] = static_cast<float>(force_sum.real());
-  m.jn_force_imp_sum_im[j] = static_cast<float>(force_sum.imag());
-  m.jn_moment_imp_sum_re[j] = static_cast<float>(moment_sum.real());
-  m.jn_moment_imp_sum_im[j] = static_cast<float>(moment_sum.imag());
-  for (int g = 1; g <= m.jn_group_count[j]; ++g) {
-    int a = p1[g], b = p2[g];
-    if (!a || !b) continue;
-    if (user_clf_given(m.grp_user_clf[j][g])) {
-      set_user_point_clf(m, a, b, m.grp_user_clf[j][g]);
-      continue;
-    }
-    // The same threshold as the impedance step: a group whose impedances were
-    // formed gets its own coefficient.
-    double za = m.jn_force_imp_re[j][a], zb = m.jn_force_imp_re[j][b], tau;
-    if (axial_beam(m.sub_type[a]))
-      tau = transmission_term(za, zb, force_sum.real(), force_sum.imag() + w * mass);
-    else if (in_plane_plate_type(m.sub_type[b]))
-      tau = transmission_term(za, zb, in_plane_sum.real(), in_plane_sum.imag() + w * mass);
-    else
-      tau = transmission_term(za, zb, moment_sum.real(), moment_sum.imag() + w * mass * r * r);
-    set_tau(m, a, b, tau);
-    point_clf_from_tau(m, a, b);
-  }
+  couple_shared_point(m, j, sp);
 }
 
 }  // namespace powerflow

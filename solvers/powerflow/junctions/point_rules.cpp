@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 
+#include "plate_sets.h"
 #include "point_rules.h"
 
 namespace powerflow {
@@ -94,6 +96,55 @@ void spring_at(const Model& m, int j, int g, int p, Complex& z, bool rotational)
   if (m.grp_flex_subsystem[j][g] != p) return;
   double k = rotational ? m.grp_rot_stiffness[j][g] : m.grp_lin_stiffness[j][g];
   if (k > 1e-5) z = series_spring(z, omega(m), k);
+}
+
+double force_moment_tau(Model& m, int j, const Complex* zf, const Complex* zm, double extra_f, double extra_m) {
+  keep_force_sum(m, j, zf[1] + zf[2]);
+  keep_moment_sum(m, j, zm[1] + zm[2]);
+  double tau = pair_term(zf[1], zf[2], extra_f);
+  if (m.jn_pinned[j] == 0) tau += pair_term(zm[1], zm[2], extra_m);
+  return std::min(tau, 1.0);
+}
+
+void default_beam_dimension(Model& m, int j, int g, float fallback) {
+  float& b = m.grp_beam_dimension[j][g];
+  if (b < 1e-10f) {
+    m.grp_error_code[j][g] = kGrpBeamDimension;
+    b = fallback;
+  }
+}
+
+void SharedPoint::add(int c, Complex z_beam, Complex z_plate) {
+  Complex& sum = c == 1 ? force : c == 2 ? in_plane : moment;
+  sum += z_beam;
+  if (!plate_added[c]) {
+    sum += z_plate;
+    plate_added[c] = true;
+  }
+}
+
+void couple_shared_point(Model& m, int j, const SharedPoint& sp) {
+  const double w = omega(m), mass = m.jn_mass_or_length[j], r = m.jn_gyration_radius[j];
+  keep_force_sum(m, j, sp.force);
+  keep_moment_sum(m, j, sp.moment);
+  for (int g = 1; g <= m.jn_group_count[j]; ++g) {
+    int a = sp.beam[g], b = sp.plate[g];
+    if (!a || !b) continue;
+    if (user_clf_given(m.grp_user_clf[j][g])) {
+      set_user_point_clf(m, a, b, m.grp_user_clf[j][g]);
+      continue;
+    }
+    // Every group without a user value in force gets its computed coefficient.
+    double za = m.jn_force_imp_re[j][a], zb = m.jn_force_imp_re[j][b], tau;
+    if (axial_beam(m.sub_type[a]))
+      tau = transmission_term(za, zb, sp.force.real(), sp.force.imag() + w * mass);
+    else if (in_plane_plate_type(m.sub_type[b]))
+      tau = transmission_term(za, zb, sp.in_plane.real(), sp.in_plane.imag() + w * mass);
+    else
+      tau = transmission_term(za, zb, sp.moment.real(), sp.moment.imag() + w * mass * r * r);
+    set_tau(m, a, b, tau);
+    point_clf_from_tau(m, a, b);
+  }
 }
 
 }  // namespace powerflow

@@ -52,4 +52,26 @@ double pair_term(Complex a, Complex b, double extra);
 // A spring of stiffness k in series when the connector sits at position p.
 void spring_at(const Model& m, int j, int g, int p, Complex& z, bool rotational);
 
+// A joint of two positions carrying force and moment: keeps both impedance
+// sums and returns the force term plus, unless the joint is pinned, the moment
+// term, at most 1. extra_f and extra_m as in pair_term.
+double force_moment_tau(Model& m, int j, const Complex* zf, const Complex* zm, double extra_f, double extra_m);
+
+// A beam contact dimension left unset in group (j, g) is marked and replaced by `fallback`.
+void default_beam_dimension(Model& m, int j, int g, float fallback);
+
+// Beams ending at one point of a plate (types 6 and 7): the groups share the
+// point, so per case (1 axial force, 2 in-plane force, 3 moment) the beams add
+// up and the plate enters its sum once.
+struct SharedPoint {
+  Complex force, in_plane, moment;
+  bool plate_added[4] = {};
+  int beam[kG] = {}, plate[kG] = {};  // subsystems of each group, 0 when it was skipped
+  void add(int c, Complex z_beam, Complex z_plate);
+};
+
+// Keeps the sums of a shared point and couples each of its groups: a user value
+// as given, otherwise the transmission through the sum of the group's case.
+void couple_shared_point(Model& m, int j, const SharedPoint& sp);
+
 }  // namespace powerflow
