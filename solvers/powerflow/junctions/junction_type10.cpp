@@ -9,13 +9,11 @@ void junction_type10(Model& m, int j) {
   const int g = 1;
   if (m.jn_group_count[j] < 1) return;
   const double w = omega(m), length = m.jn_mass_or_length[j];
-  clear_positions_from(m, j, g, 3);
   m.grp_result_type[j][g] = 10;
   m.grp_subtype[j][g] = 0;
-  if (!group_positions_ok(m, j, g, 2)) return;
-  int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-  refresh_wavenumbers(m, s1);
-  refresh_wavenumbers(m, s2);
+  int s[3];
+  if (!open_group(m, j, g, 2, s)) return;
+  int s1 = s[1], s2 = s[2];
   int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
   if (!(t1 == 5 || t1 == 6)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
   if (!(t2 == 9 || t2 == 10 || t2 == 12 || t2 == 25)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
@@ -31,12 +29,10 @@ void junction_type10(Model& m, int j) {
   Complex z2(v, v);
   spring_at(m, j, g, 1, z1, false);
   spring_at(m, j, g, 2, z2, false);
-  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-  m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
-  m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
-  Complex s = z1 + z2;
-  double tau = transmission_term(z1.imag(), z2.real(), s.real(), s.imag());
+  keep_force_impedance(m, j, s1, z1);
+  keep_force_impedance(m, j, s2, z2);
+  Complex sum = z1 + z2;
+  double tau = transmission_term(z1.imag(), z2.real(), sum.real(), sum.imag());
   line_pair(m, s1, s2, tau, c1, c2, length);
 }
 

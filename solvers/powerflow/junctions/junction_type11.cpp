@@ -11,13 +11,11 @@ void junction_type11(Model& m, int j) {
   const int g = 1;
   if (m.jn_group_count[j] < 1) return;
   const double f = m.band_freq, length = m.jn_mass_or_length[j];
-  clear_positions_from(m, j, g, 3);
   m.grp_result_type[j][g] = 11;
   m.grp_subtype[j][g] = 0;
-  if (!group_positions_ok(m, j, g, 2)) return;
-  int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-  refresh_wavenumbers(m, s1);
-  refresh_wavenumbers(m, s2);
+  int s[3];
+  if (!open_group(m, j, g, 2, s)) return;
+  int s1 = s[1], s2 = s[2];
   int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
   auto plain = [](int t) { return t == 9 || t == 10 || t == 11 || t == 21 || t == 22; };
   if (t2 == 11 || t2 == 12 || t2 == 21 || t2 == 22 || t2 == 25) m.grp_error_code[j][g] = kGrpCorrOrSandwich;
@@ -32,10 +30,8 @@ void junction_type11(Model& m, int j) {
   Complex z1 = plate_bending_moment_impedance(m, s1), z2 = plate_bending_moment_impedance(m, s2);
   spring_at(m, j, g, 1, z1, true);
   spring_at(m, j, g, 2, z2, true);
-  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-  m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
-  m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
+  keep_force_impedance(m, j, s1, z1);
+  keep_force_impedance(m, j, s2, z2);
   double tau = pair_term(z1, z2, 0);
   double kb1 = m.sub_bend_wavenumber[s1];
   if (kb1 > 0 && length > 2 * kPiD / kb1) {

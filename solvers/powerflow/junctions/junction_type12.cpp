@@ -29,10 +29,8 @@ void junction_type12(Model& m, int j) {
   Complex z1 = plate_bending_force_impedance(m, s1), z3 = plate_bending_force_impedance(m, s3);
   spring_at(m, j, g, 1, z1, false);
   spring_at(m, j, g, 2, z3, false);
-  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-  m.jn_force_imp_re[j][s3] = static_cast<float>(z3.real());
-  m.jn_force_imp_im[j][s3] = static_cast<float>(z3.imag());
+  keep_force_impedance(m, j, s1, z1);
+  keep_force_impedance(m, j, s3, z3);
   line_pair(m, s1, s3, pair_term(z1, z3, 0), c1, c3, length);
 }
 

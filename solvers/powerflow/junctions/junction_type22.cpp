@@ -11,23 +11,18 @@ void junction_type22(Model& m, int j) {
   const double length = m.jn_mass_or_length[j], f = m.band_freq;
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 3);
-    if (!group_positions_ok(m, j, g, 2)) continue;
-    int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-    refresh_wavenumbers(m, s1);
-    refresh_wavenumbers(m, s2);
+    int s[3];
+    if (!open_group(m, j, g, 2, s)) continue;
+    int s1 = s[1], s2 = s[2];
     int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
-    auto bad = [](int t) { return t < 7 || (t >= 13 && t <= 18); };
-    if (bad(t1) || bad(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+    if (non_plate_type(t1) || non_plate_type(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
     m.grp_result_type[j][g] = 22;
-    int c = in_plane_plate(t2) ? 1 : in_plane_plate(t1) ? 2 : 3;
+    int c = in_plane_plate_type(t2) ? 1 : in_plane_plate_type(t1) ? 2 : 3;
     m.grp_subtype[j][g] = c;
     // The plate in bending at the corner carries its transverse force in the
     // other plate's plane.
     bool in1 = c == 2, in2 = c == 1;
-    double c1 = plate_group_speed(m, s1, in1), c2 = plate_group_speed(m, s2, in2);
-    m.sub_group_speed[s1] = static_cast<float>(c1);
-    m.sub_group_speed[s2] = static_cast<float>(c2);
+    double c1 = keep_group_speed(m, s1, in1), c2 = keep_group_speed(m, s2, in2);
     if (user_clf_given(m.grp_user_clf[j][g])) {
       line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
       continue;
@@ -44,13 +39,9 @@ void junction_type22(Model& m, int j) {
       spring_at(m, j, g, 1, z1, false);
       spring_at(m, j, g, 2, z2, false);
     }
-    m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-    m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-    m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
-    m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
-    Complex sum = z1 + z2;
-    m.jn_force_imp_sum_re[j] = static_cast<float>(sum.real());
-    m.jn_force_imp_sum_im[j] = static_cast<float>(sum.imag());
+    keep_force_impedance(m, j, s1, z1);
+    keep_force_impedance(m, j, s2, z2);
+    keep_force_sum(m, j, z1 + z2);
     double tau = (c == 3 && m.jn_pinned[j] != 0) ? 0 : pair_term(z1, z2, 0);
     if (c != 3) {
       line_pair(m, s1, s2, tau, c1, c2, length);

@@ -24,7 +24,7 @@ void junction_type23(Model& m, int j) {
     if (room_like(t1) || room_like(t2) || t1 != t3 || t1 <= 6 || t2 <= 6 || t3 <= 6)
       m.grp_error_code[j][g] = kGrpWrongSubsystem;
 
-    int wave_case = in_plane_plate(t1) ? 1 : in_plane_plate(t2) ? 2 : 3;
+    int wave_case = in_plane_plate_type(t1) ? 1 : in_plane_plate_type(t2) ? 2 : 3;
     m.grp_subtype[j][g] = wave_case;
     m.grp_result_type[j][g] = 23;
 
@@ -34,9 +34,9 @@ void junction_type23(Model& m, int j) {
       zf[1] = plate_in_plane_impedance(m, s[1]);
       zf[3] = plate_in_plane_impedance(m, s[3]);
       zf[2] = plate_bending_force_impedance(m, s[2]);
-      m.sub_group_speed[s[1]] = static_cast<float>(plate_group_speed(m, s[1], true));
-      m.sub_group_speed[s[2]] = static_cast<float>(plate_group_speed(m, s[2], false));
-      m.sub_group_speed[s[3]] = static_cast<float>(plate_group_speed(m, s[3], true));
+      keep_group_speed(m, s[1], true);
+      keep_group_speed(m, s[2], false);
+      keep_group_speed(m, s[3], true);
     } else {
       for (int p : {1, 3}) {
         zf[p] = plate_bending_force_impedance(m, s[p]);
@@ -44,9 +44,9 @@ void junction_type23(Model& m, int j) {
       }
       zf[2] = plate_in_plane_impedance(m, s[2]);
       zm[2] = plate_bending_moment_impedance(m, s[2]);
-      m.sub_group_speed[s[1]] = static_cast<float>(plate_group_speed(m, s[1], false));
-      m.sub_group_speed[s[2]] = static_cast<float>(plate_group_speed(m, s[2], wave_case == 2));
-      m.sub_group_speed[s[3]] = static_cast<float>(plate_group_speed(m, s[3], false));
+      keep_group_speed(m, s[1], false);
+      keep_group_speed(m, s[2], wave_case == 2);
+      keep_group_speed(m, s[3], false);
     }
     apply_flexible_connector(m, j, g, 3, zf, zm, moments);
     keep_impedances(m, j, s, 3, zf, zm, moments);

@@ -20,22 +20,17 @@ void junction_type24(Model& m, int j) {
   int pos[kG][5] = {};
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 5);
-    if (!group_positions_ok(m, j, g, 4)) continue;
-    int s[5] = {0, m.grp_sub[j][g][1], m.grp_sub[j][g][2], m.grp_sub[j][g][3], m.grp_sub[j][g][4]};
-    for (int p = 1; p <= 4; ++p) {
-      pos[g][p] = s[p];
-      refresh_wavenumbers(m, s[p]);
-    }
+    int s[5];
+    if (!open_group(m, j, g, 4, s)) continue;
+    for (int p = 1; p <= 4; ++p) pos[g][p] = s[p];
     int t[5] = {0, m.sub_type[s[1]], m.sub_type[s[2]], m.sub_type[s[3]], m.sub_type[s[4]]};
-    auto bad = [](int x) { return x <= 6 || (x >= 13 && x <= 18); };
-    if (t[1] != t[3] || t[2] != t[4] || bad(t[1]) || bad(t[2])) m.grp_error_code[j][g] = kGrpWrongSubsystem;
-    int c = in_plane_plate(t[1]) ? 1 : in_plane_plate(t[2]) ? 2 : 3;
+    if (t[1] != t[3] || t[2] != t[4] || non_plate_type(t[1]) || non_plate_type(t[2]))
+      m.grp_error_code[j][g] = kGrpWrongSubsystem;
+    int c = in_plane_plate_type(t[1]) ? 1 : in_plane_plate_type(t[2]) ? 2 : 3;
     m.grp_subtype[j][g] = c;
     m.grp_result_type[j][g] = 24;
     bool in_plane_pos[5] = {false, c == 1, c == 2, c == 1, c == 2};
-    for (int p = 1; p <= 4; ++p)
-      m.sub_group_speed[s[p]] = static_cast<float>(plate_group_speed(m, s[p], in_plane_pos[p]));
+    for (int p = 1; p <= 4; ++p) keep_group_speed(m, s[p], in_plane_pos[p]);
     const bool user = user_clf_given(m.grp_user_clf[j][g]);
     double tau[5][5] = {};
     if (c == 3 && user && pinned) {
@@ -49,19 +44,13 @@ void junction_type24(Model& m, int j) {
         spring_at(m, j, g, p, z[p], false);
         if (c == 3) spring_at(m, j, g, p, b[p], false);
         spring_at(m, j, g, p, mm[p], true);
-        m.jn_force_imp_re[j][s[p]] = static_cast<float>(z[p].real());
-        m.jn_force_imp_im[j][s[p]] = static_cast<float>(z[p].imag());
-        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(mm[p].real());
-        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(mm[p].imag());
       }
+      keep_impedances(m, j, s, 4, z, mm, true);
       Complex sz, sm;
       for (int p = 1; p <= 4; ++p) sz += z[p], sm += mm[p];
       Complex sa = z[1] + b[2] + z[3] + b[4], sb = b[1] + z[2] + b[3] + z[4];
-      Complex kept = c == 3 ? sa : sz;
-      m.jn_force_imp_sum_re[j] = static_cast<float>(kept.real());
-      m.jn_force_imp_sum_im[j] = static_cast<float>(kept.imag());
-      m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-      m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
+      keep_force_sum(m, j, c == 3 ? sa : sz);
+      keep_moment_sum(m, j, sm);
       auto F = [&](int a, int q) { return transmission_term(z[a].real(), z[q].real(), sz.real(), sz.imag()); };
       auto Mo = [&](int a, int q) { return transmission_term(mm[a].real(), mm[q].real(), sm.real(), sm.imag()); };
       auto FA = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), sa.real(), sa.imag()); };

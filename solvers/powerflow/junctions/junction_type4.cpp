@@ -21,13 +21,9 @@ void junction_type4(Model& m, int j) {
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
     m.jn_moment_imp_sum_re[j] = m.jn_moment_imp_sum_im[j] = 0;
-    clear_positions_from(m, j, g, 5);
-    if (!group_positions_ok(m, j, g, 4)) continue;
-    int s[5] = {0, m.grp_sub[j][g][1], m.grp_sub[j][g][2], m.grp_sub[j][g][3], m.grp_sub[j][g][4]};
-    for (int p = 1; p <= 4; ++p) {
-      pos[g][p] = s[p];
-      refresh_wavenumbers(m, s[p]);
-    }
+    int s[5];
+    if (!open_group(m, j, g, 4, s)) continue;
+    for (int p = 1; p <= 4; ++p) pos[g][p] = s[p];
     int t[5] = {0, m.sub_type[s[1]], m.sub_type[s[2]], m.sub_type[s[3]], m.sub_type[s[4]]};
     if (t[1] != t[3] || t[2] != t[4] || !(axial(t[1]) || bending(t[1])) || !bending(t[2]) ||
         *std::max_element(t + 1, t + 5) >= 7)
@@ -36,14 +32,6 @@ void junction_type4(Model& m, int j) {
     const bool user = user_clf_given(m.grp_user_clf[j][g]);
     const double X = m.grp_user_clf[j][g] * w * m.sub_modal_density[s[1]];
     double tau[5][5] = {};
-    auto store = [&](const Complex* zf, const Complex* zm) {
-      for (int p = 1; p <= 4; ++p) {
-        m.jn_force_imp_re[j][s[p]] = static_cast<float>(zf[p].real());
-        m.jn_force_imp_im[j][s[p]] = static_cast<float>(zf[p].imag());
-        m.jn_moment_imp_re[j][s[p]] = static_cast<float>(zm[p].real());
-        m.jn_moment_imp_im[j][s[p]] = static_cast<float>(zm[p].imag());
-      }
-    };
     bool any = false;
     // Cases a and b: in-line beams of one kind, the crossing beams of the other.
     for (int c : {1, 2}) {
@@ -58,13 +46,11 @@ void junction_type4(Model& m, int j) {
         zm[p] = beam_bending_moment_impedance(m, s[p]);
       }
       apply_flexible_connector(m, j, g, 4, zf, zm, true);
-      store(zf, zm);
+      keep_impedances(m, j, s, 4, zf, zm, true);
       Complex sf, sm;
       for (int p = 1; p <= 4; ++p) sf += zf[p], sm += zm[p];
-      m.jn_force_imp_sum_re[j] = static_cast<float>(sf.real());
-      m.jn_force_imp_sum_im[j] = static_cast<float>(sf.imag());
-      m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-      m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
+      keep_force_sum(m, j, sf);
+      keep_moment_sum(m, j, sm);
       auto F = [&](int a, int b) { return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag() + w * mass); };
       auto Mo = [&](int a, int b) {
         return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag() + w * mass * r * r);
@@ -111,13 +97,11 @@ void junction_type4(Model& m, int j) {
           spring_at(m, j, g, p, zb[p], false);
           spring_at(m, j, g, p, zm[p], true);
         }
-        store(za, zm);
+        keep_impedances(m, j, s, 4, za, zm, true);
         Complex sx = za[1] + zb[2] + za[3] + zb[4], sy = zb[1] + za[2] + zb[3] + za[4], sm;
         for (int p = 1; p <= 4; ++p) sm += zm[p];
-        m.jn_force_imp_sum_re[j] = static_cast<float>(sx.real());
-        m.jn_force_imp_sum_im[j] = static_cast<float>(sx.imag());
-        m.jn_moment_imp_sum_re[j] = static_cast<float>(sm.real());
-        m.jn_moment_imp_sum_im[j] = static_cast<float>(sm.imag());
+        keep_force_sum(m, j, sx);
+        keep_moment_sum(m, j, sm);
         auto Fx = [&](int a, int b) { return transmission_term(zb[a].real(), zb[b].real(), sx.real(), sx.imag() + w * mass); };
         auto Fy = [&](int a, int b) { return transmission_term(zb[a].real(), zb[b].real(), sy.real(), sy.imag() + w * mass); };
         auto Mo = [&](int a, int b) {

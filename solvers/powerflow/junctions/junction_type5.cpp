@@ -14,7 +14,7 @@ void junction_type5(Model& m, int j) {
     if (!open_group(m, j, g, 2, s)) continue;
     int s1 = s[1], s2 = s[2];
     int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
-    if (t1 >= 7 || t2 <= 6 || (t2 >= 13 && t2 <= 18)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
+    if (t1 >= 7 || non_plate_type(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
     m.grp_result_type[j][g] = 5;
     int c = axial_beam(t1) ? 1 : torsion_beam(t1) ? 2 : bending_beam(t1) ? 3 : 0;
     if (c == 0) continue;

@@ -10,13 +10,11 @@ void junction_type9(Model& m, int j) {
   const int g = 1;
   if (m.jn_group_count[j] < 1) return;
   const double w = omega(m), mass = m.jn_mass_or_length[j];
-  clear_positions_from(m, j, g, 3);
   m.grp_result_type[j][g] = 9;
   m.grp_subtype[j][g] = 0;
-  if (!group_positions_ok(m, j, g, 2)) return;
-  int s1 = m.grp_sub[j][g][1], s2 = m.grp_sub[j][g][2];
-  refresh_wavenumbers(m, s1);
-  refresh_wavenumbers(m, s2);
+  int s[3];
+  if (!open_group(m, j, g, 2, s)) return;
+  int s1 = s[1], s2 = s[2];
   if (!(m.sub_type[s1] == 1 || m.sub_type[s1] == 2) || m.sub_type[s2] != 13)
     m.grp_error_code[j][g] = kGrpWrongSubsystem;
   if (user_clf_given(m.grp_user_clf[j][g])) {
@@ -38,10 +36,8 @@ void junction_type9(Model& m, int j) {
     z2 = {v, v};
   }
   spring_at(m, j, g, 2, z2, false);
-  m.jn_force_imp_re[j][s1] = static_cast<float>(z1.real());
-  m.jn_force_imp_im[j][s1] = static_cast<float>(z1.imag());
-  m.jn_force_imp_re[j][s2] = static_cast<float>(z2.real());
-  m.jn_force_imp_im[j][s2] = static_cast<float>(z2.imag());
+  keep_force_impedance(m, j, s1, z1);
+  keep_force_impedance(m, j, s2, z2);
   set_tau(m, s1, s2, pair_term(z1, z2, w * mass));
   point_clf_from_tau(m, s1, s2);
 }

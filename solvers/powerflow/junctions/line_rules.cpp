@@ -2,8 +2,6 @@
 
 namespace powerflow {
 
-bool in_plane_plate(int t) { return t == 7 || t == 8 || t == 19 || t == 20 || t == 23 || t == 24; }
-
 Complex plate_in_plane_impedance(const Model& m, int s) {
   return {double(m.sub_surface_mass[s]) * m.sub_long_speed[s], 0};
 }
@@ -22,6 +20,12 @@ Complex plate_bending_moment_impedance(const Model& m, int s) {
 
 double plate_group_speed(const Model& m, int s, bool in_plane) {
   return in_plane ? double(m.sub_long_speed[s]) : 2.0 * m.sub_bend_speed[s];
+}
+
+double keep_group_speed(Model& m, int s, bool in_plane) {
+  double c = plate_group_speed(m, s, in_plane);
+  m.sub_group_speed[s] = static_cast<float>(c);
+  return c;
 }
 
 void line_clf_from_tau(Model& m, int a, int b, double length) {

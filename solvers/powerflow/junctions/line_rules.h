@@ -2,11 +2,9 @@
 #pragma once
 
 #include "junction.h"
+#include "plate_sets.h"
 
 namespace powerflow {
-
-// Subsystem types whose waves are in-plane (quasi-longitudinal).
-bool in_plane_plate(int type);
 
 // Line impedances of a semi-infinite plate edge on the junction line.
 Complex plate_in_plane_impedance(const Model& m, int s);
@@ -15,6 +13,9 @@ Complex plate_bending_moment_impedance(const Model& m, int s);
 
 // Group speed of a subsystem taking part through its in-plane or bending waves.
 double plate_group_speed(const Model& m, int s, bool in_plane);
+
+// The same, also kept as the subsystem's group speed.
+double keep_group_speed(Model& m, int s, bool in_plane);
 
 // clf of both orders of the pair from the symmetric tau of the pair, with the
 // junction length L: tau c_g L / (4 pi f S).
