@@ -27,6 +27,65 @@ struct Block {
   }
 };
 
+// Labels of the real and imaginary rows of an excitation impedance: user
+// entered (method 1), computed by detailed theory (2) and from the modal
+// density (3, where that method has rows).
+struct ImpedanceLabels {
+  const char* user_re;
+  const char* user_im;
+  const char* detail_re;
+  const char* detail_im;
+  const char* modal_re = nullptr;
+  const char* modal_im = nullptr;
+};
+
+const ImpedanceLabels kPointForceLabels = {
+    " User entered real point force impedance for use with input excitation (kg/s)",
+    " User entered imaginary point force impedance, for use with input excitation",
+    " Calculated real point force impedance using detailed theory, for use with input excitation",
+    " Calculated imaginary point force impedance using detailed theory, for use with input excitation",
+    " Calculated real point force impedance using modal density, for use with input excitation",
+    " Calculated imaginary point force impedance using modal density, for use with input excitation"};
+const ImpedanceLabels kLineForceLabels = {
+    " User entered real line force impedance for use with input excitation (kg/s)",
+    " User entered imaginary line force impedance, for use with input excitation (kg/s)",
+    " Calculated real line force impedance using detailed theory, for use with input excitation (kg/s)",
+    " Calculated imaginary line force impedance using detailed theory, for use with input excitation (kg/s)"};
+const ImpedanceLabels kAcousticLabels = {
+    " User entered real acoustic impedance for use with input excitation (kg/m^2-s)",
+    " User entered imaginary acoustic impedance, for use with input excitation (kg/m^2-s)",
+    " Calculated real acoustic impedance using detailed theory, for use with input excitation (kg/m^2-s)",
+    " Calculated imaginary acoustic impedance using detailed theory, for use with input excitation "
+    "(kg/m^2-s)"};
+const ImpedanceLabels kPointMomentLabels = {
+    " User entered real point moment impedance for use with input excitation (kg-m^2/s)",
+    " User entered imaginary point moment impedance, for use with input excitation (kg-m^2/s)",
+    " Calculated real point moment impedance using detailed theory, for use with input excitation (kg-m^2/s)",
+    " Calculated imaginary point moment impedance using detailed theory, for use with input excitation "
+    "(kg-m^2/s)"};
+const ImpedanceLabels kLineMomentLabels = {
+    " User entered real line moment impedance for use with input excitation (kg-m^2/s)",
+    " User entered imaginary line moment impedance, for use with input excitation (kg-m^2/s)",
+    " Calculated real line moment impedance using detailed theory, for use with input excitation (kg-m^2/s)",
+    " Calculated imaginary line moment impedance using detailed theory, for use with input excitation "
+    "(kg-m^2/s)"};
+
+// The rows of one excitation impedance: the user values when user_method is 1,
+// otherwise the computed ones for calc_method 2 or 3.
+void impedance_rows(Block& b, int row, int user_method, int calc_method, double user_re, double user_im, double re,
+                    double im, const ImpedanceLabels& l) {
+  if (user_method == 1) {
+    b.put(user_re, row, l.user_re);
+    b.put(user_im, row, l.user_im);
+  } else if (calc_method == 2) {
+    b.put(re, row, l.detail_re);
+    b.put(im, row, l.detail_im);
+  } else if (calc_method == 3 && l.modal_re) {
+    b.put(re, row, l.modal_re);
+    b.put(im, row, l.modal_im);
+  }
+}
+
 void radiation_group(Model& m, Block& b, int i, const std::string& user_label) {
   int opt = m.sub_rad_option[i];
   b.put(opt, 15, " Resonant radiation efficiency option (free space)");
@@ -206,66 +265,26 @@ void block(Model& m, std::string& s, int i) {
 
   int x = m.sub_excitation_type[i];
   int& fim = m.sub_force_imp_method[i];
-  auto pair = [&](int row, double re, double im, const char* lre, const char* lim) {
-    b.put(re, row, lre);
-    b.put(im, row, lim);
-  };
   if (x == 1 || x == 3) {
-    if (fim == 1)
-      pair(23, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i],
-           " User entered real point force impedance for use with input excitation (kg/s)",
-           " User entered imaginary point force impedance, for use with input excitation");
-    else if (fim == 2)
-      pair(23, m.sub_force_imp_re[i], m.sub_force_imp_im[i],
-           " Calculated real point force impedance using detailed theory, for use with input excitation",
-           " Calculated imaginary point force impedance using detailed theory, for use with input excitation");
-    else if (fim == 3)
-      pair(23, m.sub_force_imp_re[i], m.sub_force_imp_im[i],
-           " Calculated real point force impedance using modal density, for use with input excitation",
-           " Calculated imaginary point force impedance using modal density, for use with input excitation");
+    impedance_rows(b, 23, fim, fim, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i], m.sub_force_imp_re[i],
+                   m.sub_force_imp_im[i], kPointForceLabels);
   } else if (x == 11 || x == 12) {
     if (fim == 3) fim = 2;
-    if (fim == 1)
-      pair(23, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i],
-           " User entered real line force impedance for use with input excitation (kg/s)",
-           " User entered imaginary line force impedance, for use with input excitation (kg/s)");
-    else if (fim == 2)
-      pair(23, m.sub_force_imp_re[i], m.sub_force_imp_im[i],
-           " Calculated real line force impedance using detailed theory, for use with input excitation (kg/s)",
-           " Calculated imaginary line force impedance using detailed theory, for use with input excitation (kg/s)");
+    impedance_rows(b, 23, fim, fim, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i], m.sub_force_imp_re[i],
+                   m.sub_force_imp_im[i], kLineForceLabels);
   } else if (x == 5 || x == 6 || x == 10) {
     if (fim == 3) fim = 2;
-    if (fim == 1)
-      pair(23, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i],
-           " User entered real acoustic impedance for use with input excitation (kg/m^2-s)",
-           " User entered imaginary acoustic impedance, for use with input excitation (kg/m^2-s)");
-    else if (fim == 2)
-      pair(23, m.sub_force_imp_re[i], m.sub_force_imp_im[i],
-           " Calculated real acoustic impedance using detailed theory, for use with input excitation (kg/m^2-s)",
-           " Calculated imaginary acoustic impedance using detailed theory, for use with input excitation "
-           "(kg/m^2-s)");
+    impedance_rows(b, 23, fim, fim, m.sub_user_force_imp_re[i], m.sub_user_force_imp_im[i], m.sub_force_imp_re[i],
+                   m.sub_force_imp_im[i], kAcousticLabels);
   }
   int mim = m.sub_moment_imp_method[i];
   if (x == 2 || x == 4) {
-    if (mim == 1)
-      pair(24, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i],
-           " User entered real point moment impedance for use with input excitation (kg-m^2/s)",
-           " User entered imaginary point moment impedance, for use with input excitation (kg-m^2/s)");
-    else if (mim == 2)
-      pair(24, m.sub_moment_imp_re[i], m.sub_moment_imp_im[i],
-           " Calculated real point moment impedance using detailed theory, for use with input excitation (kg-m^2/s)",
-           " Calculated imaginary point moment impedance using detailed theory, for use with input excitation "
-           "(kg-m^2/s)");
+    impedance_rows(b, 24, mim, mim, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i], m.sub_moment_imp_re[i],
+                   m.sub_moment_imp_im[i], kPointMomentLabels);
   } else if (x == 12 || x == 14) {
-    if (mim == 1)
-      pair(24, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i],
-           " User entered real line moment impedance for use with input excitation (kg-m^2/s)",
-           " User entered imaginary line moment impedance, for use with input excitation (kg-m^2/s)");
-    else if (fim == 2)
-      pair(24, m.sub_force_imp_re[i], m.sub_force_imp_im[i],
-           " Calculated real line moment impedance using detailed theory, for use with input excitation (kg-m^2/s)",
-           " Calculated imaginary line moment impedance using detailed theory, for use with input excitation "
-           "(kg-m^2/s)");
+    // The computed line moment rows follow the force impedance method and values.
+    impedance_rows(b, 24, mim, fim, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i], m.sub_force_imp_re[i],
+                   m.sub_force_imp_im[i], kLineMomentLabels);
   }
 
   double x1 = m.sub_excitation1[i], x2 = m.sub_excitation2[i];
