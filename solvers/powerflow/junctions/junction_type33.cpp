@@ -38,13 +38,10 @@ void junction_type33(Model& m, int j) {
     double eta = m.grp_user_clf[j][g];
     double n1 = m.sub_modal_density[s1], n3 = m.sub_modal_density[s3];
     c13 = eta;
-    c31 = (c3 > 0 && n3 > 0) ? (c1 * c1 / (c3 * c3)) * eta * n1 / n3 : 0;
+    c31 = reciprocal_clf(eta, c1, n1, c3, n3);
     tau = c1 * ae > 0 ? eta * 8 * pi * f * v1 / (c1 * ae) : 0;
   }
-  m.trans_coeff[s1][s3] = m.trans_coeff[s3][s1] = static_cast<float>(tau);
-  if (s1 == s3) return;
-  m.clf[s1][s3] = static_cast<float>(c13);
-  m.clf[s3][s1] = static_cast<float>(c31);
+  set_nonresonant_pair(m, s1, s3, tau, c13, c31);
 }
 
 }  // namespace powerflow

@@ -34,10 +34,10 @@ void junction_type34(Model& m, int j) {
   if (!user_clf_given(m.grp_user_clf[j][g])) {
     double den = w * w * w * ms * ms * V3;
     c31 = den > 0 ? c1 * c1 * c1 * rho1 * rho1 * S2 * sigma / den : 0;
-    c13 = (c1 > 0 && n1 > 0) ? (c3 * c3 / (c1 * c1)) * c31 * n3 / n1 : 0;
+    c13 = reciprocal_clf(c31, c3, n3, c1, n1);
   } else {
     c13 = m.grp_user_clf[j][g];
-    c31 = (c3 > 0 && n3 > 0) ? (c1 * c1 / (c3 * c3)) * c13 * n1 / n3 : 0;
+    c31 = reciprocal_clf(c13, c1, n1, c3, n3);
   }
   m.clf[s1][s3] = static_cast<float>(c13);
   m.clf[s3][s1] = static_cast<float>(c31);

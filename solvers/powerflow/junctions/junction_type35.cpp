@@ -37,13 +37,10 @@ void junction_type35(Model& m, int j) {
     double eta = m.grp_user_clf[j][g];
     double n1 = m.sub_modal_density[s1], n5 = m.sub_modal_density[s5];
     c15 = eta;
-    c51 = (c5 > 0 && n5 > 0) ? (c1 * c1 / (c5 * c5)) * eta * n1 / n5 : 0;
+    c51 = reciprocal_clf(eta, c1, n1, c5, n5);
     tau = c0 * ae > 0 ? eta * 8 * pi * f * v1 / (c0 * ae) : 0;
   }
-  m.trans_coeff[s1][s5] = m.trans_coeff[s5][s1] = static_cast<float>(tau);
-  if (s1 == s5) return;
-  m.clf[s1][s5] = static_cast<float>(c15);
-  m.clf[s5][s1] = static_cast<float>(c51);
+  set_nonresonant_pair(m, s1, s5, tau, c15, c51);
 }
 
 }  // namespace powerflow

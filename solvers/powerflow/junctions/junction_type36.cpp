@@ -60,7 +60,7 @@ void junction_type36(Model& m, int j) {
   m.clf[s2][s4] = static_cast<float>(c24);
   double cb2 = m.sub_bend_speed[s2], cb4 = m.sub_bend_speed[s4];
   double n2 = m.sub_modal_density[s2], n4 = m.sub_modal_density[s4];
-  m.clf[s4][s2] = (cb4 > 0 && n4 > 0) ? static_cast<float>((cb2 * cb2 / (cb4 * cb4)) * c24 * n2 / n4) : 0.0f;
+  m.clf[s4][s2] = static_cast<float>(reciprocal_clf(c24, cb2, n2, cb4, n4));
 }
 
 }  // namespace powerflow

@@ -40,10 +40,10 @@ void plate_to_space(Model& m, int j, int type) {
   double c21, c12;
   if (!user_clf_given(m.grp_user_clf[j][g])) {
     c21 = ms > 0 ? rho1 * c1 * sigma / (w * ms) : 0;
-    c12 = (c1 > 0 && n1 > 0) ? (cb * cb / (c1 * c1)) * c21 * n2 / n1 : 0;
+    c12 = reciprocal_clf(c21, cb, n2, c1, n1);
   } else {
     c12 = m.grp_user_clf[j][g];
-    c21 = (cb > 0 && n2 > 0) ? (c1 * c1 / (cb * cb)) * c12 * n1 / n2 : 0;
+    c21 = reciprocal_clf(c12, c1, n1, cb, n2);
   }
   m.clf[s1][s2] = static_cast<float>(c12);
   m.clf[s2][s1] = static_cast<float>(c21);
