@@ -29,6 +29,20 @@ bool catches(pid_t pid, int sig) {
     return false;
 }
 
+// True once the process sleeps, several looks in a row: start-up is over and it
+// waits in its event loop.
+bool idle(pid_t pid) {
+    for (int i = 0; i < 5; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos || line.size() < close + 3 || line[close + 2] != 'S') return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 TEST(ProgramExit, TerminationSignalWritesTheSettingsAndEndsWithStatusZero) {
     fs::path dir = fs::temp_directory_path() / ("qex6_program_exit_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -40,7 +54,8 @@ TEST(ProgramExit, TerminationSignalWritesTheSettingsAndEndsWithStatusZero) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);  // QT_QPA_PLATFORM is offscreen
     auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    while (!(catches(pid, SIGTERM) && idle(pid)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(catches(pid, SIGTERM));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     auto asked = std::chrono::steady_clock::now();
