@@ -190,4 +190,31 @@ TEST_F(FilesTest71, ExportWritesEveryVisibleRow) {
     EXPECT_NE(text.find("Center frequency (Hz)\tDIm (dB)\n   31.5\t  2.0\n"), std::string::npos);
 }
 
+TEST_F(FilesTest71, CurveFileWritesEachKeptCurveWithItsOwnBands) {
+    stand_in_jet();
+    open();
+    ui::user_commit_value(p, 10, 1);  // overlap: keep both curves
+    choose(5);                        // two one-third-octave curves
+    choose(0);                        // two octave curves
+    ASSERT_EQ(figure_history.fig_count, 5);  // with the fan computed on opening
+    drv.file_answers.push_back({ui::FILE_NEW, path("curves.spl")});
+    ui::user_click(p, 161);
+    std::string text = read_file(dir / "curves.spl");
+    std::string saved = text.substr(text.find(" the saved curves "));
+    // newest first: 9 lines, 9 lines, 27 lines, 27 lines, 9 lines
+    std::vector<int> counts;
+    size_t pos = saved.find('\n') + 1;
+    while (pos < saved.size()) {
+        size_t end = saved.find("\n*******\n", pos);
+        if (end == std::string::npos)
+            break;
+        int n = 0;
+        for (auto& l : lines_of(saved.substr(pos, end - pos)))
+            n += !l.empty();
+        counts.push_back(n);
+        pos = end + 10;
+    }
+    EXPECT_EQ(counts, (std::vector<int>{9, 9, 27, 27, 9}));
+}
+
 }  // namespace

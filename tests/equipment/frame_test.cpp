@@ -2,6 +2,7 @@
 #include "equipment_fixture.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -92,6 +93,8 @@ TEST_F(EquipmentTest, ChoosingARowAndChangingTheType) {
 }
 
 TEST_F(EquipmentTest, NothingOfThePreviousTypeStaysVisible) {
+    // without the jet type's program its runs end at once (with a message)
+    std::filesystem::remove_all(dir / "functions");
     open();
     std::set<int> fresh[24];
     for (int u = 0; u < 24; ++u) {
