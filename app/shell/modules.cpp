@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/rooms/porous.h"
 #include "app/shell/project.h"
@@ -16,4 +17,5 @@ void register_modules() {
     register_fundamentals_basic_files();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_equipment();
 }
