@@ -1,6 +1,8 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/weighting.h"
+#include "app/rooms/porous.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -15,4 +17,7 @@ void register_modules() {
     register_fundamentals_basic();
     register_fundamentals_basic_files();
     register_fundamentals_weighting();
+    register_rooms_porous();
+    register_rooms_porous_files();
+    register_equipment();
 }
