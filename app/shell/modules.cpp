@@ -1,5 +1,7 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/rooms/porous.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -13,4 +15,7 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_rooms_porous();
+    register_rooms_porous_files();
+    register_equipment();
 }
