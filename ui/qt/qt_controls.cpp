@@ -1,6 +1,8 @@
 // Control widgets: built once from the resource, refreshed from the model.
 #include "ui/qt/qt_internal.h"
 
+#include "platform/names.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -506,7 +508,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     }
     case Kind::Picture: {
         auto* pl = static_cast<QLabel*>(w);
-        QPixmap pm(qs(c->image));
+        QPixmap pm(qs(platform::native_picture_path(c->image)));
         if (!pm.isNull()) {
             QSize box = pl->contentsRect().size().expandedTo(QSize(80, 60));
             pl->setPixmap(pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
