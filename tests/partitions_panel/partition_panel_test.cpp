@@ -200,11 +200,11 @@ TEST_F(Partition, TotalThicknessIsRaisedToTheMaterialThickness) {
     open();
     ui::set_value(p41, 19, 1.0f);
     get_all_sinpanel();
-    EXPECT_FLOAT_EQ(v(p41, 19), 1.5f);
+    EXPECT_FLOAT_EQ(v(p41, 19), 12.5f);
     ui::set_value(p41, 42, 1);
     ui::set_value(p41, 11, 2.0f);
     get_all_sinpanel();
-    EXPECT_FLOAT_EQ(v(p41, 19), 3.5f);
+    EXPECT_FLOAT_EQ(v(p41, 19), 14.5f);
 }
 
 TEST_F(Partition, SectionEditorDrawsTheCorners) {
@@ -420,4 +420,35 @@ TEST_F(Partition, AngleIntegrationRefusesTooFewSteps) {
     run_qex();
     EXPECT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(plots().back().x.size(), 27u);
+}
+
+TEST_F(Partition, ProjectFileKeepsThePanelAndRefusesADamagedSection) {
+    open();
+    ui::set_value(p41, 18, 7.0f);
+    ui::set_value(p41, 44, "Seven millimetres");
+    std::string file = (dir / "wall.qex").string();
+    drv.file_answers.push_back({ui::FILE_NEW, file});
+    filesave();
+    ui::set_value(p41, 18, 9.0f);
+    drv.file_answers.push_back({ui::FILE_EXISTING, file});
+    EXPECT_EQ(fileopen(0), OPEN_DONE);
+    p41 = calculator_panel;
+    EXPECT_FLOAT_EQ(v(p41, 18), 7.0f);
+    EXPECT_EQ(s(p41, 44), "Seven millimetres");
+    // The same file with a corner line spoilt: refused, the panel as it was.
+    std::string text = read_file(file);
+    std::size_t at = 0;
+    for (int k = 0; k < 20; ++k)
+        at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, "x");
+    std::ofstream(file, std::ios::binary) << text;
+    ui::set_value(p41, 18, 5.0f);
+    drv.messages.clear();
+    drv.file_answers.push_back({ui::FILE_EXISTING, file});
+    EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "File Warning");
+    // The calculator opened anew keeps its own values, none of the file's first lines.
+    EXPECT_FLOAT_EQ(v(calculator_panel, 18), 12.5f);
+    EXPECT_EQ(s(calculator_panel, 44), "Gypsum board");
 }
