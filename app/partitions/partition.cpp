@@ -1,5 +1,6 @@
 // Calculator 1, "Partitions - ": one panel (single, two-layer laminate, multi-leaf, or a
 // profiled sheet drawn on panel 57) and its five transmission-loss models.
+#include "app/partitions/panel_values.h"
 #include "app/partitions/partitions.h"
 #include "app/shell/records.h"
 #include "app/shell/results.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace partition_core;
+using namespace panel_values;
 
 Layer leaf1 = {1.5f, 11300.0f, 0.015f, 0.42f, 16.5f};
 Layer leaf2;
@@ -68,22 +70,6 @@ enum { MODEL_NAME = 2 };
 // Main window: the Run button, dimmed while the section is edited.
 enum { MAIN_RUN = 6 };
 
-float read_float(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-int read_int(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-void dim(int panel, int control, bool dimmed) {
-    ui::set_attr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0);
-}
-void visible(int panel, int control, bool shown) {
-    ui::set_attr(panel, control, ui::Attr::Visible, shown ? 1 : 0);
-}
 
 const char *const kModelNames[6] = {"",
                                     "Isotropic panel: Sharp's design curve",
@@ -107,12 +93,12 @@ void multileaf_state(int p, bool on) {
 // The section of panel 57 into the profile record.
 void read_section(bool with_shape) {
     int p = extra_panel;
-    profile_n = read_int(p, CORNERS);
+    profile_n = integer(p, CORNERS);
     if (with_shape)
-        profile_shape = read_int(p, SHAPE);
+        profile_shape = integer(p, SHAPE);
     for (int k = 0; k < 13; ++k) {
-        profile_x[k] = read_float(p, kCornerX[k]);
-        profile_y[k] = read_float(p, kCornerY[k]);
+        profile_x[k] = real(p, kCornerX[k]);
+        profile_y[k] = real(p, kCornerY[k]);
     }
 }
 
@@ -127,7 +113,7 @@ SinglePanelInput panel_input() {
     in.multileaf_on = multileaf_on;
     in.multileaf_type = multileaf_type;
     in.multileaf_total = multileaf_total;
-    in.f_bending = read_float(calculator_panel, F_BENDING);
+    in.f_bending = real(calculator_panel, F_BENDING);
     in.section.n = profile_n;
     in.section.shape = profile_shape;
     std::copy(profile_x, profile_x + 13, in.section.x);
@@ -205,7 +191,7 @@ void orthotropic_report(const SinglePanelResult &r) {
     line("2nd Bending wave speed Cb: %8.2e", p.cb2, "  m/s");
     line("1st Critical frequency: %8.1f", p.fc1, " Hz");
     line("2nd Critical frequency: %8.1f", p.fc2, " Hz");
-    if (read_int(calculator_panel, LAMINATE) != 1)
+    if (integer(calculator_panel, LAMINATE) != 1)
         line("Longitudinal wave speed: %8.1f", p.cL, "  m/s");
 }
 
@@ -243,7 +229,7 @@ int Orthotropic_h(int, int, int event, void *, int, int) {
 
 int Density(int panel, int control, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)
-        leaf1.density = read_float(panel, control);
+        leaf1.density = real(panel, control);
     if (event == ui::EVENT_RIGHT_CLICK) {
         ui::display_panel(info_panel);
         ui::reset_text_box(info_panel, 3, "Please enter the density of material\n");
@@ -254,9 +240,9 @@ int Density(int panel, int control, int event, void *, int, int) {
 int Multileaf(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    multileaf_on = read_int(panel, MULTILEAF);
+    multileaf_on = integer(panel, MULTILEAF);
     multileaf_state(panel, multileaf_on == 1);
-    multileaf_type = read_int(panel, LEAF_TYPE);
+    multileaf_type = integer(panel, LEAF_TYPE);
     multileaf_mark = multileaf_type == 3 ? 1 : 0;
     ui::set_value(panel, VE_MARK, multileaf_mark);
     return 0;
@@ -264,7 +250,7 @@ int Multileaf(int panel, int, int event, void *, int, int) {
 
 int Veseparate(int panel, int control, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)
-        multileaf_mark = read_int(panel, control);
+        multileaf_mark = integer(panel, control);
     return 0;
 }
 
@@ -352,35 +338,35 @@ int Graph_xy(int panel, int control, int event, void *, int, int) {
 
 void get_all_sinpanel() {
     int p = calculator_panel;
-    leaf1.poisson = read_float(p, POISSON);
-    leaf1.density = read_float(p, DENSITY);
-    leaf1.young = read_float(p, YOUNG);
-    leaf1.loss_factor = read_float(p, LOSS);
-    leaf1.thickness = read_float(p, THICKNESS);
-    panel_a = read_float(p, SIDE_A);
-    panel_b = read_float(p, SIDE_B);
+    leaf1.poisson = real(p, POISSON);
+    leaf1.density = real(p, DENSITY);
+    leaf1.young = real(p, YOUNG);
+    leaf1.loss_factor = real(p, LOSS);
+    leaf1.thickness = real(p, THICKNESS);
+    panel_a = real(p, SIDE_A);
+    panel_b = real(p, SIDE_B);
     panel_area = panel_a * panel_b;
-    leaf2.poisson = read_float(p, L2_POISSON);
-    leaf2.density = read_float(p, L2_DENSITY);
-    leaf2.young = read_float(p, L2_YOUNG);
-    leaf2.loss_factor = read_float(p, L2_LOSS);
-    leaf2.thickness = read_float(p, L2_THICKNESS);
+    leaf2.poisson = real(p, L2_POISSON);
+    leaf2.density = real(p, L2_DENSITY);
+    leaf2.young = real(p, L2_YOUNG);
+    leaf2.loss_factor = real(p, L2_LOSS);
+    leaf2.thickness = real(p, L2_THICKNESS);
     int m = cur_sub_method;
     if (m == ISO_SHARP || m == ISO_DAVY || m == ISO_EN12354) {
-        multileaf_on = read_int(p, MULTILEAF);
-        multileaf_type = read_int(p, LEAF_TYPE);
+        multileaf_on = integer(p, MULTILEAF);
+        multileaf_type = integer(p, LEAF_TYPE);
         multileaf_mark = multileaf_type == 3 ? 1 : 0;
         ui::set_value(p, VE_MARK, multileaf_mark);
         multileaf_state(p, multileaf_on == 1);
     }
     if (m == ORTHO_SHARP || m == ORTHO_KORLAT)
         read_section(true);
-    laminate_on = read_int(p, LAMINATE);
+    laminate_on = integer(p, LAMINATE);
     Composite_TL_dimmed();
-    laminate_loss = read_float(p, LAMINATE_LOSS);
+    laminate_loss = real(p, LAMINATE_LOSS);
     float t = leaf1.thickness + (laminate_on == 1 ? leaf2.thickness : 0.0f);
-    multileaf_on = read_int(p, MULTILEAF);
-    multileaf_total = read_float(p, TOTAL_THICKNESS);
+    multileaf_on = integer(p, MULTILEAF);
+    multileaf_total = real(p, TOTAL_THICKNESS);
     if (t >= multileaf_total) {
         multileaf_total = t;
         ui::set_value(p, TOTAL_THICKNESS, t);
@@ -389,7 +375,7 @@ void get_all_sinpanel() {
 
 void Composite_TL_dimmed() {
     int p = calculator_panel;
-    laminate_on = read_int(p, LAMINATE);
+    laminate_on = integer(p, LAMINATE);
     bool on = laminate_on == 1;
     for (int c : {L2_POISSON, L2_DENSITY, L2_YOUNG, L2_THICKNESS, L2_NAME, LAMINATE_LOSS})
         dim(p, c, !on);
@@ -407,7 +393,7 @@ void iso_sdim() {
     dim(p, P_ORTHO_ONLY, true);
     dim(p, SECTION_BUTTON, true);
     dim(p, MULTILEAF, false);
-    multileaf_on = read_int(p, MULTILEAF);
+    multileaf_on = integer(p, MULTILEAF);
     multileaf_state(p, multileaf_on == 1);
     show_model_name();
 }

@@ -1,4 +1,5 @@
 // Calculator 1's project-file section and the figure-history export of calculators 1 to 3.
+#include "app/partitions/panel_values.h"
 #include "app/partitions/partitions.h"
 #include "app/partitions/section_io.h"
 #include "app/shell/core/bands.h"
@@ -23,24 +24,6 @@ constexpr int kTailReals[3] = {14, 19, 17};
 enum { MULTILEAF = 41, LAMINATE = 42, LEAF_TYPE = 22, CORNERS = 29, SHAPE = 35 };
 enum { L1_NAME = 44, L2_NAME = 43 };
 
-float real_of(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-int int_of(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-// A name on one line of its own, whatever the control holds.
-std::string text_of(int panel, int control) {
-    std::string s;
-    ui::get_value(panel, control, s);
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    std::replace(s.begin(), s.end(), '\r', ' ');
-    return s;
-}
 
 struct Section {
     float panel[12], corners[26], tail[3];
@@ -53,20 +36,20 @@ struct Section {
 int savefile() {
     int p = calculator_panel, s = extra_panel;
     for (int c : kPanelReals)
-        std::fprintf(cur_file, "%e\n", real_of(p, c));
+        std::fprintf(cur_file, "%e\n", panel_values::real(p, c));
     for (int k = 0; k < 13; ++k) {
-        std::fprintf(cur_file, "%e\n", real_of(s, kCornerX[k]));
-        std::fprintf(cur_file, "%e\n", real_of(s, kCornerY[k]));
+        std::fprintf(cur_file, "%e\n", panel_values::real(s, kCornerX[k]));
+        std::fprintf(cur_file, "%e\n", panel_values::real(s, kCornerY[k]));
     }
     for (int c : kTailReals)
-        std::fprintf(cur_file, "%e\n", real_of(p, c));
-    std::fprintf(cur_file, "%d\n", int_of(p, MULTILEAF));
-    std::fprintf(cur_file, "%d\n", int_of(p, LAMINATE));
-    std::fprintf(cur_file, "%d\n", int_of(p, LEAF_TYPE));
-    std::fprintf(cur_file, "%d\n", int_of(s, CORNERS));
-    std::fprintf(cur_file, "%d\n", int_of(s, SHAPE));
-    std::fprintf(cur_file, "%s\n", text_of(p, L1_NAME).c_str());
-    std::fprintf(cur_file, "%s\n", text_of(p, L2_NAME).c_str());
+        std::fprintf(cur_file, "%e\n", panel_values::real(p, c));
+    std::fprintf(cur_file, "%d\n", panel_values::integer(p, MULTILEAF));
+    std::fprintf(cur_file, "%d\n", panel_values::integer(p, LAMINATE));
+    std::fprintf(cur_file, "%d\n", panel_values::integer(p, LEAF_TYPE));
+    std::fprintf(cur_file, "%d\n", panel_values::integer(s, CORNERS));
+    std::fprintf(cur_file, "%d\n", panel_values::integer(s, SHAPE));
+    std::fprintf(cur_file, "%s\n", panel_values::line(p, L1_NAME).c_str());
+    std::fprintf(cur_file, "%s\n", panel_values::line(p, L2_NAME).c_str());
     return 0;
 }
 
