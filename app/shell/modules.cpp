@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/partitions/partitions.h"
 #include "app/shell/project.h"
@@ -15,4 +16,5 @@ void register_modules() {
     register_fundamentals_basic();
     register_fundamentals_basic_files();
     register_partitions();
+    register_equipment();
 }
