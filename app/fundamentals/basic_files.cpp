@@ -1,7 +1,7 @@
 // Calculator 13's project-file section: gas, liquid and solid inputs, the two groups of
 // levels, and the modulation and Doppler inputs of its child page.
 #include "app/fundamentals/basic.h"
-#include "app/fundamentals/section_io.h"
+#include "app/fundamentals/fund_io.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -55,8 +55,8 @@ int savefile_basic() {
 // Reads the whole section before any control changes, so a short or damaged section
 // leaves the panels as they were. Returns 0 when the section was read.
 int openfile_basic() {
-    auto read_real = [](float &v) { return section_io::read_real(cur_file, v); };
-    auto read_int = [](int &v) { return section_io::read_int(cur_file, v); };
+    auto read_real = [](float &v) { return fund_io::read_real(cur_file, v); };
+    auto read_int = [](int &v) { return fund_io::read_int(cur_file, v); };
     float materials[14], levels_a[10], levels_b[10], page[4];
     int count_a = 0, count_b = 0, direction = 0;
     for (float &v : materials)

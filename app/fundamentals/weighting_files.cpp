@@ -1,7 +1,7 @@
 // Calculator 14's files: the project-file section, the two text tables (octaves and
 // thirds, infrasound bands first), and the weighting table written both as the
 // spreadsheet body and as a "*.spl" file of its own.
-#include "app/fundamentals/section_io.h"
+#include "app/fundamentals/fund_io.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/project.h"
@@ -83,14 +83,14 @@ void read_table(const TableShape& t) {
         int k = infra ? r : r - t.n_infra;
         int panel = infra ? sub_panel_1 : calculator_panel;
         int c1 = infra ? t.infra1[k] : t.main1[k], c2 = infra ? t.infra2[k] : t.main2[k];
-        if (!section_io::read_row(cur_file, row, 3)) {
-            section_io::table_refused("The table needs " + std::to_string(rows) +
+        if (!fund_io::read_row(cur_file, row, 3)) {
+            fund_io::table_refused("The table needs " + std::to_string(rows) +
                                       " rows of a frequency and two levels (dB); row " + std::to_string(r + 1) +
                                       " is missing or not three numbers. Nothing was changed.");
             return;
         }
-        if (!section_io::in_control_range(panel, c1, row[1]) || !section_io::in_control_range(panel, c2, row[2])) {
-            section_io::table_refused("Row " + std::to_string(r + 1) +
+        if (!fund_io::in_control_range(panel, c1, row[1]) || !fund_io::in_control_range(panel, c2, row[2])) {
+            fund_io::table_refused("Row " + std::to_string(r + 1) +
                                       " of the table holds a level outside the range of its input. Nothing was changed.");
             return;
         }
@@ -124,13 +124,13 @@ int savefile_weighting() {
 int openfile_weighting() {
     int rings[4];
     for (int i = 0; i < 4; ++i)
-        if (!section_io::read_int_in(cur_file, rings[i], kRings[i].lo, kRings[i].hi)) return -1;
+        if (!fund_io::read_int_in(cur_file, rings[i], kRings[i].lo, kRings[i].hi)) return -1;
     float levels[kInputLevels];
     int n = 0;
     for (const Block& b : kInputBlocks)
         for (int i = 0; i < b.n; ++i, ++n)
-            if (!section_io::read_real(cur_file, levels[n]) ||
-                !section_io::in_control_range(block_panel(b), b.controls[i], levels[n]))
+            if (!fund_io::read_real(cur_file, levels[n]) ||
+                !fund_io::in_control_range(block_panel(b), b.controls[i], levels[n]))
                 return -1;
     for (int i = 0; i < 4; ++i) ui::set_value(calculator_panel, kRings[i].control, rings[i]);
     n = 0;

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace section_io {
+namespace fund_io {
 
 // One line into `line` (without its end); false at the end of the file or when the
 // line does not fit.
@@ -31,4 +31,4 @@ bool in_control_range(int panel, int control, double v);
 // Message of a text table that cannot be taken ("File Warning").
 void table_refused(const std::string& why);
 
-}  // namespace section_io
+}  // namespace fund_io

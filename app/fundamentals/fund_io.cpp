@@ -1,4 +1,4 @@
-#include "app/fundamentals/section_io.h"
+#include "app/fundamentals/fund_io.h"
 
 #include "ui/ui.h"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace section_io {
+namespace fund_io {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool in_control_range(int panel, int control, double v) {
 
 void table_refused(const std::string& why) { ui::message_popup("File Warning", why); }
 
-}  // namespace section_io
+}  // namespace fund_io
