@@ -18,7 +18,7 @@ struct EnclInputs {
     float element_alpha[6][9] = {};
     float wall_tl[9] = {};
     float correction[9] = {15, 13, 11, 9, 7, 5, 4, 3, 3};
-    float cooling_heat = 1.212f;
+    float cooling_heat = 1218.0f;  // W: with a rise of 1 K the flow of 1 m3/s shown
     float cooling_dt = 1.0f;
     float cooling_flow = 1.0f;
 };
