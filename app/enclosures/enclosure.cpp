@@ -2,6 +2,7 @@
 // the noise problem, the partial enclosure and the cooling air (panels 26 and 21).
 #include "app/enclosures/enclosure_panel.h"
 #include "app/enclosures/enclosures.h"
+#include "app/enclosures/panel_values.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -16,17 +17,8 @@ EnclInputs encl_inputs;
 
 namespace {
 
-float read(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-int read_int(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+constexpr auto read = encl_values::real;
+constexpr auto read_int = encl_values::integer;
 
 void read_bands(int panel, const int (&controls)[9], float out[9]) {
     for (int b = 0; b < 9; ++b)

@@ -2,6 +2,7 @@
 #include "app/enclosures/enclosure_panel.h"
 #include "app/enclosures/enclosures.h"
 #include "app/enclosures/file_lines.h"
+#include "app/enclosures/panel_values.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -17,17 +18,8 @@ using namespace encl_files;
 
 namespace {
 
-float value(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-int int_value(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+constexpr auto value = encl_values::real;
+constexpr auto int_value = encl_values::integer;
 
 // Lines 76 to 135: what the panel shows, in file order. `kind` 'i' marks integer lines.
 struct PanelLine {

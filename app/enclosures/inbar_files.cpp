@@ -2,6 +2,7 @@
 #include "app/enclosures/enclosures.h"
 #include "app/enclosures/file_lines.h"
 #include "app/enclosures/inbar_panel.h"
+#include "app/enclosures/panel_values.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -17,9 +18,7 @@ using namespace encl_files;
 namespace {
 
 float value(int control) {
-    float v = 0.0f;
-    ui::get_value(calculator_panel, control, v);
-    return v;
+    return encl_values::real(calculator_panel, control);
 }
 
 // Text-table column order of the absorption rows: room, barrier, source side, receiver side.

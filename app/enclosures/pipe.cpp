@@ -1,6 +1,7 @@
 // Calculator 7, "Pipe Lagging - ": insertion loss of pipe lagging by the formula, the
 // resonance model or the ISO 15665 classes (panel 69).
 #include "app/enclosures/enclosures.h"
+#include "app/enclosures/panel_values.h"
 #include "app/enclosures/pipe_panel.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/results.h"
@@ -18,15 +19,11 @@ bool pipe_third_octave_result = false;
 namespace {
 
 float read(int control) {
-    float v = 0.0f;
-    ui::get_value(calculator_panel, control, v);
-    return v;
+    return encl_values::real(calculator_panel, control);
 }
 
 int read_int(int control) {
-    int v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
+    return encl_values::integer(calculator_panel, control);
 }
 
 const char *unreasonable_text(int status) {

@@ -84,8 +84,9 @@ TEST(InbarCore, CeilingGainLimitsAndNegativeReductions) {
         EXPECT_NEAR(on[b], off[b] + gain, 1e-4) << b;
     }
     for (int b : {0, 1, 2, 7, 8}) {
-        if (off[b] > 0)
+        if (off[b] > 0) {
             EXPECT_FLOAT_EQ(on[b], off[b]) << b;
+        }
     }
 }
 

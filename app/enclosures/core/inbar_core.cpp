@@ -64,34 +64,21 @@ void room_parts(const InbarInputs &in, InbarAreas &a) {
     auto y_at = [&](float x) { return y1 + slope * (x - x1); };
     auto x_at = [&](float y) { return x1 + (y - y1) / slope; };
     enum Wall { X0, XL, Y0, YL };
-    Wall wa, wb;
-    float y0 = y_at(0.0f), yl = y_at(lx);
-    if (y0 >= 0.0f && y0 <= ly) {
-        wa = X0;
-        a.ax = 0.0f;
-        a.ay = y0;
-    } else if (y0 < 0.0f) {
-        wa = Y0;
-        a.ax = x_at(0.0f);
-        a.ay = 0.0f;
-    } else {
-        wa = YL;
-        a.ax = x_at(ly);
-        a.ay = ly;
-    }
-    if (yl >= 0.0f && yl <= ly) {
-        wb = XL;
-        a.bx = lx;
-        a.by = yl;
-    } else if (yl < 0.0f) {
-        wb = Y0;
-        a.bx = x_at(0.0f);
-        a.by = 0.0f;
-    } else {
-        wb = YL;
-        a.bx = x_at(ly);
-        a.by = ly;
-    }
+    // Where the line meets the room on the side of the end wall x = `edge`: that wall
+    // itself, or the wall y = 0 or y = Ly that it crosses first.
+    auto meet = [&](float edge, Wall end_wall, float &px, float &py) {
+        float y = y_at(edge);
+        if (y >= 0.0f && y <= ly) {
+            px = edge;
+            py = y;
+            return end_wall;
+        }
+        py = y < 0.0f ? 0.0f : ly;
+        px = x_at(py);
+        return y < 0.0f ? Y0 : YL;
+    };
+    Wall wa = meet(0.0f, X0, a.ax, a.ay);
+    Wall wb = meet(lx, XL, a.bx, a.by);
     float pw = 0.0f, f = 0.0f;
     if (wa == X0 && wb == XL) {
         float ya = a.ay, yb = a.by;
