@@ -1,5 +1,6 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
 #include "app/enclosures/enclosures.h"
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
@@ -15,4 +16,5 @@ void register_modules() {
     register_fundamentals_basic();
     register_fundamentals_basic_files();
     register_enclosures();
+    register_equipment();
 }
