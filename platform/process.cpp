@@ -244,15 +244,69 @@ int run_program(const std::vector<std::string>& argv, const StartOptions& option
   return status;
 }
 
+int start_detached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) return kErrorBadArgument;
+  const std::string program = native_program_path(argv[0]);
+  // Everything the children use is prepared here: between fork and exec only
+  // async-signal-safe calls are made.
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  args.push_back(const_cast<char*>(program.c_str()));
+  for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
+  args.push_back(nullptr);
+  const bool search = program.find('/') == std::string::npos;
+
+  // The grandchild reports a failed exec through this pipe; a successful exec
+  // closes it (close-on-exec) and the parent reads end-of-file.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return kErrorCannotStart;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(report[0]);
+    close(report[1]);
+    return kErrorCannotStart;
+  }
+  if (pid == 0) {
+    // The intermediate child: a new session, one more fork, and gone at once, so the
+    // program is adopted by the system's reaper instead of staying our child.
+    close(report[0]);
+    setsid();
+    pid_t grandchild = fork();
+    if (grandchild != 0) {
+      if (grandchild < 0) {
+        int e = errno;
+        ssize_t w = write(report[1], &e, sizeof e);
+        (void)w;
+      }
+      _exit(0);
+    }
+    if (search)
+      execvp(args[0], args.data());
+    else
+      execv(args[0], args.data());
+    int e = errno;
+    ssize_t w = write(report[1], &e, sizeof e);
+    (void)w;
+    _exit(127);
+  }
+  close(report[1]);
+  int raw = 0;
+  while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  int err = 0;
+  ssize_t n;
+  do {
+    n = read(report[0], &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  return n == static_cast<ssize_t>(sizeof err) ? kErrorCannotStart : kOk;
+}
+
 int open_document(const std::string& path, const std::string& opener) {
   if (path.empty() || opener.empty()) return kErrorBadArgument;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return kErrorNoSuchFile;
-  ProcessHandle handle = 0;
-  int rc = start_program({opener, path}, &handle);
-  if (rc != kOk) return rc;
-  release_program(handle);
-  return kOk;
+  return start_detached({opener, path});
 }
 
 }  // namespace platform

@@ -41,6 +41,12 @@ void release_program(ProcessHandle handle);
 // Starts, waits and returns the exit status, or a negative status if it did not start.
 int run_program(const std::vector<std::string>& argv, const StartOptions& options = {});
 
+// Starts argv[0] with the arguments argv[1...] as a program of its own that outlives
+// the caller and is never waited for (a viewer, a second instance). It is not the
+// caller's child, so it leaves no zombie behind when it ends. Returns 0, or a
+// negative status when the program could not be started.
+int start_detached(const std::vector<std::string>& argv);
+
 // Opens a document in the desktop's viewer and does not wait for it.
 // kErrorNoSuchFile if the document does not exist. The opener is replaceable for tests.
 int open_document(const std::string& path, const std::string& opener = "xdg-open");

@@ -1220,6 +1220,13 @@ int user_panel_event(int panel, int event, int d1, int d2) {
     return f->second(panel, event, nullptr, d1, d2);
 }
 
+int user_commit_cell(int panel, int control, int row, int col, double v) {
+    int s = set_table_cell(panel, control, row, col, v);
+    if (s < 0) return s;
+    fire_ctrl(panel, control, EVENT_COMMIT, row, col);
+    return OK;
+}
+
 int user_focus(int panel, int control) {
     Panel* p = find_panel(panel);
     if (!p) return fail(ERR_BAD_PANEL, "user_focus", panel, 0);

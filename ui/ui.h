@@ -239,6 +239,8 @@ int user_move_cursor(int panel, int control, int cursor, double x, double y);  /
 int user_menu(int menu_bar, int item);
 int user_panel_event(int panel, int event, int data1 = 0, int data2 = 0);
 int user_focus(int panel, int control);
+// Types a value into table cell (row, col), counted from 1: commit with data1 = row, data2 = col.
+int user_commit_cell(int panel, int control, int row, int col, double v);
 
 // ---- services a view provides -----------------------------------------------------
 enum FileSelect { FILE_NONE = 0, FILE_EXISTING = 1, FILE_NEW = 2 };

@@ -61,10 +61,7 @@ int Rtzol(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_RIGHT_DOUBLE_CLICK) show_info(kRevisionHistory);
     return 0;
 }
-void LaunchQEX(int, int, void*, int) {
-    platform::ProcessHandle h = 0;
-    if (platform::start_program({program_dir + "/qex6"}, {}, &h) == 0) platform::release_program(h);
-}
+void LaunchQEX(int, int, void*, int) { platform::start_detached({program_dir + "/qex6"}); }
 }  // namespace
 
 int open_help_document(const std::string& relative) { return open_path(help_command + relative); }

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     {
         ui::qt::QtView view;
         ui::set_view(&view);
+        view.close_on_termination_signals();
         rc = qex_main(platform::program_dir());
         if (rc < 0) std::cerr << "qex6: the main panel cannot be loaded from qex6.uir\n";
         ui::reset_panels();

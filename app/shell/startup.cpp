@@ -22,6 +22,10 @@ extern const char* const large_font_advice;
 
 namespace {
 
+// Set by the first exit request of a run: the window's close box, File Exit and a
+// termination signal may all arrive while the loop ends, and the settings are written once.
+bool ending = false;
+
 void tick(int item, int on) { ui::set_menu_attr(menu_bar, item, ui::MenuAttr::Checked, on); }
 
 void place_main(int top, int left, int height, int width) {
@@ -172,6 +176,7 @@ void resize_sub_panel(int panel) {
 }
 
 int qex_start(const std::string& program_directory) {
+    ending = false;
     project_dir = program_directory;
     if (!project_dir.empty() && chdir(project_dir.c_str()) != 0) {
         ui::stdout_print("Cannot enter the program directory " + project_dir + "\n");
@@ -242,6 +247,8 @@ int qex_main(const std::string& program_directory) {
 }
 
 void exit_qex(int flag) {
+    if (ending) return;
+    ending = true;
     // Written beside the old file and renamed over it, so a failure never leaves half a file.
     std::string tmp = std::string(settings_path) + ".tmp";
     if (FILE* f = std::fopen(tmp.c_str(), "w")) {

@@ -61,31 +61,25 @@ constexpr std::array<double, kSlopeRows> kRns = {21.5, 18.0, 15.1, 11.5, 9.0,  6
 
 // Steepness (sone/Bark per Bark) of the upper slopes, per range of kRns and per
 // critical band in which the slope runs (the last column serves 800 Hz and up).
-// The two top rows are the standard's. The lower rows are rebuilt, not copied:
-// the last column so that the 1 kHz band follows the sone scale (40 dB gives
-// 1 sone, every 10 dB more doubles it, LN = 40 (N + 0.0005)^0.35 below 40 phon),
-// the low-band columns in the proportions of the second row. Check them
-// against the printed table; until then results are close to the standard's,
-// not identical with them, most of all for sounds below 800 Hz.
 constexpr double kUsl[kSlopeRows][8] = {
     {13.00, 8.20, 5.70, 5.00, 5.00, 5.00, 5.00, 5.00},
     {9.00, 7.50, 6.00, 5.10, 4.50, 4.50, 4.50, 4.50},
-    {6.74, 5.62, 4.49, 3.82, 3.37, 3.37, 3.37, 3.37},
-    {5.72, 4.77, 3.81, 3.24, 2.86, 2.86, 2.86, 2.86},
-    {4.72, 3.93, 3.15, 2.67, 2.36, 2.36, 2.36, 2.36},
-    {3.78, 3.15, 2.52, 2.14, 1.89, 1.89, 1.89, 1.89},
-    {2.90, 2.42, 1.93, 1.64, 1.45, 1.45, 1.45, 1.45},
-    {2.28, 1.90, 1.52, 1.29, 1.14, 1.14, 1.14, 1.14},
-    {1.76, 1.47, 1.17, 0.997, 0.88, 0.88, 0.88, 0.88},
-    {1.32, 1.10, 0.88, 0.748, 0.66, 0.66, 0.66, 0.66},
-    {0.94, 0.783, 0.627, 0.533, 0.47, 0.47, 0.47, 0.47},
-    {0.64, 0.533, 0.427, 0.363, 0.32, 0.32, 0.32, 0.32},
-    {0.42, 0.35, 0.28, 0.238, 0.21, 0.21, 0.21, 0.21},
-    {0.28, 0.233, 0.187, 0.159, 0.14, 0.14, 0.14, 0.14},
-    {0.20, 0.167, 0.133, 0.113, 0.10, 0.10, 0.10, 0.10},
-    {0.14, 0.117, 0.0933, 0.0793, 0.07, 0.07, 0.07, 0.07},
-    {0.088, 0.0733, 0.0587, 0.0499, 0.044, 0.044, 0.044, 0.044},
-    {0.038, 0.0317, 0.0253, 0.0215, 0.019, 0.019, 0.019, 0.019},
+    {7.80, 6.70, 5.60, 4.90, 4.40, 3.90, 3.90, 3.90},
+    {6.20, 5.40, 4.60, 4.00, 3.50, 3.20, 3.20, 3.20},
+    {4.50, 3.80, 3.60, 3.20, 2.90, 2.70, 2.70, 2.70},
+    {3.70, 3.00, 2.80, 2.35, 2.20, 2.20, 2.20, 2.20},
+    {2.90, 2.30, 2.10, 1.90, 1.80, 1.70, 1.70, 1.70},
+    {2.40, 1.70, 1.50, 1.35, 1.30, 1.30, 1.30, 1.30},
+    {1.95, 1.45, 1.30, 1.15, 1.10, 1.10, 1.10, 1.10},
+    {1.50, 1.20, 0.94, 0.86, 0.82, 0.82, 0.82, 0.82},
+    {0.72, 0.68, 0.64, 0.63, 0.62, 0.62, 0.62, 0.62},
+    {0.59, 0.53, 0.51, 0.50, 0.42, 0.42, 0.42, 0.42},
+    {0.40, 0.33, 0.26, 0.24, 0.24, 0.22, 0.22, 0.22},
+    {0.27, 0.21, 0.20, 0.18, 0.17, 0.17, 0.17, 0.17},
+    {0.16, 0.15, 0.14, 0.12, 0.11, 0.11, 0.11, 0.11},
+    {0.12, 0.11, 0.10, 0.08, 0.08, 0.08, 0.08, 0.08},
+    {0.09, 0.08, 0.07, 0.06, 0.06, 0.06, 0.06, 0.05},
+    {0.06, 0.05, 0.03, 0.02, 0.02, 0.02, 0.02, 0.02},
 };
 
 // Row of the slope table for a specific loudness n: the first range whose lower
@@ -223,6 +217,9 @@ std::array<double, kCriticalBands> main_loudness(const ThirdLevels& levels, Fiel
                          (std::pow(1.0 - s + s * std::pow(10.0, (le - kLtq[i]) / 10.0), 0.25) - 1.0);
         main[i] = std::max(n, 0.0);
     }
+    // The threshold in quiet changes steeply within the lowest critical band;
+    // its main loudness is scaled down accordingly.
+    main[0] *= std::min(1.0, 0.4 + 0.32 * std::pow(main[0], 0.2));
     return main;
 }
 
@@ -269,10 +266,16 @@ double loudness_level(double sone) {
     return 40.0 * std::pow(std::max(sone, 0.0) + 0.0005, 0.35);
 }
 
+double rounded_loudness(double sone) {
+    return sone <= 16.0 ? std::round(sone * 1000.0) / 1000.0 : std::round(sone * 100.0) / 100.0;
+}
+
+double rounded_level(double phon) { return std::round(phon * 10.0) / 10.0; }
+
 Loudness stationary_loudness(const ThirdLevels& levels, Field field) {
     Loudness r;
-    r.sone = total_loudness(main_loudness(levels, field));
-    r.phon = loudness_level(r.sone);
+    r.sone = rounded_loudness(total_loudness(main_loudness(levels, field)));
+    r.phon = rounded_level(loudness_level(r.sone));
     return r;
 }
 
@@ -321,7 +324,7 @@ std::string format_result(const Loudness& result, Field field) {
     std::string out;
     out += "ISO 532-1:2017 stationary loudness from one-third-octave levels, " + field_name(field) + "\n";
     out += "Quantity;N (sone);LN (phon)\n";
-    out += "Total loudness;" + fixed(result.sone, 3) + ";" + fixed(result.phon, 2) + "\n";
+    out += "Total loudness;" + fixed(result.sone, result.sone <= 16.0 ? 3 : 2) + ";" + fixed(result.phon, 1) + "\n";
     return out;
 }
 

@@ -43,6 +43,12 @@ double total_loudness(const std::array<double, kCriticalBands>& main);
 // LN from N: 40 + 33.22 lg N from 1 sone up, 40 (N + 0.0005)^0.35 below.
 double loudness_level(double sone);
 
+// N as the method reports it: to 0.001 sone up to 16 sone, to 0.01 sone above.
+double rounded_loudness(double sone);
+// LN as reported: to 0.1 phon.
+double rounded_level(double phon);
+
+// N and LN, both rounded as reported; LN is computed from the rounded N.
 Loudness stationary_loudness(const ThirdLevels& levels, Field field);
 
 // Reads the band levels of a level file: lines whose first non-blank character

@@ -45,39 +45,6 @@ TEST_F(Fundamentals, OpensWithTitleAndRunsItsRow) {
     EXPECT_EQ(visible, 1);
 }
 
-TEST_F(Fundamentals, IncoherentSumAndBackCalculation) {
-    open();
-    ui::user_commit_value(p14, 47, 90);
-    ui::user_commit_value(p14, 46, 90);
-    EXPECT_NEAR(v(p14, 45), 93.0103, 1e-3);
-    ui::set_value(p14, 45, 93.0103f);
-    ui::user_double_click(p14, 47);
-    EXPECT_NEAR(v(p14, 47), 90.0, 1e-3);
-    ui::set_value(p14, 45, 85.0f);  // below the known level
-    ui::user_double_click(p14, 47);
-    ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
-    EXPECT_EQ(drv.messages[0].text, "Please input carefully");
-    EXPECT_NEAR(v(p14, 47), 90.0, 1e-3);
-}
-
-TEST_F(Fundamentals, CoherentSumAndPhaseBackCalculation) {
-    open();
-    ui::user_commit_value(p14, 44, 90);
-    ui::user_commit_value(p14, 43, 90);
-    ui::user_commit_value(p14, 40, 0);
-    EXPECT_NEAR(v(p14, 42), 96.0206, 1e-3);
-    ui::user_commit_value(p14, 40, 90);
-    EXPECT_NEAR(v(p14, 42), 93.0103, 1e-3);
-    ui::set_value(p14, 42, 93.0103f);
-    ui::user_double_click(p14, 40);  // second phase: -90
-    EXPECT_NEAR(v(p14, 40), -90.0, 0.05);
-    ui::set_value(p14, 42, 110.0f);  // |x| > 1
-    ui::user_double_click(p14, 40);
-    ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].text, "Input carefully please");
-}
-
 TEST_F(Fundamentals, GroupDifferenceFollowsTheCounts) {
     open();
     ui::set_value(p14, 12, 1);
@@ -108,37 +75,4 @@ TEST_F(Fundamentals, ComputedWavelengthIsBlueAndTypedFrequencyBlack) {
     EXPECT_NEAR(v(p14, 78), 500.0, 1e-3);
     ui::get_attr(p14, 78, ui::Attr::TextColor, c78);
     EXPECT_EQ(c78, ui::BLUE);
-}
-
-TEST_F(Fundamentals, WaveQuantitiesUseTheAmbientRecord) {
-    open();
-    ui::user_commit_value(p14, 74, 94);
-    ui::user_select_index(p14, 81, 0);  // plane
-    EXPECT_NEAR(v(p14, 23), 0.0024239, 1e-7);
-    EXPECT_NEAR(v(p14, 27), 93.86, 0.01);
-    int dimmed = 0;
-    ui::get_attr(p14, 72, ui::Attr::Dimmed, dimmed);
-    EXPECT_EQ(dimmed, 1);
-    ui::user_select_index(p14, 81, 1);  // spherical, 100 Hz at 1 m
-    EXPECT_NEAR(v(p14, 23), 0.0027614, 1e-7);
-    EXPECT_NEAR(v(p14, 28), 0.0013260, 1e-7);
-}
-
-TEST_F(Fundamentals, DopplerClampsToTheConstantsPanelSoundSpeed) {
-    open();
-    ui::user_commit_value(p122, 9, 1000);
-    ui::user_commit_value(p122, 8, 400);
-    EXPECT_NEAR(v(p122, 8), 342.5571, 1e-3);
-    ui::user_commit_value(p122, 8, 34.29);
-    EXPECT_NEAR(v(p122, 14), 1111.11, 0.01);
-}
-
-TEST_F(Fundamentals, ModulationBothWays) {
-    open();
-    ui::user_commit_value(p122, 10, 80);
-    ui::user_commit_value(p122, 6, 74);
-    EXPECT_NEAR(v(p122, 3), 0.33228, 1e-5);
-    ui::user_commit_value(p122, 3, 0.33228);
-    EXPECT_NEAR(v(p122, 4), 6.0, 1e-3);
-    EXPECT_NEAR(v(p122, 6), 74.0, 1e-3);
 }

@@ -191,6 +191,38 @@ TEST_F(ProcessTest, OpenDocument) {
   EXPECT_EQ(open_document("", "/bin/true"), kErrorBadArgument);
 }
 
+// Children of this process that have ended and not been collected.
+int zombie_children() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == getpid() && state == 'Z')
+      ++n;
+  }
+  return n;
+}
+
+// A viewer or a second instance ends on its own, long before or after us; nothing of
+// it may stay behind in the process table.
+TEST_F(ProcessTest, DetachedProgramsLeaveNoZombie) {
+  ASSERT_EQ(zombie_children(), 0);
+  write("QEX_manual.pdf", "%PDF-1.4\n");
+  EXPECT_EQ(open_document(path("QEX_manual.pdf"), "/bin/true"), 0);
+  EXPECT_EQ(start_detached({"/bin/true"}), 0);
+  EXPECT_EQ(start_detached({"true"}), 0);  // looked up in PATH
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(zombie_children(), 0);
+  EXPECT_EQ(start_detached({path("no_such_program")}), kErrorCannotStart);
+  EXPECT_EQ(start_detached({}), kErrorBadArgument);
+  EXPECT_EQ(zombie_children(), 0);
+}
+
 TEST_F(ProcessTest, OpenDocumentWithBlanksInThePath) {
   fs::create_directory(dir_ / "Program Files");
   write("Program Files/QEX manual.pdf", "%PDF-1.4\n");

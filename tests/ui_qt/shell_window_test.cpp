@@ -14,9 +14,16 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +88,11 @@ class ShellWindowTest : public ::testing::Test {
         ASSERT_TRUE(pm.save(QString::fromStdString(path), "PNG")) << path;
         EXPECT_GT(fs::file_size(path), 10000u) << path;
     }
+    static std::string read_text(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    void expect_exit_ends_the_loop(const std::function<void()>& request);
     void type_into(int panel, int control, const QString& text) {
         auto* le = qobject_cast<QLineEdit*>(view.control_widget(panel, control));
         ASSERT_NE(le, nullptr) << control;
@@ -201,11 +213,55 @@ TEST_F(ShellWindowTest, ToolPanelsComeToTheFront) {
     shoot("about.png");
 }
 
-TEST_F(ShellWindowTest, ClosingTheMainWindowWritesTheSettingsFile) {
+// Runs the event loop until it ends (or a few seconds have passed) after `request`
+// has asked the program to end from inside the loop. The loop must end at once, with
+// the settings file written exactly once.
+void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& request) {
     start();
+    const fs::path settings = dir / "pictures" / "part.ico";
+    bool timed_out = false;
+    QTimer::singleShot(0, [&] { request(); });
+    QTimer::singleShot(3000, [&] {
+        timed_out = true;
+        QCoreApplication::exit(1);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    view.run_loop();
+    EXPECT_FALSE(timed_out) << "the event loop did not end";
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(fs::exists(settings));
+    EXPECT_EQ(read_text(settings), "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+    // Each write replaces the file: a second write would give it a new inode.
+    struct stat first {};
+    ASSERT_EQ(::stat(settings.c_str(), &first), 0);
     main_window()->close();
+    ui::user_menu(menu_bar, 14);
     settle();
-    EXPECT_TRUE(fs::exists(dir / "pictures" / "part.ico"));
+    struct stat again {};
+    ASSERT_EQ(::stat(settings.c_str(), &again), 0);
+    EXPECT_EQ(first.st_ino, again.st_ino) << "the settings file was written again";
+    for (auto& e : fs::directory_iterator(dir / "pictures"))
+        EXPECT_EQ(e.path().filename(), "part.ico");  // no temporary file left behind
+}
+
+TEST_F(ShellWindowTest, ClosingTheMainWindowEndsTheProgram) {
+    expect_exit_ends_the_loop([&] { main_window()->close(); });
+}
+
+TEST_F(ShellWindowTest, FileExitEndsTheProgram) {
+    expect_exit_ends_the_loop([&] {
+        QAction* exit_action = nullptr;
+        for (QAction* a : main_window()->findChildren<QAction*>())
+            if (a->text().remove('&') == "Exit") exit_action = a;
+        ASSERT_NE(exit_action, nullptr);
+        exit_action->trigger();
+    });
+}
+
+TEST_F(ShellWindowTest, TerminationSignalEndsTheProgramLikeTheCloseBox) {
+    view.close_on_termination_signals();
+    expect_exit_ends_the_loop([] { ::raise(SIGTERM); });
 }
 
 TEST_F(ShellWindowTest, WideningTheMainWindowMarksTheLargeScreen) {

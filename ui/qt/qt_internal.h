@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class QSocketNotifier;
 class QWidget;
 
 namespace ui::qt {
@@ -82,6 +83,9 @@ class ViewImpl : public QObject {
     bool applying = false;  // writing program values into widgets
     QPointer<QWidget> stdout_win;
     QPlainTextEdit* stdout_edit = nullptr;
+    QSocketNotifier* signal_notifier = nullptr;  // set while termination signals are caught
+
+    void termination_requested();
 
     void schedule();
     void flush();

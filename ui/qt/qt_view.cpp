@@ -25,6 +25,14 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 namespace ui::qt {
@@ -80,7 +88,59 @@ ViewImpl::ViewImpl(QtView* o) : owner(o) {
     qApp->installEventFilter(this);
 }
 
+namespace {
+// A signal handler may only write a byte; the event loop reads it and acts.
+int g_signal_pipe[2] = {-1, -1};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction g_old_actions[3];
+
+void on_termination_signal(int) {
+    int saved = errno;
+    char c = 1;
+    if (g_signal_pipe[1] >= 0) {
+        ssize_t r = ::write(g_signal_pipe[1], &c, 1);
+        (void)r;
+    }
+    errno = saved;
+}
+}  // namespace
+
+void ViewImpl::termination_requested() {
+    char buf[16];
+    while (::read(g_signal_pipe[0], buf, sizeof buf) > 0) {
+    }
+    // The main window is the first top-level panel; its close box ends the program.
+    for (int h : ui::panels()) {
+        if (ui::panel_parent(h) != 0) continue;
+        if (!ui::panel_callback_name(h).empty()) {
+            ui::user_panel_event(h, EVENT_CLOSE);
+            return;
+        }
+        break;
+    }
+    QCoreApplication::exit(0);
+}
+
+void QtView::close_on_termination_signals() {
+    if (d_->signal_notifier || g_signal_pipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signal_pipe) != 0) return;
+    d_->signal_notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read);
+    QObject::connect(d_->signal_notifier, &QSocketNotifier::activated, d_.get(), [impl = d_.get()] { impl->termination_requested(); });
+    struct sigaction sa {};
+    sa.sa_handler = &on_termination_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &sa, &g_old_actions[i]);
+}
+
 ViewImpl::~ViewImpl() {
+    if (signal_notifier) {
+        delete signal_notifier;
+        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_old_actions[i], nullptr);
+        ::close(g_signal_pipe[0]);
+        ::close(g_signal_pipe[1]);
+        g_signal_pipe[0] = g_signal_pipe[1] = -1;
+    }
     if (qApp) qApp->removeEventFilter(this);
     for (auto& [h, pw] : panels)
         if (pw.top_level && pw.outer) delete pw.outer.data();
@@ -571,7 +631,9 @@ void QtView::run_loop() {
     QApplication::exec();
 }
 
-void QtView::quit_loop() { QApplication::quit(); }
+// Leaves the event loop directly. QApplication::quit() would first ask every window
+// to close, and the main window answers a close request by asking to quit again.
+void QtView::quit_loop() { QCoreApplication::exit(0); }
 
 void QtView::process_events() {
     flush();

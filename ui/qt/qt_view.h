@@ -49,6 +49,10 @@ class QtView : public View {
     QWidget* control_widget(int panel, int control) const;
     // The standard-output window (created on first use).
     QWidget* stdout_window() const;
+    // From now on SIGTERM, SIGINT and SIGHUP (the desktop session ending, a kill, Ctrl+C
+    // in a terminal) close the main window as its close box does, on the event loop.
+    // The previous handlers come back when the view goes.
+    void close_on_termination_signals();
 
   private:
     std::unique_ptr<ViewImpl> d_;

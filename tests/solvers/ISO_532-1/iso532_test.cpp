@@ -38,13 +38,20 @@ ThirdLevels single_band(int band, double level) {
     return t;
 }
 
+// ISO 532-1:2017, Annex B, test signal 1: one-third-octave levels from 25 Hz.
+ThirdLevels annex_signal_1() {
+    return {-60, -60, 78, 79, 89, 72, 80, 89, 75, 87, 85, 79, 86, 80,
+            71,  70,  72, 71, 72, 74, 69, 65, 67, 77, 68, 58, 45, 30};
+}
+
 ThirdLevels flat(double level) {
     ThirdLevels t;
     t.fill(level);
     return t;
 }
 
-double sone(const ThirdLevels& t, Field f = Field::free) { return iso532::stationary_loudness(t, f).sone; }
+// The method's loudness before it is rounded for the report.
+double sone(const ThirdLevels& t, Field f = Field::free) { return iso532::total_loudness(iso532::main_loudness(t, f)); }
 
 // The level file exactly as the loudness calculator writes it.
 std::string caller_file(const ThirdLevels& t) {
@@ -121,17 +128,43 @@ protected:
 
 // --- The method against independent values ----------------------------------
 
-TEST(iso532Method, OneKilohertzBandAt40dBIsOneSoneAndFortyPhon) {
-    const auto r = iso532::stationary_loudness(single_band(k1k, 40.0), Field::free);
-    EXPECT_NEAR(r.sone, 1.0, 0.05);
-    EXPECT_NEAR(r.phon, 40.0, 0.8);
+TEST(iso532Method, TestSignalOneOfTheStandard) {
+    // ISO 532-1:2017, Annex B, test signal 1 (free field): N = 83.296 sone,
+    // LN = 103.8 phon.
+    const auto t = annex_signal_1();
+    const double raw = iso532::total_loudness(iso532::main_loudness(t, Field::free));
+    EXPECT_NEAR(raw, 83.296, 0.001 * 83.296);
+    const auto r = iso532::stationary_loudness(t, Field::free);
+    EXPECT_NEAR(r.sone, 83.296, 0.001 * 83.296);
+    EXPECT_DOUBLE_EQ(r.phon, 103.8);
 }
 
-TEST(iso532Method, OneKilohertzBandFollowsTheSoneScale) {
-    // Sone scale at 1 kHz: loudness doubles for every 10 dB above 40 dB.
-    for (double level : {50.0, 60.0, 70.0, 80.0, 90.0, 100.0}) {
-        const double expected = std::pow(2.0, (level - 40.0) / 10.0);
-        EXPECT_NEAR(sone(single_band(k1k, level)) / expected, 1.0, 0.06) << level << " dB";
+TEST(iso532Method, ReportedValuesAreRoundedAsTheStandardReportsThem) {
+    // N to three decimals up to 16 sone and to two above; LN to 0.1 phon.
+    struct Case {
+        double raw, rounded;
+    } sone_cases[] = {{0.12345, 0.123}, {3.4567, 3.457}, {15.9996, 16.0}, {16.0004, 16.0},
+                      {16.016, 16.02},  {83.2951, 83.3}, {250.444, 250.44}};
+    for (const auto& c : sone_cases) EXPECT_DOUBLE_EQ(iso532::rounded_loudness(c.raw), c.rounded) << c.raw;
+    struct LevelCase {
+        double raw, rounded;
+    } phon_cases[] = {{103.8038, 103.8}, {2.76, 2.8}, {39.96, 40.0}, {58.04, 58.0}};
+    for (const auto& c : phon_cases) EXPECT_DOUBLE_EQ(iso532::rounded_level(c.raw), c.rounded) << c.raw;
+
+    // The reported pair: LN from the rounded N, both rounded.
+    auto t = single_band(k1k, 72.0);
+    const auto r = iso532::stationary_loudness(t, Field::free);
+    const double raw = iso532::total_loudness(iso532::main_loudness(t, Field::free));
+    EXPECT_DOUBLE_EQ(r.sone, iso532::rounded_loudness(raw));
+    EXPECT_DOUBLE_EQ(r.phon, iso532::rounded_level(40.0 + 33.22 * std::log10(r.sone)));
+}
+
+TEST(iso532Method, OneKilohertzBandRoughlyDoublesPerTenDecibels) {
+    // The sone scale at 1 kHz doubles loudness for every 10 dB; the method
+    // follows it closely in the middle of the level range.
+    for (double level : {60.0, 70.0, 80.0, 90.0, 100.0}) {
+        const double ratio = sone(single_band(k1k, level + 10.0)) / sone(single_band(k1k, level));
+        EXPECT_NEAR(ratio, 2.0, 0.06) << level << " dB";
     }
 }
 
@@ -306,27 +339,30 @@ TEST(iso532Output, ExactFormatOfLoudnessCsv) {
     EXPECT_EQ(text,
               "ISO 532-1:2017 stationary loudness from one-third-octave levels, free field\n"
               "Quantity;N (sone);LN (phon)\n"
-              "Total loudness;1.000;40.00\n");
-    EXPECT_NE(iso532::format_result({63.5419, 99.93}, Field::diffuse).find("diffuse field\n"), std::string::npos);
-    EXPECT_NE(iso532::format_result({63.5419, 99.926}, Field::diffuse).find("\nTotal loudness;63.542;99.93\n"),
+              "Total loudness;1.000;40.0\n");
+    EXPECT_NE(iso532::format_result({63.54, 99.9}, Field::diffuse).find("diffuse field\n"), std::string::npos);
+    // Above 16 sone N carries two decimals, as it is rounded.
+    EXPECT_NE(iso532::format_result({83.3, 103.8}, Field::free).find("\nTotal loudness;83.30;103.8\n"),
+              std::string::npos);
+    EXPECT_NE(iso532::format_result({15.999, 80.0}, Field::free).find("\nTotal loudness;15.999;80.0\n"),
               std::string::npos);
 }
 
 TEST_F(iso532Program, CallerReadsTheResultOfAFreeAndADiffuseFieldRun) {
-    const auto t = single_band(k1k, 40.0);
+    const auto t = annex_signal_1();
     put(dir_ / "QexLoudSPL.txt", caller_file(t));
     for (Field f : {Field::free, Field::diffuse}) {
         ASSERT_EQ(run({"Stationary_Levels", f == Field::free ? "F" : "D", "QexLoudSPL.txt"}), 0);
         float n = 0, ln = 0;
         ASSERT_TRUE(caller_parse(dir_ / "Loudness.csv", n, ln)) << slurp(dir_ / "Loudness.csv");
-        const auto expected = iso532::stationary_loudness(t, f);
-        EXPECT_NEAR(n, expected.sone, 0.0006);
-        EXPECT_NEAR(ln, expected.phon, 0.006);
         if (f == Field::free) {
-            EXPECT_NEAR(n, 1.0, 0.05);
-            EXPECT_NEAR(ln, 40.0, 0.8);
+            EXPECT_FLOAT_EQ(n, 83.30f);
+            EXPECT_FLOAT_EQ(ln, 103.8f);
         } else {
-            EXPECT_GT(n, 1.1);  // 3 dB more at 1 kHz in a diffuse field
+            const auto expected = iso532::stationary_loudness(t, f);
+            EXPECT_FLOAT_EQ(n, static_cast<float>(expected.sone));
+            EXPECT_FLOAT_EQ(ln, static_cast<float>(expected.phon));
+            EXPECT_GT(n, 83.30f);  // the diffuse-field correction is positive from 1.25 kHz up
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "Loudness.csv.tmp"));
@@ -393,14 +429,12 @@ int start_program(const fs::path& dir, const std::vector<std::string>& args) {
 }  // namespace
 
 TEST_F(iso532Program, BuiltProgramRunsInItsWorkingDirectory) {
-    auto t = flat(-100.0);
-    t[k1k] = 80.0;
-    put(dir_ / "QexLoudSPL.txt", caller_file(t));
+    put(dir_ / "QexLoudSPL.txt", caller_file(annex_signal_1()));
     ASSERT_EQ(start_program(dir_, {"Stationary_Levels", "F", "QexLoudSPL.txt"}), 0) << slurp(dir_ / "stderr.txt");
     float n = 0, ln = 0;
     ASSERT_TRUE(caller_parse(dir_ / "Loudness.csv", n, ln));
-    EXPECT_NEAR(n, 16.0, 1.0);
-    EXPECT_NEAR(ln, 80.0, 1.0);
+    EXPECT_FLOAT_EQ(n, 83.30f);
+    EXPECT_FLOAT_EQ(ln, 103.8f);
     EXPECT_TRUE(slurp(dir_ / "stderr.txt").empty());
 
     fs::remove(dir_ / "QexLoudSPL.txt");

@@ -1,0 +1,663 @@
+#include "case_runner.h"
+
+#include "app/shell/catalogue.h"
+#include "app/shell/shell.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace qex_case {
+namespace {
+
+// The driver of a case: message boxes in the order shown, and every dialog that found
+// no scripted answer (a case says what the user answers; silence is a failure).
+class CaseDriver : public ui::testing::Driver {
+  public:
+    std::vector<ui::testing::MessageRecord> shown;
+    size_t consumed = 0;
+    std::vector<std::string> unanswered;
+
+    void message(const std::string& title, const std::string& text) override {
+        Driver::message(title, text);
+        shown.push_back({title, text});
+    }
+    int confirm(const std::string& title, const std::string& text) override {
+        if (confirm_answers.empty()) unanswered.push_back("confirm dialog \"" + title + "\": \"" + text + "\"");
+        return Driver::confirm(title, text);
+    }
+    int select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
+                    const std::string& title, bool save, std::string& path) override {
+        if (file_answers.empty()) unanswered.push_back("file dialog \"" + title + "\"");
+        return Driver::select_file(dir, default_name, filter, title, save, path);
+    }
+};
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into words; "..." is one word (\" and \\ escape inside); # outside
+// quotes starts a comment. Returns false on an unterminated string.
+bool tokenize(const std::string& line, std::vector<Token>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        char ch = line[i];
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            ++i;
+        } else if (ch == '#') {
+            break;
+        } else if (ch == '"') {
+            Token t{"", true};
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    t.text += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    t.text += line[i++];
+                }
+            }
+            if (!closed) return false;
+            out.push_back(t);
+        } else {
+            Token t;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+            out.push_back(t);
+        }
+    }
+    return true;
+}
+
+bool parse_double(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && errno != ERANGE;
+}
+
+bool parse_int(const std::string& s, int& v) {
+    double d = 0;
+    if (!parse_double(s, d) || d != std::floor(d) || std::fabs(d) > 1e9) return false;
+    v = static_cast<int>(d);
+    return true;
+}
+
+// Half a unit of the last decimal written in `s` ("86.98" -> 0.005, "87" -> 0.5, "1e-3" -> 5e-4).
+double written_half_unit(const std::string& s) {
+    std::string mant = s, exp;
+    size_t e = s.find_first_of("eE");
+    if (e != std::string::npos) {
+        mant = s.substr(0, e);
+        exp = s.substr(e + 1);
+    }
+    int decimals = 0;
+    size_t dot = mant.find('.');
+    if (dot != std::string::npos) decimals = static_cast<int>(mant.size() - dot - 1);
+    int ex = exp.empty() ? 0 : std::atoi(exp.c_str());
+    return 0.5 * std::pow(10.0, ex - decimals);
+}
+
+std::string fmt(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.10g", v);
+    return b;
+}
+
+const char* kind_name(ui::Kind k) {
+    switch (k) {
+    case ui::Kind::Numeric: return "numeric";
+    case ui::Kind::String: return "string";
+    case ui::Kind::Ring: return "ring";
+    case ui::Kind::List: return "list";
+    case ui::Kind::Binary: return "binary switch";
+    case ui::Kind::TextBox: return "text box";
+    case ui::Kind::Table: return "table";
+    case ui::Kind::Picture: return "picture";
+    case ui::Kind::Graph: return "graph";
+    case ui::Kind::Command: return "command button";
+    case ui::Kind::Tab: return "tab";
+    case ui::Kind::Decoration: return "decoration";
+    case ui::Kind::TextMessage: return "text message";
+    }
+    return "control";
+}
+
+class Runner {
+  public:
+    Runner(std::string name, std::string case_dir, std::string dist)
+        : name_(std::move(name)), case_dir_(std::move(case_dir)), dist_(std::move(dist)) {}
+
+    Outcome run(const std::string& text) {
+        if (!setup()) {
+            teardown();
+            return out_;
+        }
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            ++line_no_;
+            std::vector<Token> t;
+            if (!tokenize(line, t)) {
+                fail("a string without its closing quote");
+                continue;
+            }
+            if (t.empty()) continue;
+            size_t errors_before = drv_.errors.size();
+            size_t unanswered_before = drv_.unanswered.size();
+            execute(t);
+            for (size_t i = errors_before; i < drv_.errors.size(); ++i) fail("a panel-layer call failed: " + drv_.errors[i]);
+            for (size_t i = unanswered_before; i < drv_.unanswered.size(); ++i)
+                fail("a " + drv_.unanswered[i] + " with no answer queued (use answer / answer-file)");
+        }
+        ++line_no_;
+        for (size_t i = drv_.consumed; i < drv_.shown.size(); ++i)
+            mismatch("no message box", "\"" + drv_.shown[i].title + "\": \"" + drv_.shown[i].text + "\" (end of file)");
+        teardown();
+        return out_;
+    }
+
+  private:
+    std::string name_, case_dir_, dist_;
+    fs::path dir_, old_cwd_;
+    CaseDriver drv_;
+    Outcome out_;
+    int line_no_ = 0;
+
+    void fail(const std::string& what) {
+        out_.failures.push_back(name_ + ":" + std::to_string(line_no_) + ": " + what);
+    }
+    void mismatch(const std::string& expected, const std::string& got) {
+        fail("expected " + expected + ", got " + got);
+    }
+
+    bool setup() {
+        static int counter = 0;
+        old_cwd_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("qex6_case_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_ / "pictures");
+        fs::create_directories(dir_ / "help");
+        fs::create_directories(dir_ / "projects");
+        fs::path dist(dist_);
+        fs::copy_file(dist / "qex6.uir", dir_ / "qex6.uir", ec);
+        if (ec) {
+            fail("cannot copy the resource file from " + dist_ + ": " + ec.message());
+            return false;
+        }
+        for (const char* sub : {"pictures", "help", "help3"})
+            if (fs::is_directory(dist / sub))
+                fs::copy(dist / sub, dir_ / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        fs::remove(dir_ / "pictures" / "part.ico", ec);  // first-start settings
+        if (fs::is_directory(dist / "functions")) fs::create_directory_symlink(dist / "functions", dir_ / "functions", ec);
+        shell_reset();
+        std::string err = ui::load_resource_file((dir_ / "qex6.uir").string());
+        if (!err.empty()) {
+            fail("the resource file does not load: " + err);
+            return false;
+        }
+        register_modules();
+        if (qex_start(dir_.string()) != 0) {
+            fail("the shell did not start");
+            return false;
+        }
+        drv_.consumed = drv_.shown.size();  // start-up is not the case's business
+        drv_.errors.clear();
+        return true;
+    }
+
+    void teardown() {
+        ui::reset_panels();
+        std::error_code ec;
+        fs::current_path(old_cwd_, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    // ---- addressing ------------------------------------------------------------------
+    bool panel_arg(const Token& t, int& panel) {
+        int res = 0;
+        if (!parse_int(t.text, res)) {
+            fail("a panel resource number, got \"" + t.text + "\"");
+            return false;
+        }
+        panel = ui::testing::Driver::panel_of(res);
+        if (panel <= 0) {
+            fail("panel " + t.text + " is not loaded");
+            return false;
+        }
+        return true;
+    }
+    bool control_arg(const Token& tp, const Token& tc, int& panel, int& control, ui::Kind& kind) {
+        if (!panel_arg(tp, panel)) return false;
+        if (!parse_int(tc.text, control)) {
+            fail("a control number, got \"" + tc.text + "\"");
+            return false;
+        }
+        if (!ui::control_exists(panel, control)) {
+            fail("panel " + tp.text + " has no control " + tc.text);
+            return false;
+        }
+        ui::control_kind(panel, control, kind);
+        return true;
+    }
+    bool number_arg(const Token& t, double& v, const char* what) {
+        if (!parse_double(t.text, v)) {
+            fail(std::string("a number for ") + what + ", got \"" + t.text + "\"");
+            return false;
+        }
+        return true;
+    }
+    std::string where(const std::vector<Token>& t, size_t n) const {
+        std::string s;
+        for (size_t i = 1; i <= n && i < t.size(); ++i) s += (i > 1 ? " " : "") + t[i].text;
+        return s;
+    }
+
+    // Tolerance of a numeric control: half a unit of the last decimal it shows.
+    double shown_half_unit(int panel, int control, double value) {
+        int precision = 3, scientific = 0;
+        ui::get_attr(panel, control, ui::Attr::Precision, precision);
+        ui::get_attr(panel, control, ui::Attr::Scientific, scientific);
+        ui::Kind k;
+        ui::control_kind(panel, control, k);
+        if (k == ui::Kind::Ring || k == ui::Kind::List || k == ui::Kind::Binary) return 1e-9;
+        if (scientific && value != 0 && std::isfinite(value))
+            return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(value))) - precision);
+        return 0.5 * std::pow(10.0, -precision);
+    }
+
+    // ---- commands --------------------------------------------------------------------
+    void execute(const std::vector<Token>& t) {
+        using Fn = void (Runner::*)(const std::vector<Token>&);
+        struct Cmd {
+            size_t min_args, max_args;
+            Fn fn;
+        };
+        static const std::map<std::string, Cmd> kCommands = {
+            {"open", {1, 1, &Runner::cmd_open}},
+            {"set", {3, 3, &Runner::cmd_set}},
+            {"pick", {3, 3, &Runner::cmd_pick}},
+            {"click", {2, 2, &Runner::cmd_click}},
+            {"dblclick", {2, 2, &Runner::cmd_dblclick}},
+            {"cell", {5, 5, &Runner::cmd_cell}},
+            {"run", {0, 0, &Runner::cmd_run}},
+            {"answer", {1, 1, &Runner::cmd_answer}},
+            {"answer-file", {1, 1, &Runner::cmd_answer_file}},
+            {"menu", {1, 1, &Runner::cmd_menu}},
+            {"expect", {3, 4, &Runner::cmd_expect}},
+            {"expect-text", {3, 3, &Runner::cmd_expect_text}},
+            {"expect-cell", {5, 6, &Runner::cmd_expect_cell}},
+            {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
+            {"expect-point", {5, 6, &Runner::cmd_expect_point}},
+            {"expect-message", {1, 2, &Runner::cmd_expect_message}},
+            {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
+            {"print", {2, 2, &Runner::cmd_print}},
+            {"print-plots", {2, 2, &Runner::cmd_print_plots}},
+        };
+        auto it = kCommands.find(t[0].text);
+        if (t[0].quoted || it == kCommands.end()) {
+            fail("unknown command \"" + t[0].text + "\"");
+            return;
+        }
+        size_t n = t.size() - 1;
+        if (n < it->second.min_args || n > it->second.max_args) {
+            std::string want = std::to_string(it->second.min_args);
+            if (it->second.max_args != it->second.min_args) want += " to " + std::to_string(it->second.max_args);
+            fail(t[0].text + " takes " + want + " arguments, got " + std::to_string(n));
+            return;
+        }
+        (this->*it->second.fn)(t);
+    }
+
+    void cmd_open(const std::vector<Token>& a) {
+        int n = 0;
+        const CatalogueRow* row = parse_int(a[1].text, n) ? catalogue_row(n) : nullptr;
+        if (!row) {
+            fail("a calculator of the catalogue, got \"" + a[1].text + "\"");
+            return;
+        }
+        const PartRow* part = part_row(row->part);
+        ui::user_menu(menu_bar, part->menu_item);
+        if (cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
+        if (cur_part != row->part || cur_calculator != n)
+            mismatch("calculator " + a[1].text + " open", "calculator " + std::to_string(cur_calculator) + " of part " +
+                                                             std::to_string(cur_part));
+    }
+
+    void cmd_set(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        const std::string& value = a[3].text;
+        double v = 0;
+        switch (kind) {
+        case ui::Kind::String:
+        case ui::Kind::TextBox:
+            ui::user_commit_text(panel, control, value);
+            return;
+        case ui::Kind::Numeric:
+            if (number_arg(a[3], v, "set")) ui::user_commit_value(panel, control, v);
+            return;
+        case ui::Kind::Binary:
+            if (!number_arg(a[3], v, "set")) return;
+            if (v != 0 && v != 1) {
+                fail("0 or 1 for a binary switch, got \"" + value + "\"");
+                return;
+            }
+            ui::user_commit_value(panel, control, v);
+            return;
+        case ui::Kind::Ring:
+        case ui::Kind::List: {
+            if (!number_arg(a[3], v, "set")) return;
+            int n = 0;
+            ui::num_items(panel, control, n);
+            for (int i = 0; i < n; ++i) {
+                double iv = 0;
+                ui::get_item_value(panel, control, i, iv);
+                if (std::fabs(iv - v) <= 1e-9 * std::max(1.0, std::fabs(v))) {
+                    ui::user_select_index(panel, control, i);
+                    return;
+                }
+            }
+            fail("control " + where(a, 2) + " has no item of value " + value);
+            return;
+        }
+        default:
+            fail("set on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+        }
+    }
+
+    void cmd_pick(const std::vector<Token>& a) {
+        int panel = 0, control = 0, index = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Ring && kind != ui::Kind::List) {
+            fail("pick on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        int n = 0;
+        ui::num_items(panel, control, n);
+        if (!parse_int(a[3].text, index) || index < 0 || index >= n) {
+            fail("an item index from 0 to " + std::to_string(n - 1) + ", got \"" + a[3].text + "\"");
+            return;
+        }
+        ui::user_select_index(panel, control, index);
+    }
+
+    void cmd_run(const std::vector<Token>&) { ui::user_click(main_panel, 6); }
+    void cmd_dblclick(const std::vector<Token>& a) { click(a, true); }
+    void cmd_click(const std::vector<Token>& a) { click(a, false); }
+    void click(const std::vector<Token>& a, bool twice) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (twice) {
+            ui::user_double_click(panel, control);
+        } else if (kind == ui::Kind::Binary) {
+            int on = 0;
+            ui::get_value(panel, control, on);
+            ui::user_commit_value(panel, control, on == 1 ? 0 : 1);
+        } else {
+            ui::user_click(panel, control);
+        }
+    }
+
+    void cmd_cell(const std::vector<Token>& a) {
+        int panel = 0, control = 0, row = 0, col = 0;
+        ui::Kind kind;
+        double v = 0;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Table) {
+            fail("cell on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        if (!cell_arg(a[3], a[4], panel, control, row, col) || !number_arg(a[5], v, "cell")) return;
+        ui::user_commit_cell(panel, control, row, col, v);
+    }
+
+    bool cell_arg(const Token& tr, const Token& tc, int panel, int control, int& row, int& col) {
+        int rows = 0, cols = 0;
+        ui::get_table_size(panel, control, rows, cols);
+        if (!parse_int(tr.text, row) || !parse_int(tc.text, col) || row < 1 || row > rows || col < 1 || col > cols) {
+            fail("a cell within " + std::to_string(rows) + " rows and " + std::to_string(cols) +
+                 " columns (from 1), got " + tr.text + " " + tc.text);
+            return false;
+        }
+        return true;
+    }
+
+    void cmd_answer(const std::vector<Token>& a) {
+        if (a[1].text == "yes")
+            drv_.confirm_answers.push_back(1);
+        else if (a[1].text == "no")
+            drv_.confirm_answers.push_back(0);
+        else
+            fail("answer yes or no, got \"" + a[1].text + "\"");
+    }
+
+    // A relative path names a file beside the case file when one is there, else a file
+    // in the program directory (where the program writes what the case saves).
+    void cmd_answer_file(const std::vector<Token>& a) {
+        if (a[1].text.empty()) {
+            drv_.file_answers.push_back({ui::FILE_NONE, ""});
+            return;
+        }
+        fs::path p(a[1].text);
+        if (p.is_relative()) {
+            fs::path beside = fs::path(case_dir_) / p;
+            p = fs::exists(beside) ? beside : dir_ / p;
+        }
+        drv_.file_answers.push_back({fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()});
+    }
+
+    void cmd_menu(const std::vector<Token>& a) {
+        int item = 0;
+        if (!parse_int(a[1].text, item) || !ui::menu_item_exists(menu_bar, item)) {
+            fail("an item of the main window's menu bar, got \"" + a[1].text + "\"");
+            return;
+        }
+        ui::user_menu(menu_bar, item);
+    }
+
+    void cmd_expect(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        double want = 0, tol = -1, got = 0;
+        if (!control_arg(a[1], a[2], panel, control, kind) || !number_arg(a[3], want, "expect")) return;
+        if (a.size() > 4 && !number_arg(a[4], tol, "the tolerance")) return;
+        if (kind == ui::Kind::TextBox || kind == ui::Kind::Table || kind == ui::Kind::Graph ||
+            kind == ui::Kind::Picture) {
+            fail("expect on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        ui::get_value(panel, control, got);
+        if (tol < 0) tol = shown_half_unit(panel, control, got);
+        if (!(std::fabs(got - want) <= tol * (1 + 1e-9) || (std::isnan(want) && std::isnan(got)) ||
+              (std::isinf(want) && got == want)))
+            mismatch(where(a, 2) + " = " + a[3].text + " +- " + fmt(tol), fmt(got));
+    }
+
+    void cmd_expect_text(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        std::string got;
+        ui::get_value(panel, control, got);
+        const std::string& want = a[3].text;
+        if (got == want) return;
+        if (kind == ui::Kind::TextBox) {  // one line of a report box will do
+            int n = 0;
+            ui::num_text_lines(panel, control, n);
+            for (int i = 0; i < n; ++i) {
+                std::string line;
+                ui::get_text_line(panel, control, i, line);
+                if (line == want) return;
+            }
+            mismatch(where(a, 2) + " to hold the line \"" + want + "\"", "\"" + got + "\"");
+            return;
+        }
+        mismatch(where(a, 2) + " \"" + want + "\"", "\"" + got + "\"");
+    }
+
+    void cmd_expect_cell(const std::vector<Token>& a) {
+        int panel = 0, control = 0, row = 0, col = 0;
+        ui::Kind kind;
+        double want = 0, tol = -1, got = 0;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Table) {
+            fail("expect-cell on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        if (!cell_arg(a[3], a[4], panel, control, row, col) || !number_arg(a[5], want, "expect-cell")) return;
+        if (a.size() > 6 && !number_arg(a[6], tol, "the tolerance")) return;
+        ui::get_table_cell(panel, control, row, col, got);
+        if (tol < 0) {
+            int decimals = 3;
+            ui::get_table_cell_precision(panel, control, row, col, decimals);
+            tol = 0.5 * std::pow(10.0, -decimals);
+        }
+        if (!(std::fabs(got - want) <= tol * (1 + 1e-9)))
+            mismatch("cell " + where(a, 4) + " = " + a[5].text + " +- " + fmt(tol), fmt(got));
+    }
+
+    void cmd_expect_dimmed(const std::vector<Token>& a) {
+        int panel = 0, control = 0, want = 0, got = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (!parse_int(a[3].text, want) || (want != 0 && want != 1)) {
+            fail("0 or 1 for expect-dimmed, got \"" + a[3].text + "\"");
+            return;
+        }
+        ui::get_attr(panel, control, ui::Attr::Dimmed, got);
+        if ((got != 0) != (want != 0))
+            mismatch(where(a, 2) + (want ? " dimmed" : " not dimmed"), got ? "dimmed" : "not dimmed");
+    }
+
+    bool live_plots(const std::vector<Token>& a, int& panel, int& control, std::vector<ui::Plot>& plots) {
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return false;
+        if (kind != ui::Kind::Graph) {
+            fail("a graph, got a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return false;
+        }
+        ui::get_plots(panel, control, plots);
+        std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
+        return true;
+    }
+
+    void cmd_expect_point(const std::vector<Token>& a) {
+        int panel = 0, control = 0, k = 0;
+        double x = 0, y = 0, tol = -1;
+        std::vector<ui::Plot> plots;
+        if (!live_plots(a, panel, control, plots)) return;
+        if (!parse_int(a[3].text, k) || k < 1) {
+            fail("a plot number from 1, got \"" + a[3].text + "\"");
+            return;
+        }
+        if (!number_arg(a[4], x, "x") || !number_arg(a[5], y, "y")) return;
+        if (a.size() > 6 && !number_arg(a[6], tol, "the tolerance")) return;
+        if (tol < 0) tol = written_half_unit(a[5].text);
+        if (k > static_cast<int>(plots.size())) {
+            mismatch("plot " + a[3].text + " on graph " + where(a, 2), std::to_string(plots.size()) + " plots");
+            return;
+        }
+        const ui::Plot& p = plots[k - 1];
+        double xtol = std::max(1e-6 * std::fabs(x), 1e-9);
+        int best = -1;
+        for (size_t i = 0; i < p.x.size(); ++i)
+            if (std::fabs(p.x[i] - x) <= xtol && (best < 0 || std::fabs(p.x[i] - x) < std::fabs(p.x[best] - x)))
+                best = static_cast<int>(i);
+        if (best < 0) {
+            mismatch("a point at x = " + a[4].text + " on plot " + a[3].text, "none of its " +
+                                                                                 std::to_string(p.x.size()) + " points");
+            return;
+        }
+        if (!(std::fabs(p.y[best] - y) <= tol * (1 + 1e-9)))
+            mismatch("plot " + a[3].text + " at x = " + a[4].text + ": y = " + a[5].text + " +- " + fmt(tol),
+                     fmt(p.y[best]));
+    }
+
+    void cmd_expect_message(const std::vector<Token>& a) {
+        std::string want = "\"" + a[1].text + "\"" + (a.size() > 2 ? ": \"" + a[2].text + "\"" : "");
+        if (drv_.consumed >= drv_.shown.size()) {
+            mismatch("message box " + want, "none");
+            return;
+        }
+        const auto& m = drv_.shown[drv_.consumed++];
+        if (m.title != a[1].text || (a.size() > 2 && m.text != a[2].text))
+            mismatch("message box " + want, "\"" + m.title + "\": \"" + m.text + "\"");
+    }
+
+    void cmd_expect_no_message(const std::vector<Token>&) {
+        for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed) {
+            const auto& m = drv_.shown[drv_.consumed];
+            mismatch("no message box", "\"" + m.title + "\": \"" + m.text + "\"");
+        }
+    }
+
+    void cmd_print(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        std::string s;
+        if (kind == ui::Kind::Numeric) {
+            double v = 0;
+            ui::get_value(panel, control, v);
+            s = fmt(v);
+        } else {
+            ui::get_value(panel, control, s);
+        }
+        out_.printed += a[1].text + " " + a[2].text + " = " + s + "\n";
+    }
+
+    void cmd_print_plots(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        std::vector<ui::Plot> plots;
+        if (!live_plots(a, panel, control, plots)) return;
+        for (size_t k = 0; k < plots.size(); ++k) {
+            out_.printed += a[1].text + " " + a[2].text + " plot " + std::to_string(k + 1) + "\n";
+            for (size_t i = 0; i < plots[k].x.size(); ++i)
+                out_.printed += fmt(plots[k].x[i]) + " " + fmt(plots[k].y[i]) + "\n";
+        }
+    }
+};
+
+}  // namespace
+
+Outcome run_text(const std::string& name, const std::string& text, const std::string& case_dir,
+                 const std::string& dist_dir) {
+    Runner r(name, case_dir, dist_dir);
+    return r.run(text);
+}
+
+Outcome run_file(const std::string& path, const std::string& dist_dir) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return Outcome{{path + ":0: the case file cannot be read"}, ""};
+    std::ostringstream s;
+    s << f.rdbuf();
+    return run_text(path, s.str(), fs::path(path).parent_path().string(), dist_dir);
+}
+
+}  // namespace qex_case
