@@ -2,6 +2,7 @@
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/rooms/porous.h"
+#include "app/rooms/room.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -17,5 +18,7 @@ void register_modules() {
     register_fundamentals_basic_files();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_rooms_room();
+    register_rooms_room_files();
     register_equipment();
 }
