@@ -115,7 +115,11 @@ std::string parse_text(const std::string& text) {
                     c.input = get_or<std::string>(cj, "mode", "input") != "indicator";
                     c.dimmed = get_or<bool>(cj, "dimmed", false);
                     c.visible = get_or<bool>(cj, "visible", true);
-                    c.scientific = get_or<bool>(cj, "scientific", false);
+                    c.scientific = get_or<bool>(cj, "scientific", false) ? NOTATION_EXPONENT : NOTATION_FIXED;
+                    std::string format = get_or<std::string>(cj, "format", "");
+                    if (format == "general") c.scientific = NOTATION_GENERAL;
+                    else if (!format.empty())
+                        err << "panel " << p.id << " control " << c.id << ": unknown format \"" << format << "\"\n";
                     c.callback = get_or<std::string>(cj, "callback", "");
                     c.row = get_or<int>(cj, "row", 0);
                     c.col = get_or<int>(cj, "col", 0);

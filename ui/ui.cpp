@@ -519,7 +519,7 @@ int set_attr(int panel, int control, Attr a, int v) {
     case Attr::Precision: c->precision = std::clamp(v, 0, 15); break;
     case Attr::CtrlMode: c->input = v != 0; break;
     case Attr::TabStyle: c->tab_style = v; break;
-    case Attr::Scientific: c->scientific = v != 0; break;
+    case Attr::Scientific: c->scientific = v == NOTATION_GENERAL ? NOTATION_GENERAL : v != 0 ? NOTATION_EXPONENT : NOTATION_FIXED; break;
     case Attr::MinValue: c->min = v; break;
     case Attr::MaxValue: c->max = v; break;
     default: return fail(ERR_BAD_ATTRIBUTE, "set_attr", panel, control);

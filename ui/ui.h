@@ -77,9 +77,14 @@ enum class Attr {
     TabStyle,      // appearance flag of the part toolbar tabs
     Label,         // string
     MinValue, MaxValue,  // double
-    Scientific,    // int 0/1: display format
+    Scientific,    // int, a Notation: display format
     CursorOn,      // unused marker
 };
+
+// How a numeric control shows its value. Exponent and general notation count the
+// precision as the decimals of the mantissa (precision + 1 significant digits); general
+// notation uses fixed or exponent form, whichever is shorter ("format": "general").
+enum Notation { NOTATION_FIXED = 0, NOTATION_EXPONENT = 1, NOTATION_GENERAL = 2 };
 
 // ---- panel lifecycle -------------------------------------------------------------
 // Loads panel `resource` from the resource file as a child of `parent` (0 = top

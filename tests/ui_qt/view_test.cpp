@@ -172,6 +172,18 @@ TEST_F(ViewTest, NumbersShowTheirDecimalsAndNotation) {
     EXPECT_EQ(widget<QLineEdit>(1)->text(), "0");  // not "-0"
     EXPECT_EQ(widget<QLineEdit>(2)->text(), "0.020");
     EXPECT_FALSE(widget<QLineEdit>(2)->isReadOnly());
+    // General notation: the significant digits the value has, exponent form far from 1,
+    // and the whole text in view.
+    ui::set_attr(child, 2, ui::Attr::Scientific, ui::NOTATION_GENERAL);
+    ui::set_attr(child, 2, ui::Attr::Precision, 14);
+    for (auto [v, shown] : {std::pair{123456789.0, "123456789"}, {1e-6 / 3, "3.33333333333333e-07"},
+                            {0.1 + 0.2, "0.3"}, {-1e7, "-10000000"}, {-1e20, "-1e+20"}}) {
+        ui::set_value(child, 2, v);
+        settle();
+        auto* le = widget<QLineEdit>(2);
+        EXPECT_EQ(le->text(), shown);
+        EXPECT_LE(le->fontMetrics().horizontalAdvance(le->text()) + 8, le->width()) << shown;
+    }
 }
 
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
