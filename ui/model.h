@@ -58,6 +58,7 @@ struct PanelDef {
     std::vector<ControlDef> controls;
     std::vector<MenuItem> menubar;  // top-level menus
     bool has_menubar = false;
+    DialogInfo dialog;
 };
 
 struct Control {

@@ -87,6 +87,17 @@ static MenuItem* find_in(std::vector<MenuItem>& items, int id) {
 
 MenuItem* find_menu_item(MenuBar& bar, int item) { return find_in(bar.menus, item); }
 
+// True when the item or a menu that holds it is dimmed (a dimmed menu offers none of
+// its items, also not through their shortcut keys).
+static bool dimmed_on_path(const std::vector<MenuItem>& items, int id, bool above) {
+    for (auto& it : items) {
+        if (it.id == id) return above || it.dimmed;
+        if (!it.items.empty() && find_in(const_cast<std::vector<MenuItem>&>(it.items), id))
+            return dimmed_on_path(it.items, id, above || it.dimmed);
+    }
+    return above;
+}
+
 static bool erase_in(std::vector<MenuItem>& items, int id) {
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it->id == id) {
@@ -366,6 +377,11 @@ std::vector<int> controls(int panel) {
 std::string panel_callback_name(int panel) {
     Panel* p = find_panel(panel);
     return p && p->def ? p->def->callback : std::string();
+}
+
+DialogInfo panel_dialog(int panel) {
+    Panel* p = find_panel(panel);
+    return p && p->def ? p->def->dialog : DialogInfo{};
 }
 
 void reset_panels() {
@@ -1205,7 +1221,7 @@ int user_menu(int menu_bar, int item) {
     MenuBar* bar = find_menu_bar(menu_bar);
     MenuItem* it = bar ? find_menu_item(*bar, item) : nullptr;
     if (!it) return fail(ERR_BAD_MENU, "user_menu", menu_bar, item);
-    if (it->dimmed) return OK;
+    if (dimmed_on_path(bar->menus, item, false)) return OK;
     int panel = bar->panel;
     if (it->callback) it->callback(menu_bar, item, nullptr, panel);
     return OK;
