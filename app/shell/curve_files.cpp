@@ -237,8 +237,7 @@ void equipment(FILE *f) {
     }
     std::fputs("\n the saved curves \n", f);
     for (int r = rows_in_use() - 1; r >= 0; --r) {
-        int m = ring(calculator_panel, 78);
-        if (m == 1 || m == 6 || m == 8 || m == 19)
+        if (figure_history.hist_is_third[r] == 1)
             third_lines(f, r, "\t%5.1f\t\t%5.1f\n");
         else
             octave_lines(f, r, "\t%5.1f\t\t%5.1f\n");

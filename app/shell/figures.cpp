@@ -14,7 +14,6 @@ FigureHistory figure_history;
 
 float x_f_vib[121] = {}, x_f_vib_f0[121] = {}, tf_log_vib[121] = {};
 float curve_tf_log_vib[kHistoryRows][121] = {};
-int spl_draw_which = 1;
 float est_rows[5][9] = {};
 float cnossos_spectra[7][8][3] = {};
 float cnossos_total[8] = {};
@@ -72,6 +71,7 @@ int history_plot(int panel, int graph, const float *x, const float *y, int n) {
     H.last_panel = panel;
     H.last_graph = graph;
     if (H.fig_count >= 0 && H.fig_count < kHistoryRows) {
+        H.hist_is_third[H.fig_count] = 0;
         H.plot_ids[H.fig_count] = h;
         H.plot_panel[H.fig_count] = panel;
         H.plot_graph[H.fig_count] = graph;
@@ -198,7 +198,8 @@ void part4_lookup() {
 }
 
 enum class Freq { X, Third, Reactive, Part4 };
-enum class Level { Y, ThirdSnap, OctSnap, ThirdThenOct, Curve };
+// OctOfThird: an octave curve whose nine values stand in res_third[0..8].
+enum class Level { Y, ThirdSnap, OctSnap, OctOfThird, ThirdThenOct, Curve };
 
 // One readout group: frequency and level of the cursor of `graph`.
 void readout(int panel, int graph, int box, Freq fmode, int fctl, Level lmode, int lctl,
@@ -240,6 +241,9 @@ void readout(int panel, int graph, int box, Freq fmode, int fctl, Level lmode, i
     case Level::OctSnap:
         level = snap(y, res_oct[o], tol);
         break;
+    case Level::OctOfThird:
+        level = snap(y, res_third[o], tol);
+        break;
     case Level::ThirdThenOct:
         level = std::fabs(y - res_third[i]) < tol ? res_third[i] : snap(y, res_oct[o], tol);
         break;
@@ -267,15 +271,12 @@ void readout_61() {
     show(p, 6, tf_log_vib[k]);
 }
 
-// Calculator 71: one-third-octave curves for some equipment types, octaves otherwise.
+// Calculator 71: the newest kept curve says whether it holds octaves or one-third octaves.
 void readout_71() {
     int p = calculator_panel;
-    int m = 0;
-    if (has(p, 78))
-        ui::get_value(p, 78, m);
-    int w = spl_draw_which;
-    bool third = m == 6 || (m == 8 && (w == 1 || w == 3)) || (m == 9 && w != 2);
-    readout(p, 80, 25, Freq::Third, 4, third ? Level::ThirdSnap : Level::OctSnap, 3);
+    int newest = std::clamp(H.fig_count, 0, kHistoryRows) - 1;
+    bool third = newest >= 0 && H.hist_is_third[newest] == 1;
+    readout(p, 80, 25, Freq::Third, 4, third ? Level::ThirdSnap : Level::OctOfThird, 3);
 }
 
 } // namespace
@@ -444,7 +445,6 @@ int Graphclear(int, int, int event, void *, int, int) {
 
 void figures_reset() {
     figure_history = FigureHistory{};
-    spl_draw_which = 1;
 }
 
 void register_figures() {

@@ -23,6 +23,9 @@ struct FigureHistory {
     float hist_oitc[kHistoryRows] = {};
     float hist_oct[kHistoryRows][9] = {};
     float hist_third[kHistoryRows][27] = {};
+    // 1 when the row holds a one-third-octave curve (27 values), 0 for octaves (9 values);
+    // every new row starts as octaves and the writer marks it.
+    int hist_is_third[kHistoryRows] = {};
     int hist_case[kHistoryRows] = {};
     // The graph (panel handle and control) each handle was drawn on: plot handles are
     // numbered per graph, so a handle means nothing on another graph.
@@ -53,9 +56,8 @@ void history_close_row();
 // transmissibility (dB) of each point, and the kept curves indexed by history row.
 extern float x_f_vib[121], x_f_vib_f0[121], tf_log_vib[121];
 extern float curve_tf_log_vib[kHistoryRows][121];
-// Equipment calculator: the curve its radio buttons select (1 to 6) and the five
-// result lines (octaves 31.5 Hz to 8 kHz) read back for its curve file.
-extern int spl_draw_which;
+// Equipment calculator: the five result lines (octaves 31.5 Hz to 8 kHz) read back for
+// its curve file.
 extern float est_rows[5][9];
 // Traffic calculator 75: per category 1 to 6 and octave 0 to 7 (63 Hz to 8 kHz) the
 // powers Lw_P, Lw_R and Lw_T, and the all-category total per octave.

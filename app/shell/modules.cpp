@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
@@ -13,4 +14,5 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_equipment();
 }

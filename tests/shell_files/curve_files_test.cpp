@@ -77,11 +77,18 @@ TEST_F(CurveFilesTest, OctaveValueLineHoldsTabsAndThreeDecimals) {
 
 TEST_F(CurveFilesTest, EquipmentAndTrafficWriteTheirOwnSpectra) {
     fill_rows(0);
-    for (int l = 0; l < 5; ++l)
-        for (int j = 0; j < 9; ++j)
-            est_rows[l][j] = static_cast<float>(60 + l + 0.3 * j);
     ui::user_menu(menu_bar, 29); // part 7 opens the equipment calculator
     ASSERT_EQ(cur_calculator, 71);
+    // The curve file reads the five result lines from the equipment panel.
+    static const int kLines[5][9] = {{62, 63, 79, 65, 64, 61, 60, 59, 58},
+                                     {53, 54, 57, 56, 55, 52, 51, 50, 49},
+                                     {44, 45, 48, 47, 46, 43, 42, 41, 40},
+                                     {34, 35, 39, 38, 36, 33, 32, 31, 17},
+                                     {26, 27, 37, 30, 29, 24, 23, 22, 9}};
+    for (int l = 0; l < 5; ++l)
+        for (int j = 0; j < 9; ++j)
+            ui::set_value(calculator_panel, kLines[l][j], static_cast<float>(60 + l + 0.3 * j));
+    fill_rows(0);
     EXPECT_EQ(save(71, "fans.spl"), golden("fans.spl"));
     for (int c = 1; c <= 6; ++c)
         for (int m = 0; m < 8; ++m)

@@ -1,0 +1,196 @@
+#include "app/equipment/est_panel.h"
+
+#include "app/equipment/equipment.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/figures.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <algorithm>
+#include <string>
+
+namespace est {
+
+float value(int control) {
+    float v = 0;
+    ui::get_value(calculator_panel, control, v);
+    return v;
+}
+
+int ring(int control) {
+    int v = 0;
+    ui::get_value(calculator_panel, control, v);
+    return v;
+}
+
+void show(int control, bool visible) {
+    ui::set_attr(calculator_panel, control, ui::Attr::Visible, visible ? 1 : 0);
+}
+
+void hide(int control) {
+    show(control, false);
+}
+
+void dim(int control, bool dimmed) {
+    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0);
+}
+
+void label(int control, const char* text) {
+    ui::set_attr(calculator_panel, control, ui::Attr::Label, std::string(text));
+}
+
+void text(int control, const char* t) {
+    ui::set_value(calculator_panel, control, t);
+}
+
+void fill_ring_from(int control, const char* caption, int first, std::initializer_list<const char*> items) {
+    int p = calculator_panel;
+    ui::clear_items(p, control);
+    int v = first;
+    for (const char* item : items) {
+        std::string list_label = item;
+        ui::insert_item(p, control, -1, list_label, v++);
+    }
+    if (caption)
+        label(control, caption);
+    show(control);
+}
+
+void fill_ring(int control, const char* caption, std::initializer_list<const char*> items) {
+    fill_ring_from(control, caption, 0, items);
+}
+
+bool select(int control, int v) {
+    int p = calculator_panel, n = 0;
+    ui::num_items(p, control, n);
+    for (int i = 0; i < n; ++i) {
+        double item = 0;
+        ui::get_item_value(p, control, i, item);
+        if (item == v) {
+            ui::set_index(p, control, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void input(int control, const char* caption, int decimals, double v) {
+    show(control);
+    label(control, caption);
+    ui::set_attr(calculator_panel, control, ui::Attr::Precision, decimals);
+    ui::set_value(calculator_panel, control, v);
+}
+
+void result(int control, const char* caption, int decimals, double v) {
+    show(control);
+    label(control, caption);
+    ui::set_attr(calculator_panel, control, ui::Attr::Precision, decimals);
+    ui::set_value(calculator_panel, control, v);
+}
+
+void set(int control, double v) {
+    ui::set_value(calculator_panel, control, v);
+}
+
+void area_caption(const char* caption) {
+    show(AREA_CAPTION);
+    text(AREA_CAPTION, caption);
+}
+
+void axis_title(const char* title) {
+    ui::set_axis_name(calculator_panel, GRAPH, ui::Axis::Y, title);
+}
+
+void typed_style(int control) {
+    int p = calculator_panel;
+    ui::set_attr(p, control, ui::Attr::CtrlMode, 1);
+    ui::set_attr(p, control, ui::Attr::TextColor, ui::BLACK);
+    ui::set_attr(p, control, ui::Attr::LabelColor, ui::BLACK);
+}
+
+void computed_style(int control) {
+    int p = calculator_panel;
+    ui::set_attr(p, control, ui::Attr::CtrlMode, 0);
+    ui::set_attr(p, control, ui::Attr::TextColor, ui::BLUE);
+    ui::set_attr(p, control, ui::Attr::LabelColor, ui::BLUE);
+}
+
+void show_row(int row, const char* caption) {
+    for (int c : kRowBands[row - 1])
+        show(c);
+    show(kRowRadio[row - 1]);
+    show(kRowCaption[row - 1]);
+    text(kRowCaption[row - 1], caption);
+}
+
+void hide_row(int row) {
+    for (int c : kRowBands[row - 1])
+        hide(c);
+    hide(kRowRadio[row - 1]);
+    hide(kRowCaption[row - 1]);
+}
+
+void row_caption(int row, const char* caption) {
+    text(kRowCaption[row - 1], caption);
+}
+
+void set_row(int row, const float* values) {
+    for (int i = 0; i < 9; ++i)
+        ui::set_value(calculator_panel, kRowBands[row - 1][i], values[i]);
+    if (row == 1)
+        std::copy(values, values + 9, res_oct);
+}
+
+bool positive(std::initializer_list<int> controls) {
+    for (int c : controls) {
+        float v = value(c);
+        if (v > 0)
+            continue;
+        std::string caption;
+        ui::get_attr(calculator_panel, c, ui::Attr::Label, caption);
+        while (!caption.empty() && caption.back() == ' ')
+            caption.pop_back();
+        ui::message_popup("Error", caption + " cannot be less than or equal to 0");
+        return false;
+    }
+    return true;
+}
+
+void plot(std::initializer_list<Curve> curves) {
+    int p = calculator_panel;
+    int w = spl_draw_which();
+    const Curve* chosen = nullptr;
+    for (const Curve& c : curves)
+        if (c.row == w)
+            chosen = &c;
+    if (!chosen) {
+        // The chosen row has no curve for this kind: show row 1 rather than plot again
+        // the curve of an earlier computation.
+        for (int r = 0; r < 6; ++r)
+            ui::set_value(p, kRowRadio[r], r == 0 ? 1 : 0);
+        for (const Curve& c : curves)
+            if (c.row == 1)
+                chosen = &c;
+        if (!chosen)
+            return;
+    }
+    bool third = chosen->count == 27;
+    int n = third ? 27 : 9;
+    std::copy(chosen->values, chosen->values + n, res_third);
+    ui::set_axis_name(p, GRAPH, ui::Axis::Y, chosen->axis);
+
+    FigureHistory& h = figure_history;
+    history_replace_newest(p, GRAPH);
+    if (history_full())
+        return;
+    int r = history_row();
+    if (third)
+        std::copy(res_third, res_third + 27, h.hist_third[r]);
+    else
+        std::copy(res_third, res_third + 9, h.hist_oct[r]);
+    history_plot(p, GRAPH, third ? band_index_x : oct_index_x, res_third, n);
+    h.hist_is_third[r] = third ? 1 : 0;
+    history_close_row();
+}
+
+}  // namespace est

@@ -1,0 +1,97 @@
+// Calculator 71 headless: a type change (reset, set-up and two computations) and one
+// computation of a type, against the overall-level sum of nine bands as reference.
+#include "app/equipment/core/machines_core.h"
+#include "app/equipment/core/overall.h"
+#include "app/shell/shell.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program directory with the built resource file and programs, calculator 71 open.
+struct Calculator71 {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    explicit Calculator71(const std::string& name) {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        shell_reset();
+        ok = qex_start(dir.string()) == 0;
+        if (ok) {
+            ui::user_menu(menu_bar, 29);
+            ok = cur_calculator == 71;
+        }
+    }
+    ~Calculator71() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+void BM_Reference(benchmark::State& state) {
+    float l[9] = {80, 81, 82, 83, 84, 85, 86, 87, 88}, a[9], lin = 0, la = 0;
+    for (auto _ : state) {
+        splest_overall(l, a, &lin, &la);
+        benchmark::DoNotOptimize(lin);
+    }
+}
+BENCHMARK(BM_Reference);
+
+void BM_TypeChange(benchmark::State& state) {
+    Calculator71 c("change" + std::to_string(state.range(0)));
+    if (!c.ok) {
+        state.SkipWithError("calculator 71 did not open");
+        return;
+    }
+    int type = static_cast<int>(state.range(0));
+    int other = type == 0 ? 4 : 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::user_select_index(calculator_panel, 78, other);
+        state.ResumeTiming();
+        ui::user_select_index(calculator_panel, 78, type);
+    }
+    if (!c.drv.errors.empty() || !c.drv.messages.empty())
+        state.SkipWithError("the type change reported a failure");
+}
+BENCHMARK(BM_TypeChange)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_Compute(benchmark::State& state) {
+    Calculator71 c("compute" + std::to_string(state.range(0)));
+    if (!c.ok) {
+        state.SkipWithError("calculator 71 did not open");
+        return;
+    }
+    ui::user_select_index(calculator_panel, 78, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ui::user_click(calculator_panel, 166);  // Calculate
+    if (!c.drv.errors.empty() || !c.drv.messages.empty())
+        state.SkipWithError("the computation reported a failure");
+}
+BENCHMARK(BM_Compute)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+void BM_RotaryCompressorCore(benchmark::State& state) {
+    machines_core::AirInput in;
+    in.kind = machines_core::AIR_ROTARY;
+    for (auto _ : state) {
+        auto r = machines_core::air_compressor(in);
+        benchmark::DoNotOptimize(r.level);
+    }
+}
+BENCHMARK(BM_RotaryCompressorCore);
+
+}  // namespace
