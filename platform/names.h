@@ -14,4 +14,8 @@ std::string native_program_path(const std::string& path);
 // in the system's library path.
 std::string native_library_path(const std::string& path);
 
+// A picture named with a Windows-only format ("pictures/iso_s.emf") that is not there
+// is shipped as a PNG of the same name ("pictures/iso_s.png"); other names unchanged.
+std::string native_picture_path(const std::string& path);
+
 }  // namespace platform

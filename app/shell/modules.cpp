@@ -1,6 +1,8 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/partitions/partitions.h"
+#include "app/rooms/porous.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -14,5 +16,8 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_partitions();
+    register_rooms_porous();
+    register_rooms_porous_files();
     register_equipment();
 }

@@ -21,6 +21,7 @@ float pipe_il_third[27] = {};
 int pipe_band_mode = 1;
 float dw_en12354_rw = 0;
 TlModelHooks tl_models;
+int tl_model_status = 0;
 
 float octave_loss(float l1, float l2, float l3) {
     float sum = static_cast<float>(std::pow(10.0, -l1 / 10.0)) +
@@ -349,7 +350,10 @@ void tl_results_run() {
             dim(box, 0);
     if (!model_built(c))
         return;
+    tl_model_status = 0;
     run_model(c, method);
+    if (tl_model_status != 0)
+        return;
     history_replace_newest(result_panel, GRAPH);
     bool full = history_full();
     Run run;
@@ -377,4 +381,5 @@ void results_reset() {
     pipe_band_mode = 1;
     dw_en12354_rw = 0;
     tl_models = TlModelHooks{};
+    tl_model_status = 0;
 }

@@ -40,6 +40,9 @@ struct TlModelHooks {
     void (*oitc_oct_calculation)() = nullptr;
 };
 extern TlModelHooks tl_models;
+// Set non-zero by a model that refused its inputs (it has shown why): the run then draws,
+// rates and records nothing. The display clears it before every model.
+extern int tl_model_status;
 
 // The octave loss of three one-third-octave losses: the loss of their mean transmitted
 // energy (sum in single precision, logarithm in double).

@@ -142,8 +142,8 @@ TEST_F(CursorTest, SingleIsolatorReadsThePointOfItsCurve) {
 }
 
 TEST_F(CursorTest, CalculatorsShareOneRowNumbering) {
-    figures_reset();
     open(25, 2); // calculator 33
+    figures_reset(); // without the curve its opening run drew
     overlap = 1;
     float x[2] = {0, 26}, y[2] = {0.2f, 0.4f};
     for (int i = 0; i < 5; ++i) {
@@ -184,8 +184,8 @@ TEST_F(CursorTest, ClearEmptiesTheHistoryAndRemovesTheCurvesAndContours) {
 }
 
 TEST_F(CursorTest, ClearLeavesPlotsThatRowsOfAnotherGraphHappenToNumber) {
-    figures_reset();
-    open(25, 2); // calculator 33 keeps three curves, handles 1 to 3 of its own graph
+    open(25, 2); // calculator 33 keeps three curves of its own graph
+    figures_reset(); // without the curve its opening run drew
     overlap = 1;
     float x[2] = {0, 26}, y[2] = {0.2f, 0.4f};
     for (int i = 0; i < 3; ++i) {

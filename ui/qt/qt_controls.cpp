@@ -1,6 +1,8 @@
 // Control widgets: built once from the resource, refreshed from the model.
 #include "ui/qt/qt_internal.h"
 
+#include "platform/names.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -92,6 +95,30 @@ void set_fg(QWidget* w, QPalette::ColorRole role, int color) {
     pal.setColor(QPalette::Inactive, role, col);
     w->setPalette(pal);
 }
+
+// A picture that keeps its image and fits it to whatever size the layout gives it.
+class PictureLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    void show_image(const QPixmap& pm) {
+        source = pm;
+        fit();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+
+  private:
+    QPixmap source;
+    void fit() {
+        if (source.isNull()) return;
+        QSize box = contentsRect().size().expandedTo(QSize(80, 60));
+        setPixmap(source.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+};
 
 std::string join_labels(const std::vector<detail::Item>& items) {
     std::string key;
@@ -230,7 +257,7 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
             break;
         }
         case Kind::Picture: {
-            auto* pl = new QLabel(content);
+            auto* pl = new PictureLabel(content);
             pl->setAlignment(Qt::AlignCenter);
             pl->setFrameShape(QFrame::StyledPanel);
             pl->setMinimumSize(80, 60);
@@ -512,12 +539,10 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         break;
     }
     case Kind::Picture: {
-        auto* pl = static_cast<QLabel*>(w);
-        QPixmap pm(qs(c->image));
-        if (!pm.isNull()) {
-            QSize box = pl->contentsRect().size().expandedTo(QSize(80, 60));
-            pl->setPixmap(pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        } else {
+        auto* pl = static_cast<PictureLabel*>(w);
+        QPixmap pm(qs(platform::native_picture_path(c->image)));
+        pl->show_image(pm);
+        if (pm.isNull()) {
             pl->setPixmap(QPixmap());
             pl->setText(qs(c->image));
             set_fg(pl, QPalette::WindowText, 0x808080);

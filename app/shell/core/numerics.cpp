@@ -5,8 +5,9 @@
 
 namespace {
 
-// The running estimate that each stage of trapzd refines.
-float trapzd_s = 0.0f;
+// The running estimate that each stage of trapzd refines; one per thread, so that
+// integrations on different threads do not disturb each other.
+thread_local float trapzd_s = 0.0f;
 
 }  // namespace
 

@@ -1,0 +1,34 @@
+// What the calculators of the partition subsystem share: the refusal of unusable inputs,
+// the report text boxes, the pictures, and the registration of every module.
+#include "app/partitions/partitions.h"
+#include "app/shell/results.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+
+void refuse_input(const std::string &why) {
+    ui::message_popup("Unreasonable Input", why);
+    tl_model_status = 1;
+}
+
+void clear_report(int panel, int control) {
+    ui::reset_text_box(panel, control, "");
+}
+
+void report(int panel, int control, const char *format, double value, const char *unit) {
+    char line[200];
+    std::snprintf(line, sizeof line, format, value);
+    int lines = 0;
+    ui::num_text_lines(panel, control, lines);
+    ui::insert_text_line(panel, control, lines, std::string(line) + unit);
+}
+
+void register_partitions_ratings();
+void register_partitions_partition();
+void register_partitions_partition_files();
+
+void register_partitions() {
+    register_partitions_ratings();
+    register_partitions_partition();
+    register_partitions_partition_files();
+}

@@ -1,0 +1,256 @@
+#include "app/rooms/core/porous_core.h"
+
+#include "app/shell/core/bands.h"
+#include "app/shell/core/numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace porous {
+
+namespace {
+
+using cd = std::complex<double>;
+constexpr double kPi = std::numbers::pi;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// End-correction factor of slit-like holes against their aspect ratio.
+constexpr float kEndCorrRatio[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 50, 70, 100};
+constexpr float kEndCorrFactor[15] = {1.0f, 0.96f, 0.92f, 0.89f, 0.85f, 0.82f, 0.80f, 0.78f,
+                                      0.75f, 0.74f, 0.61f, 0.55f, 0.47f, 0.42f, 0.39f};
+
+// What the incidence integrand reads: qtrap takes a function of one variable only.
+// q2 = (k0 / km)^2 of the extended reaction is formed once per frequency.
+struct IntegrandState {
+    double zs_re = 0, zs_im = 0;
+    double rho_c = 415;
+    bool local = true;
+    double q2_re = 0, q2_im = 0;
+};
+// One per thread: the narrow-band pass integrates on several threads at once.
+thread_local IntegrandState g_integrand;
+thread_local unsigned long long g_evaluations = 0;
+
+// x |R(x)|^2 with R = (x - W/zs) / (x + W/zs), formed as (x zs - W) / (x zs + W) so that
+// zs = 0 (a pressure-release surface) reflects fully instead of giving 0/0. W is rho c,
+// or rho c sqrt(1 - (k0/km)^2 (1 - x^2)) (principal root) with extended reaction.
+// Written out in real arithmetic: it runs a few hundred times per frequency.
+float func_d_9_zm(float x) {
+    ++g_evaluations;
+    const IntegrandState& s = g_integrand;
+    double xd = x;
+    double wr = s.rho_c, wi = 0.0;
+    if (!s.local) {
+        double g = 1.0 - xd * xd;
+        double tr = 1.0 - s.q2_re * g, ti = -s.q2_im * g;
+        double m = std::sqrt(tr * tr + ti * ti);
+        wr = s.rho_c * std::sqrt(0.5 * (m + tr));
+        wi = s.rho_c * std::copysign(std::sqrt(0.5 * (m - tr)), ti);
+    }
+    double ar = xd * s.zs_re - wr, ai = xd * s.zs_im - wi;
+    double br = xd * s.zs_re + wr, bi = xd * s.zs_im + wi;
+    return static_cast<float>(xd * (ar * ar + ai * ai) / (br * br + bi * bi));
+}
+
+}  // namespace
+
+float equivalent_hole_diameter(float area, float perimeter, float ratio) {
+    float a = 0;
+    if (ratio < 1.5f) {
+        a = 2.0f * area / perimeter;
+    } else {
+        // Beyond the table's last ratio the factor stays at its last value.
+        float g = kEndCorrFactor[14];
+        for (int i = 0; i < 14; ++i) {
+            if (kEndCorrRatio[i + 1] > ratio) {
+                float u = (ratio - kEndCorrRatio[i]) / (kEndCorrRatio[i + 1] - kEndCorrRatio[i]);
+                g = kEndCorrFactor[i] + u * (kEndCorrFactor[i + 1] - kEndCorrFactor[i]);
+                break;
+            }
+        }
+        a = g * std::sqrt(area / static_cast<float>(kPi));
+    }
+    return 2000.0f * a;
+}
+
+Facing facing_values(const Inputs& in, const PorousAir& air) {
+    Facing fc;
+    fc.porous_layer = in.porous && !(in.several && in.layer_count <= 0);
+    fc.reaction = fc.porous_layer ? in.reaction : 1;
+    // The sheet resonates over what lies behind it: the porous layers in the construction
+    // and the cavity.
+    float porous_depth = 0;
+    if (fc.porous_layer) {
+        if (in.several) {
+            for (int j = 0; j < std::min(in.layer_count, kMaxLayers); ++j) porous_depth += in.layers[j].thickness;
+        } else {
+            porous_depth = in.thickness;
+        }
+    }
+    fc.total_depth = in.cavity ? porous_depth + in.cavity_depth : porous_depth;
+    fc.m_film = 0.001f * in.film_density * in.film_thickness_mm;
+    fc.m_sheet = 0.001f * in.sheet_density * in.sheet_thickness_mm;
+    float d = in.hole_d_mm, open = in.open_area, t = in.sheet_thickness_mm;
+    const float pi = static_cast<float>(kPi);
+    if (in.square) {
+        fc.spacing = 0.001f * d * std::sqrt(pi / (4.0f * 0.01f * open));
+        fc.holes_per_m2 = 1.0f / (fc.spacing * fc.spacing);
+    } else {
+        fc.spacing = 0.001f * d * std::sqrt(pi / (2.0f * std::sqrt(3.0f) * 0.01f * open));
+        fc.holes_per_m2 = 1.0f / (fc.spacing * fc.spacing * std::sqrt(3.0f) / 2.0f);
+    }
+    float b = fc.spacing;
+    float le1 = 0.001f * t + 0.001f * 0.85f * d * (1.0f - 0.001f * 0.22f * d / b);
+    float x0 = 0.01f * open * fc.total_depth / le1;
+    float x = x_tgx(x0, &fc.root_status);
+    fc.resonance = air.c0 * x / (2.0f * pi * fc.total_depth);
+    fc.m_series = in.film ? fc.m_film : 0.0f;
+    float e = (8.0f * d / (3.0f * pi)) * (1.0f - 0.43f * 0.001f * d / (2.0f * b));
+    fc.le = 0.001f * (t + e);
+    return fc;
+}
+
+std::complex<double> backing_impedance(const Inputs& in, float f, const PorousAir& air) {
+    if (!in.cavity) return {0.0, -kRigidBacking};
+    double k0 = 2.0 * kPi * f / air.c0;
+    double L = in.cavity_depth;
+    double rc = air.rho_c;
+    double kz = k0, zw = rc;
+    if (!in.partitioned) {
+        // Without partitions the wave crosses the cavity at the angle of incidence: its
+        // normal wavenumber is k0 cos(theta) and its normal wave impedance rho c / cos(theta).
+        double c = std::cos(in.angle_deg * kPi / 180.0);
+        kz = k0 * c;
+        zw = rc / c;
+    }
+    double t = std::tan(kz * L);
+    if (std::fabs(t) < 1e-10) return {0.0, -kRigidBacking};
+    return {0.0, -zw / t};
+}
+
+unsigned long long integrand_evaluations() { return g_evaluations; }
+
+float statistical_absorption(float zs_re, float zs_im, bool local, std::complex<double> km, float f,
+                             const PorousAir& air) {
+    IntegrandState& s = g_integrand;
+    s.zs_re = zs_re;
+    s.zs_im = zs_im;
+    s.rho_c = air.rho_c;
+    s.local = local;
+    if (!local) {
+        double k0 = 2.0 * kPi * f / air.c0;
+        cd q = k0 / km;
+        cd q2 = q * q;
+        s.q2_re = q2.real();
+        s.q2_im = q2.imag();
+    }
+    return 1.0f - 2.0f * qtrap(func_d_9_zm, 0.0f, 1.0f);
+}
+
+Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir& air) {
+    Point pt;
+    cd zb = backing_impedance(in, f, air);
+    pt.zb_re = zb.real();
+    pt.zb_im = zb.imag();
+    double zr = zb.real(), zi = zb.imag();
+    if (fc.porous_layer) {
+        if (in.several) {
+            int n = std::min(in.layer_count, kMaxLayers);
+            for (int j = 0; j < n; ++j)
+                ZN_transfer(in.model, f, in.layers[j].sigma, in.layers[j].thickness, zr, zi, &zr, &zi, air, &pt.km);
+        } else {
+            ZN_transfer(in.model, f, in.sigma, in.thickness, zr, zi, &zr, &zi, air, &pt.km);
+        }
+    }
+    pt.zn_re = zr;
+    pt.zn_im = zi;
+    if (in.sheet) {
+        Zs_sheet(air.gamma, in.mach, in.mu, air.rho0, air.c0, f, fc.m_sheet, in.open_area, fc.le,
+                 0.001f * in.hole_d_mm, 0.001f * in.sheet_thickness_mm, &pt.sheet_re, &pt.sheet_im, &pt.r_hole,
+                 air);
+    }
+    pt.z_re = static_cast<float>(zr + pt.sheet_re);
+    pt.z_im = static_cast<float>(zi + 2.0 * kPi * f * fc.m_series + pt.sheet_im);
+    pt.alpha_st = statistical_absorption(pt.z_re, pt.z_im, fc.reaction == 1, pt.km, f, air);
+    pt.modulus = std::sqrt(pt.z_re * pt.z_re + pt.z_im * pt.z_im);
+    cd zs(pt.z_re, pt.z_im);
+    cd r0 = (zs - static_cast<double>(air.rho_c)) / (zs + static_cast<double>(air.rho_c));
+    pt.alpha_n = static_cast<float>(1.0 - std::norm(r0));
+    return pt;
+}
+
+namespace {
+
+template <int N> void store(float (&series)[kSeries][N], int i, const Point& p) {
+    series[ALPHA_ST][i] = p.alpha_st;
+    series[MODULUS][i] = p.modulus;
+    series[Z_RE][i] = p.z_re;
+    series[Z_IM][i] = p.z_im;
+    series[ALPHA_N][i] = p.alpha_n;
+}
+
+}  // namespace
+
+void porous_run(const Inputs& in, const PorousAir& air, Results& out) {
+    out.facing = facing_values(in, air);
+    const Facing& fc = out.facing;
+    for (int i = 0; i < 9; ++i) store(out.oct, i, porous_point(in, fc, oct_centre[i], air));
+    out.single = porous_point(in, fc, in.single_f, air);
+    for (int i = 0; i < 27; ++i) store(out.third, i, porous_point(in, fc, third_centre[i], air));
+    // The narrow-band points are independent: they are shared out over the machine's
+    // cores, point i to thread i mod n, which gives each the same mix of slow low and
+    // fast high frequencies. Every point is computed exactly as on one thread.
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    auto work = [&](unsigned t) {
+        for (int i = static_cast<int>(t); i < kNarrowPoints; i += static_cast<int>(n))
+            store(out.narrow, i, porous_point(in, fc, static_cast<float>(10 + i), air));
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work, t);
+    work(0);
+    for (std::thread& th : threads) th.join();
+}
+
+TubeBand tube_band(float l0, float d1, float f, const PorousAir& air, bool with_statistical) {
+    TubeBand t;
+    if (l0 < 0.0f) {
+        t.valid = false;
+        t.alpha_n = t.r = t.modulus = t.z_re = t.z_im = t.alpha_st = kNaN;
+        return t;
+    }
+    float rc = air.rho_c;
+    float s = std::pow(10.0f, l0 / 20.0f);
+    t.r = (s - 1.0f) / (s + 1.0f);
+    t.alpha_n = 1.0f - t.r * t.r;
+    if (t.r == 0.0f) {
+        // No standing wave: the sample matches the tube, Z = rho c.
+        t.z_re = rc;
+        t.z_im = 0.0f;
+    } else {
+        float phi = static_cast<float>(kPi) + 4.0f * static_cast<float>(kPi) * f * d1 / air.c0;
+        float inv = 1.0f / t.r;
+        float den = 1.0f + inv * inv - 2.0f * inv * std::cos(phi);
+        t.z_re = rc * (inv * inv - 1.0f) / den;
+        t.z_im = rc * 2.0f * inv * std::sin(phi) / den;
+    }
+    t.modulus = std::sqrt(t.z_re * t.z_re + t.z_im * t.z_im);
+    if (with_statistical) t.alpha_st = statistical_absorption(t.z_re, t.z_im, true, cd(), f, air);
+    return t;
+}
+
+std::complex<double> rigid_layer_impedance(int model, float f, float sigma, float d, const PorousAir& air) {
+    double re = 0, im = 0;
+    ZN_transfer(model, f, sigma, d, 0.0, -kRigidBacking, &re, &im, air);
+    return {re, im};
+}
+
+float fibre_flow_resistivity(float diameter_um, float bulk_density) {
+    if (diameter_um > 15.0f) return 25.989f * std::pow(bulk_density, 1.404f);
+    return 1000.0f * 3.18f * std::pow(bulk_density, 1.53f) / (diameter_um * diameter_um);
+}
+
+}  // namespace porous

@@ -1,0 +1,46 @@
+// The heavy partition models: the angle integration of a profiled sheet (27 bands x Nf
+// frequencies x N x N angles); goal under 20 ms a run with the default N = 100, Nf = 5.
+// Sharp's design curve on the same sheet is the reference in the same process.
+#include "app/partitions/core/partition_core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace partition_core;
+
+namespace {
+
+SinglePanelInput profiled_steel(int n, int nf) {
+    SinglePanelInput in;
+    in.leaf1 = {1, 7800, 0.001f, 0.3f, 207};
+    in.a = in.b = 3;
+    const float x[9] = {0, 75, 75, 100, 100, 175, 205, 280, 310};
+    const float y[9] = {30, 30, 5, 5, 30, 30, 0, 0, 30};
+    in.section.n = 9;
+    std::copy(x, x + 9, in.section.x);
+    std::copy(y, y + 9, in.section.y);
+    in.n_angle_steps = n;
+    in.n_freq_per_band = nf;
+    return in;
+}
+
+void BM_AngleIntegration(benchmark::State &state) {
+    SinglePanelInput in = profiled_steel(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ortho_korlat(in));
+    state.counters["evaluations"] =
+        benchmark::Counter(27.0 * in.n_freq_per_band * in.n_angle_steps * in.n_angle_steps *
+                               double(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AngleIntegration)->Args({100, 5})->Args({200, 5})->Unit(benchmark::kMillisecond);
+
+void BM_SharpReference(benchmark::State &state) {
+    SinglePanelInput in = profiled_steel(100, 5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ortho_sharp(in));
+}
+BENCHMARK(BM_SharpReference)->Unit(benchmark::kMicrosecond);
+
+} // namespace
