@@ -119,6 +119,16 @@ void put_source_reflection(Row &row, const Geometry &g, const Path &p, Vec point
     row.col[col_src_leg2] = dist(point, p.points[0]);
 }
 
+// The receiver-side reflection: its angle in `angle_col`, the legs edge to point and point to
+// receiver in `leg_col` and the column after it.
+void put_receiver_reflection(Row &row, const Geometry &g, const Path &p, Vec point, int angle_col,
+                             int leg_col) {
+    const double leg2 = dist(point, g.r);
+    row.col[angle_col] = grazing_degrees(g.r.z - g.ground_r, leg2);
+    row.col[leg_col] = dist(p.points[p.count - 1], point);
+    row.col[leg_col + 1] = leg2;
+}
+
 // Rows 1 to 4: over the top, then with the source, the receiver or both mirrored in their
 // grounds.
 void top_rows(Output &out, const Geometry &g) {
@@ -148,10 +158,7 @@ void top_rows(Output &out, const Geometry &g) {
     const Path p3 = over(g.tops, g.s, r_image);
     if (receiver_reflection(g, p3, point)) {
         put_path(receiver, p3, g.s, r_image, g.lambda);
-        const double leg2 = dist(point, g.r);
-        receiver.col[col_angle] = grazing_degrees(g.r.z - g.ground_r, leg2);
-        receiver.col[col_rec_leg1] = dist(p3.points[p3.count - 1], point);
-        receiver.col[col_rec_leg2] = leg2;
+        put_receiver_reflection(receiver, g, p3, point, col_angle, col_rec_leg1);
         receiver.text = "top path, reflected on the receiver side";
     } else {
         set_absent(receiver, "the reflection point is not on the receiver side");
@@ -163,10 +170,7 @@ void top_rows(Output &out, const Geometry &g) {
     if (source_reflection(g, p4, point) && receiver_reflection(g, p4, rpoint)) {
         put_path(both, p4, s_image, r_image, g.lambda);
         put_source_reflection(both, g, p4, point);
-        const double leg2 = dist(rpoint, g.r);
-        both.col[col_angle2] = grazing_degrees(g.r.z - g.ground_r, leg2);
-        both.col[col_rec_leg1] = dist(p4.points[p4.count - 1], rpoint);
-        both.col[col_rec_leg2] = leg2;
+        put_receiver_reflection(both, g, p4, rpoint, col_angle2, col_rec_leg1);
         both.text = "top path, reflected on both sides";
     } else {
         set_absent(both, "a reflection point is not on its side");
@@ -200,11 +204,8 @@ void end_rows(Output &out, const Geometry &g) {
         const Path pr = over(edges, g.s, r_image);
         if (receiver_reflection(g, pr, point)) {
             put_path(reflected, pr, g.s, r_image, g.lambda);
-            const double leg2 = dist(point, g.r);
-            reflected.col[col_angle] = grazing_degrees(g.r.z - g.ground_r, leg2);
+            put_receiver_reflection(reflected, g, pr, point, col_angle, col_src_leg1);
             reflected.col[col_angle2] = side_receiver;
-            reflected.col[col_src_leg1] = dist(pr.points[pr.count - 1], point);
-            reflected.col[col_src_leg2] = leg2;
             reflected.text =
                 std::string("around end ") + kEnd[j] + ", reflected on the receiver side";
             continue;

@@ -2,6 +2,7 @@
 
 #include "exchange_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -87,13 +88,16 @@ Properties section_properties(int kind, const Dimensions& dim) {
       r.i1 = kPi * (p4(a) - p4(b)) / 4;
       r.i2 = kPi * (p4(a) - p4(b)) / 4;
       break;
-    case 3:  // solid rectangle, a the shorter side
+    case 3: {  // solid rectangle
+      // The torsion formula holds with the shorter side first; the sides may come either way.
+      const double t = std::min(a, b), w = std::max(a, b);
       r.area = a * b;
-      r.j = p3(a) * b * (k3 - kRect * (a / b) * (1 - p4(a) / (12 * p4(b))));
+      r.j = p3(t) * w * (k3 - kRect * (t / w) * (1 - p4(t) / (12 * p4(w))));
       r.jp = a * b * (p2(a) + p2(b)) / 12;
       r.i1 = p3(a) * b / 12;
       r.i2 = a * p3(b) / 12;
       break;
+    }
     case 4: {  // rectangular box
       const double t = ((a - b) + (c - d)) * 0.25;
       r.area = a * c - b * d;
@@ -154,6 +158,44 @@ Properties section_properties(int kind, const Dimensions& dim) {
   return r;
 }
 
+bool check_section(int kind, const Dimensions& dim, std::string& err) {
+  const double a = dim.a, b = dim.b, c = dim.c, d = dim.d;
+  static const char* const kNames[kSections] = {"solid circle", "hollow circle", "solid rectangle",
+                                                "rectangular box", "ellipse", "I-section",
+                                                "angle", "channel", "T-section"};
+  const char* problem = nullptr;
+  switch (kind) {
+    case 1:
+      if (!(a > 0)) problem = "the radius must be positive";
+      break;
+    case 2:
+      if (!(a > 0)) problem = "the outer radius must be positive";
+      else if (!(b >= 0 && b < a)) problem = "the inner radius must lie from 0 up to below the outer radius";
+      break;
+    case 3:
+    case 5:
+      if (!(a > 0 && b > 0)) problem = "both dimensions must be positive";
+      break;
+    case 4:
+      if (!(a > 0 && c > 0)) problem = "the outer sides must be positive";
+      else if (!(b > 0 && b < a && d > 0 && d < c))
+        problem = "each inner side must be positive and below its outer side";
+      break;
+    case 7:
+      if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be positive";
+      else if (!(a < c)) problem = "the leg thickness must be below the leg length";
+      break;
+    default:  // 6, 8, 9: flanges and a web or stem
+      if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be positive";
+      else if (!(b <= c)) problem = "the web thickness must not exceed the flange width";
+      break;
+  }
+  if (!problem) return true;
+  err = std::string(kInputName) + ": section " + std::to_string(kind) + " (" + kNames[kind - 1] +
+        "): " + problem;
+  return false;
+}
+
 bool parse_input(std::string_view text, Input& input, std::string& err) {
   std::size_t pos = 0;
   for (int i = 0; i < kSections; ++i) {
@@ -161,6 +203,8 @@ bool parse_input(std::string_view text, Input& input, std::string& err) {
     if (!read_record(text, pos, v, 4, err, i + 1)) return false;
     input[i] = {v[0], v[1], v[2], v[3]};
   }
+  for (int i = 0; i < kSections; ++i)
+    if (!check_section(i + 1, input[i], err)) return false;
   return true;
 }
 

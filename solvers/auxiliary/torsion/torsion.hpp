@@ -31,8 +31,12 @@ using Output = std::array<Properties, kSections>;
 // kind is 1..9 (row number of the files).
 Properties section_properties(int kind, const Dimensions& dim);
 
-// Reads the nine records; false with a message in err when the text is short
-// or holds something that is not a number.
+// Whether the dimensions describe a real section of the kind (1..9); false with a message
+// naming the section when a dimension is zero, negative or out of order.
+bool check_section(int kind, const Dimensions& dim, std::string& err);
+
+// Reads the nine records; false with a message in err when the text is short, holds
+// something that is not a number, or describes a section that does not exist.
 bool parse_input(std::string_view text, Input& input, std::string& err);
 
 // One value in its 25-column field, as the caller's list-directed reader expects.

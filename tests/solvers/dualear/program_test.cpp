@@ -3,6 +3,7 @@
 // diffuse field), then the two values read back the way the calculator reads them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "harness.h"
@@ -61,11 +62,18 @@ TEST(dualearCalculator, ThirdOctaveSpectrumInBothChannels) {
   // The same stimulus through the in-process program gives the same two lines.
   auto r = dualear_test::run({"-p", "-q"}, dir.read("QexMooreThird.in"));
   EXPECT_EQ(out, r.out);
-  // Pink noise of about 70 dB overall: a few tens of sones, in the upper 80s of phons.
-  EXPECT_GT(p.sones, 20);
-  EXPECT_LT(p.sones, 45);
-  EXPECT_GT(p.phons, 80);
-  EXPECT_LT(p.phons, 95);
+  // Equal third-octave levels are pink noise: the same noise entered as a pink spectrum from
+  // the lower edge of the 25 Hz band to the upper edge of the 16 kHz band, with the spectrum
+  // level at 1 kHz that puts 55.2 dB into the 1 kHz band (231.6 Hz wide), is equally loud.
+  const double spectrum_1k = 55.2 - 10 * std::log10(1000 * (std::pow(2, 1 / 6.0) - std::pow(2, -1 / 6.0)));
+  std::string pink;
+  for (int ch = 0; ch < 2; ch++)
+    pink += "n\np\n1000\n" + line("%.4f\n", spectrum_1k) + line("%.3f,", 25 * std::pow(2, -1 / 6.0)) +
+            line("%.3f\n", 16000 * std::pow(2, 1 / 6.0)) + "e\n";
+  auto noise = dualear_test::results(dualear_test::run({"-p", "-q"}, pink + "f\n").out);
+  ASSERT_EQ(noise.size(), 1u);
+  EXPECT_NEAR(p.sones / noise[0].sones, 1.0, 0.005);
+  EXPECT_NEAR(p.phons, noise[0].phons, 0.15);
   auto got = dualear_test::results(out);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].sones, p.sones);

@@ -77,20 +77,6 @@ void delany_bazley(double x, cd& z, cd& kappa) {
   kappa = cd(1 + 0.0978 * std::pow(x, -0.700), -0.189 * std::pow(x, -0.595));
 }
 
-// The porous model of the library, written out in double precision.
-void porous_model(double x, cd& z, cd& kappa) {
-  auto ab = [](double v) {
-    const double c1 = 1 + 9.66 * v, c2 = v * (1 + 0.0966 * v), c3 = 2.537 + 9.66 * v, c4 = 0.1591 * (1 + 0.7024 * v);
-    const double t1 = c4 * c1, t2 = c3 * c2, t3 = c2 * c1, d = t2 * t2 + t1 * t1;
-    return cd((t2 * t3 - t2 * t2 - t1 * t1) / d, t1 * t3 / d);
-  };
-  const cd p = ab(x);
-  const cd a2 = ab(0.8564 * x);
-  const cd q = 0.41 * cd(0.592 * a2.real(), a2.imag());
-  z = 1.0 / std::sqrt((1.0 + p) * (1.0 - q));
-  kappa = std::sqrt((1.0 - q) / (1.0 + p));
-}
-
 }  // namespace
 
 TEST(LinerpassModel, PorousTermsTendToTheirLimits) {
@@ -102,13 +88,14 @@ TEST(LinerpassModel, PorousTermsTendToTheirLimits) {
   cf z, kappa;
   linerpass::ZIMP(1e-12f, z, kappa);
   EXPECT_GT(std::abs(kappa), 1e5f);
-  // Within Delany & Bazley's range the model follows their fit.
-  for (float x : {0.02f, 0.1f, 0.5f}) {
+  // Within Delany & Bazley's range (0.01 < X < 1; their fit is loosest at its low end) the
+  // model follows their fit to 3 % in the impedance and 5 % in the propagation coefficient.
+  for (float x : {0.015f, 0.02f, 0.03f, 0.05f, 0.07f, 0.1f, 0.15f, 0.2f, 0.3f, 0.5f, 0.7f, 1.0f}) {
     cd zdb, kdb;
     delany_bazley(x, zdb, kdb);
     linerpass::ZIMP(x, z, kappa);
-    EXPECT_NEAR(std::abs(cd(z) - zdb) / std::abs(zdb), 0, 0.06) << x;
-    EXPECT_NEAR(std::abs(cd(kappa) - kdb) / std::abs(kdb), 0, 0.06) << x;
+    EXPECT_NEAR(std::abs(cd(z) - zdb) / std::abs(zdb), 0, 0.03) << x;
+    EXPECT_NEAR(std::abs(cd(kappa) - kdb) / std::abs(kdb), 0, 0.05) << x;
   }
 }
 
@@ -203,13 +190,17 @@ TEST(LinerpassSweep, LocallyReactingAttenuationMatchesTheEigenvalue) {
   for (const auto& s : steps) {
     if (s.eta < 0.1 || s.eta > 0.6) continue;
     const double x = 1.2 * (s.freq) / 1e4;  // rho f / R
-    cd z, kappa;
-    porous_model(x, z, kappa);
-    EXPECT_NEAR(s.atten, mode_attenuation(s.eta, delta, z, kappa), 0.02 * s.atten) << s.eta;
-    // Against Delany & Bazley inside their range of validity (X > 0.02).
+    // The mode search against the eigen-equation solved here, with the library's own material.
+    cf zf, kappaf;
+    linerpass::ZIMP(static_cast<float>(x), zf, kappaf);
+    EXPECT_NEAR(s.atten, mode_attenuation(s.eta, delta, cd(zf), cd(kappaf)), 0.02 * s.atten) << s.eta;
+    // Against Delany & Bazley's material inside their range of validity: within 6 % from
+    // X = 0.025 up; towards the low end of their fit the two materials part (9 % at X = 0.02).
     if (x > 0.02) {
+      cd z, kappa;
       delany_bazley(x, z, kappa);
-      EXPECT_NEAR(s.atten, mode_attenuation(s.eta, delta, z, kappa), 0.12 * s.atten) << s.eta;
+      const double tolerance = x >= 0.025 ? 0.06 : 0.09;
+      EXPECT_NEAR(s.atten, mode_attenuation(s.eta, delta, z, kappa), tolerance * s.atten) << s.eta;
     }
     ++compared;
   }

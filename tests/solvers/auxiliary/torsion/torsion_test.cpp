@@ -77,21 +77,76 @@ TEST(TorsionSections, ThinWalledSectionsAgainstHandValues) {
   EXPECT_NEAR(box.i1, (1e-4 - 0.08 * 0.08 * 0.08 * 0.08) / 12, 1e-15);
 }
 
-TEST(TorsionSections, ZeroDimensionsGiveZeroOrUndefinedButNeverFail) {
-  // 0/0 is undefined where a formula divides by a dimension; everything else is 0.
-  const char* nan_fields[10] = {"", "", "", "j", "j", "j", "", "jp i1 i2", "jp i2", "jp i1"};
-  for (int kind = 1; kind <= 9; ++kind) {
-    const auto p = props(kind, 0);
-    const std::string nan = nan_fields[kind];
-    const std::pair<const char*, double> fields[] = {{"area", p.area}, {"j", p.j}, {"jp", p.jp}, {"i1", p.i1}, {"i2", p.i2}};
-    for (const auto& [name, v] : fields) {
-      const bool listed = (" " + nan + " ").find(std::string(" ") + name + " ") != std::string::npos;
-      if (listed)
-        EXPECT_TRUE(std::isnan(v)) << kind << " " << name;
-      else
-        EXPECT_EQ(v, 0) << kind << " " << name;
-    }
+TEST(TorsionSections, HollowCircleAndChannelAgainstHandValues) {
+  constexpr double pi = 3.14159265358979323846;
+  // Tube of 200 mm outer and 190 mm inner radius.
+  const auto tube = props(2, 0.2, 0.19);
+  const double r4 = 0.2 * 0.2 * 0.2 * 0.2 - 0.19 * 0.19 * 0.19 * 0.19;
+  EXPECT_NEAR(tube.area, pi * (0.04 - 0.0361), 1e-7 * tube.area);
+  EXPECT_NEAR(tube.j, pi * r4 / 2, 1e-7 * tube.j);
+  EXPECT_NEAR(tube.i1, pi * r4 / 4, 1e-7 * tube.i1);
+  EXPECT_NEAR(tube.i2, pi * r4 / 4, 1e-7 * tube.i2);
+  // Thin-walled limit: J = 2 pi r^3 t with the mean radius.
+  EXPECT_NEAR(props(2, 0.1005, 0.0995).j, 2 * pi * 0.1 * 0.1 * 0.1 * 0.001, 1e-4 * tube.j);
+
+  // Channel: flanges 10 mm x 200 mm, web 20 mm thick and 350 mm between the flanges. Second
+  // moments from the three rectangles and the parallel-axis rule.
+  const double a = 0.01, b = 0.02, c = 0.2, d = 0.35;
+  const auto ch = props(8, a, b, c, d);
+  const double flange = c * a, web = b * d, area = 2 * flange + web;
+  EXPECT_NEAR(ch.area, 0.011, 1e-15);
+  const double arm = (d + a) / 2;  // flange centre from the axis of symmetry
+  EXPECT_NEAR(ch.i1, 2 * (c * a * a * a / 12 + flange * arm * arm) + b * d * d * d / 12, 1e-15);
+  const double xbar = (2 * flange * c / 2 + web * b / 2) / area;  // from the back of the web
+  const double i2 = 2 * (a * c * c * c / 12 + flange * (c / 2 - xbar) * (c / 2 - xbar)) +
+                    d * b * b * b / 12 + web * (b / 2 - xbar) * (b / 2 - xbar);
+  EXPECT_NEAR(ch.i2, i2, 1e-15);
+  EXPECT_NEAR(ch.i2, 3.418485e-5, 1e-11);
+  EXPECT_DOUBLE_EQ(ch.jp, ch.i1 + ch.i2);
+  // Torsion: the thin-walled sum (2 c a^3 + d b^3) / 3 raised by 15 % for the flange-web
+  // junctions, as the program's factor 0.38333333 does.
+  EXPECT_NEAR(ch.j, 1.15 * (2 * c * a * a * a + d * b * b * b) / 3, 1e-6 * ch.j);
+}
+
+TEST(TorsionSections, RectangleSidesInEitherOrder) {
+  // A 10 mm x 600 mm strip: J ~ a^3 b (1/3 - 0.21 a/b) whichever side comes first.
+  const auto strip = props(3, 0.6, 0.01);
+  EXPECT_NEAR(strip.j, 1.979e-7, 0.001e-7);
+  EXPECT_EQ(strip.j, props(3, 0.01, 0.6).j);
+  EXPECT_NEAR(strip.i1, 0.6 * 0.6 * 0.6 * 0.01 / 12, 1e-15);
+}
+
+TEST(TorsionSections, SectionsThatDoNotExistAreRefused) {
+  struct Case {
+    int kind;
+    torsion::Dimensions dim;
+    const char* message;
+  } cases[] = {
+      {1, {0, 0, 0, 0}, "section 1 (solid circle): the radius"},
+      {1, {-0.05, 0, 0, 0}, "section 1"},
+      {2, {0, 1, 0, 0}, "section 2 (hollow circle): the outer radius"},
+      {2, {0.2, 0.2, 0, 0}, "section 2 (hollow circle): the inner radius"},
+      {2, {0.2, -0.1, 0, 0}, "the inner radius"},
+      {3, {0.01, 0, 0, 0}, "section 3 (solid rectangle)"},
+      {4, {0, 0, 0, 0}, "section 4 (rectangular box): the outer sides"},
+      {4, {0.35, 0.34, 0.55, 0.55}, "each inner side"},
+      {4, {0.35, 0, 0.55, 0.54}, "each inner side"},
+      {5, {0.1, -0.05, 0, 0}, "section 5 (ellipse)"},
+      {6, {0.01, 0.02, 0.2, 0}, "section 6 (I-section): all four"},
+      {6, {0.01, 0.3, 0.2, 0.3}, "the web thickness"},
+      {7, {0, 0, 0, 0}, "section 7 (angle): all four"},
+      {7, {0.2, 0.02, 0.2, 0.35}, "the leg thickness"},
+      {8, {0.01, 0.02, 0.2, std::nan("")}, "section 8 (channel)"},
+      {9, {0.01, 0.02, -0.2, 0.35}, "section 9 (T-section)"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(torsion::check_section(c.kind, c.dim, err)) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
+  // The solid limit of the tube is a section.
+  std::string err;
+  EXPECT_TRUE(torsion::check_section(2, {0.2, 0, 0, 0}, err)) << err;
 }
 
 TEST(TorsionFormat, ValuesUseFixedOrScientificFieldsOf25) {
@@ -131,10 +186,38 @@ TEST(TorsionProgram, WritesTheGoldenRecords) {
   }
   EXPECT_EQ(n, 9);
   EXPECT_EQ(slurp(dir / "stderr.txt"), "");
+
+  // The golden input is the beam-section page's initial dimensions; its initial results table
+  // (seven significant digits) holds, except the ellipse's area, which is pi p q with the
+  // semi-axes 0.055 and 0.025, and the angle's torsion constant, whose legs twist with their
+  // own thicknesses: (0.2 x 0.01^3 + 0.35 x 0.02^3) / 3.
+  const double table[9][5] = {
+      {0.007853982, 9.817477e-6, 9.817477e-6, 4.9087384e-6, 4.9087384e-6},
+      {0.012252212, 0.00046619665, 0.00046619665, 0.00023309833, 0.00023309833},
+      {0.006, 1.979e-7, 0.00018005, 5e-8, 0.00018},
+      {0.0089, 0.0004117361, 0.00058754836, 0.00019642417, 0.00039112417},
+      {3.14159265 * 0.055 * 0.025, 2.2375107e-6, 3.9417173e-6, 6.749516e-7, 3.2667656e-6},
+      {0.01, 1.0546667e-6, 0.00015466666, 0.00014113334, 1.3533333e-5},
+      {0.009, 1.0e-6, 9.516458e-5, 1.8182378e-5, 7.69822e-5},
+      {0.011, 1.2266667e-6, 0.00023527652, 0.00020109167, 3.418485e-5},
+      {0.009, 1.12e-6, 0.000128775, 0.000121875, 6.9e-6},
+  };
+  std::istringstream values(out);
+  for (int row = 0; row < 9; ++row) {
+    int number = 0;
+    values >> number;
+    EXPECT_EQ(number, row + 1);
+    for (int k = 0; k < 5; ++k) {
+      double v = 0;
+      values >> v;
+      EXPECT_TRUE(std::isfinite(v) && v > 0) << row + 1 << " " << k;
+      EXPECT_NEAR(v, table[row][k], 2e-7 * table[row][k]) << "section " << row + 1 << " value " << k;
+    }
+  }
 }
 
 TEST(TorsionProgram, BadInputLeavesNoOutputAndFails) {
-  const std::string nine_rows = "1 0 0 0\n1 0 0 0\n1 1 0 0\n1 1 1 1\n1 1 0 0\n1 1 1 1\n1 1 1 1\n1 1 1 1\n1 1 1 ";
+  const std::string nine_rows = "1 0 0 0\n1 0 0 0\n1 1 0 0\n2 1 2 1\n1 1 0 0\n1 1 1 1\n1 1 2 1\n1 1 1 1\n1 1 1 ";
   struct Case {
     const char* name;
     const char* text;  // nullptr: no input file at all
@@ -145,6 +228,7 @@ TEST(TorsionProgram, BadInputLeavesNoOutputAndFails) {
       {"word", "1 0 0 0\n1 0 x 0\n"},
       {"trailing letters", "1 0 0 0\n1 0 0m 0\n"},
       {"infinite", "1 0 0 0\n1e999 0 0 0\n"},
+      {"degenerate", "1 0 0 0\n0,1 0 0\n1 1 0 0\n2 1 2 1\n1 1 0 0\n1 1 1 1\n1 1 2 1\n1 1 1 1\n1 1 1 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,15 +251,15 @@ TEST(TorsionProgram, BadInputLeavesNoOutputAndFails) {
 TEST(TorsionInput, RecordsContinueOnNextLineAndSkipExtras) {
   torsion::Input in;
   std::string err;
-  ASSERT_TRUE(torsion::parse_input("1 2\n3 4 99 99\n5 6 7 8\n9\n10\n11\n12 13\n"
-                                   "1 1 1 1\r\n1,1,1,1\n1\t1\t1\t1\t\n\n1 1 1 1\n3 3 3 3 junk\n2 2 2 2\n",
+  ASSERT_TRUE(torsion::parse_input("1 2\n3 4 99 99\n6 5 7 8\n9\n10\n11\n12 13\n"
+                                   "2 1 2 1\r\n1,1,1,1\n1\t1\t1\t1\t\n\n1 1 2 1\n3 3 3 3 junk\n2 2 2 2\n",
                                    in, err))
       << err;
   EXPECT_EQ(in[0].a, 1);
   EXPECT_EQ(in[0].d, 4);
-  EXPECT_EQ(in[1].a, 5);
+  EXPECT_EQ(in[1].a, 6);
   EXPECT_EQ(in[2].a, 9);
   EXPECT_EQ(in[2].d, 12);
-  EXPECT_EQ(in[3].a, 1);  // 13 was skipped with the rest of its line
+  EXPECT_EQ(in[3].a, 2);  // 13 was skipped with the rest of its line
   EXPECT_EQ(in[8].d, 2);
 }
