@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/partitions/partitions.h"
@@ -16,6 +17,7 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_enclosures();
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
