@@ -2,6 +2,7 @@
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/rooms/porous.h"
 #include "app/shell/project.h"
@@ -17,6 +18,7 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_fundamentals_weighting();
     register_enclosures();
     register_partitions();
     register_rooms_porous();

@@ -444,7 +444,8 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     switch (d.kind) {
     case Kind::Numeric: {
         auto* le = static_cast<QLineEdit*>(w);
-        QString t = format_number(c->num, *c);
+        // A dimmed result without a finite value has no number to show.
+        QString t = c->dimmed && !std::isfinite(c->num) ? QString() : format_number(c->num, *c);
         if (le->text() != t) le->setText(t);
         le->setModified(false);
         cw.shown = t;
