@@ -5,6 +5,7 @@
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/rooms/porous.h"
+#include "app/rooms/room.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -23,5 +24,7 @@ void register_modules() {
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_rooms_room();
+    register_rooms_room_files();
     register_equipment();
 }
