@@ -2,6 +2,7 @@
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
@@ -20,4 +21,7 @@ void register_modules() {
     register_rooms_porous();
     register_rooms_porous_files();
     register_equipment();
+    register_reactive_impedance();
+    register_reactive_impedance_files();
+    register_reactive_ductmodes();
 }
