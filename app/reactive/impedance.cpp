@@ -426,6 +426,9 @@ void display_za() {
         for (int i = 0; i < 27; ++i) res_third[i] = third[i];
         for (int j = 0; j < kNarrowPoints; ++j) zoom_curve[j] = narrow[j];
     }
+    const char* axis = element == 4 ? "Plate impedance / divisor" : "Impedance (Pa·s/m³)";
+    ui::set_axis_name(p, M_GRAPH, ui::Axis::Y, axis);
+    ui::set_axis_name(zoom_panel, Z_GRAPH, ui::Axis::Y, axis);
     record_third_curve(p, M_GRAPH, res_third);
     replace_plot(zoom_panel, Z_GRAPH, zoom_plot, z.freq, zoom_curve, kNarrowPoints, ui::PlotStyle::Line);
     history_close_row();
