@@ -1,9 +1,12 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
+#include "app/rooms/room.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -17,9 +20,13 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_fundamentals_weighting();
+    register_enclosures();
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_rooms_room();
+    register_rooms_room_files();
     register_equipment();
     register_reactive_impedance();
     register_reactive_impedance_files();

@@ -83,8 +83,10 @@ bool model_built(int calculator) {
     }
 }
 
-void run_model(int calculator, int method) {
+// Runs the model of the open calculator; returns its status (0: a new result).
+int run_model(int calculator, int method) {
     const TlModelHooks &m = tl_models;
+    auto status = [](int (*f)()) { return f ? f() : 0; };
     switch (calculator) {
     case 1:
         switch (method) {
@@ -106,7 +108,7 @@ void run_model(int calculator, int method) {
         default:
             break;
         }
-        break;
+        return 0;
     case 2:
         switch (method) {
         case 1:
@@ -121,25 +123,20 @@ void run_model(int calculator, int method) {
         default:
             break;
         }
-        break;
+        return 0;
     case 3:
         call(m.composite_tl);
-        break;
+        return 0;
     case 4:
-        call(m.enclosures_nr);
-        break;
+        return status(m.enclosures_nr);
     case 5:
-        if (m.barrier_zpm_fortran)
-            m.barrier_zpm_fortran(0);
-        break;
+        return m.barrier_zpm_fortran ? m.barrier_zpm_fortran(0) : 0;
     case 6:
-        call(m.inbar_nrcal);
-        break;
+        return status(m.inbar_nrcal);
     case 7:
-        call(m.pipe_ilcal);
-        break;
+        return status(m.pipe_ilcal);
     default:
-        break;
+        return 0;
     }
 }
 
@@ -350,9 +347,10 @@ void tl_results_run() {
             dim(box, 0);
     if (!model_built(c))
         return;
+    // A run stopped by its inputs leaves the last figure as it stands.
     tl_model_status = 0;
-    run_model(c, method);
-    if (tl_model_status != 0)
+    int status = run_model(c, method);
+    if (status != 0 || tl_model_status != 0)
         return;
     history_replace_newest(result_panel, GRAPH);
     bool full = history_full();

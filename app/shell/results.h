@@ -17,7 +17,8 @@ extern float dw_en12354_rw;
 
 // The models and rating functions of the part-4 modules; each module sets the ones it
 // provides. A calculator whose models are all unset is not built yet: its run draws
-// and records nothing.
+// and records nothing. The models of calculators 4 to 7 return 0 when they computed a
+// result; after any other status the run draws and records nothing either.
 struct TlModelHooks {
     void (*partition_iso_sharp)() = nullptr;
     void (*partition_iso_dave)() = nullptr;
@@ -28,10 +29,10 @@ struct TlModelHooks {
     void (*doublewall_davy)() = nullptr;
     void (*doublewall_en12354)() = nullptr;
     void (*composite_tl)() = nullptr;
-    void (*enclosures_nr)() = nullptr;
-    void (*barrier_zpm_fortran)(int) = nullptr;
-    void (*inbar_nrcal)() = nullptr;
-    void (*pipe_ilcal)() = nullptr;
+    int (*enclosures_nr)() = nullptr;
+    int (*barrier_zpm_fortran)(int) = nullptr;
+    int (*inbar_nrcal)() = nullptr;
+    int (*pipe_ilcal)() = nullptr;
     void (*stc_calculation)() = nullptr;
     void (*stc_oct_calculation)() = nullptr;
     void (*stc_rw_calculation)(int) = nullptr;

@@ -58,14 +58,24 @@ void composite_third() {
         composite_tl_third[k] = 50.0f;
     composite_band_mode = 1;
 }
-void pipe_octave() {
+int pipe_octave() {
     for (int j = 2; j < 9; ++j)
         res_oct[j] = 3.0f * j;
     pipe_band_mode = 2;
+    // The display reads the method from the pipe-lagging panel.
+    if (ui::control_exists(calculator_panel, 41))
+        ui::set_value(calculator_panel, 41, 2);
+    return 0;
 }
-void enclosure() {
+int enclosure() {
     for (int j = 0; j < 9; ++j)
         encl_nr_oct[j] = 10.0f + j;
+    return 0;
+}
+int refused_enclosure() {
+    for (int j = 0; j < 9; ++j)
+        encl_nr_oct[j] = 99.0f;
+    return 1;
 }
 
 constexpr int kOctBoxes[9] = {6, 7, 12, 11, 8, 5, 4, 3, 2};
@@ -282,6 +292,19 @@ TEST_F(ResultsTest, EnclosureShowsNoiseReductionTexts) {
     EXPECT_EQ(value(result_panel, 2), 18);
     EXPECT_EQ(figure_history.fig_count, 1);
     EXPECT_EQ(curves().size(), 1u);
+}
+
+TEST_F(ResultsTest, RefusedRunDrawsAndRecordsNothing) {
+    tl_models.enclosures_nr = &enclosure;
+    open_part4(4);
+    ASSERT_EQ(figure_history.fig_count, 1);
+    tl_models.enclosures_nr = &refused_enclosure;
+    run_qex();
+    EXPECT_EQ(figure_history.fig_count, 1);
+    auto p = curves();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].y[0], 10);
+    EXPECT_EQ(value(result_panel, 2), 18);
 }
 
 TEST_F(ResultsTest, CalculatorWithoutItsModelDrawsAndRecordsNothing) {
