@@ -80,6 +80,40 @@ TEST_F(ShellTest, ChosenSmallLayoutIsWrittenAtExit) {
     EXPECT_EQ(read_file(dir / "pictures" / "part.ico").substr(0, 10), "4\t1\t1\t3\t-1");
 }
 
+// Whatever size the main window takes (the two layouts, the user's resizing), the open
+// panels are fitted to it again from their design geometry: none is left reaching out
+// of the window, and a larger window is used.
+TEST_F(ShellTest, PanelsFollowTheMainWindowSize) {
+    start();
+    auto geometry = [](int panel) {
+        int t = 0, l = 0, h = 0, w = 0;
+        ui::get_panel_attr(panel, ui::PanelAttr::Top, t);
+        ui::get_panel_attr(panel, ui::PanelAttr::Left, l);
+        ui::get_panel_attr(panel, ui::PanelAttr::Height, h);
+        ui::get_panel_attr(panel, ui::PanelAttr::Width, w);
+        return std::vector<int>{t, l, h, w};
+    };
+    // The part toolbar is designed at (22, 178), 50 x 610; the results panel at (90, 10).
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{26, 227, 59, 780}));  // x 713/600, 1024/800
+    ui::user_menu(menu_bar, 37);  // 800 x 600
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{22, 178, 50, 610}));
+    EXPECT_EQ(geometry(result_panel)[0], 90);
+    EXPECT_EQ(geometry(result_panel)[1], 10);
+    ui::user_menu(menu_bar, 38);  // 1024 x 768
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{26, 227, 59, 780}));
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Height, 900);
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Width, 1280);
+    ui::user_panel_event(main_panel, ui::EVENT_PANEL_SIZE);
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{33, 284, 75, 976}));  // x 1.5, 1.6
+    EXPECT_EQ(geometry(result_panel)[0], 135);
+    EXPECT_EQ(geometry(result_panel)[1], 16);
+    // A calculator opened now is fitted to the same size.
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, 10);
+    EXPECT_EQ(geometry(calculator_panel)[0], 135);  // (90, 8)
+    EXPECT_EQ(geometry(calculator_panel)[1], 12);
+}
+
 TEST_F(ShellTest, LargeScreenSettingCoversTheScreen) {
     drv.screen_height = 1080;
     drv.screen_width = 1920;
