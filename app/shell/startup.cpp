@@ -240,8 +240,8 @@ int qex_start(const std::string& program_directory) {
     if (large_font == 1) {
         ui::view().screen_size(layout_height, layout_width);
         if (layout_height < 700)
-            ui::message_popup("Warning", "QEX looks best with Windows small font. With large font, the screen "
-                                         "resolution must be no smaller than 1024x768");
+            ui::message_popup("Warning", "QEX looks best with the desktop's default font size. With a large font, "
+                                         "the screen resolution must be no smaller than 1024x768");
         place_main(20, 0, layout_height - 20, layout_width);
     }
 

@@ -137,6 +137,17 @@ TEST_F(ShellTest, HelpDocumentsOpenByArgumentVectorAndMissingOnesAreReported) {
 
 TEST_F(ShellTest, AboutWinfontAndRevisionHistory) {
     start();
+    // The display advice speaks of this desktop's settings, not of Windows'.
+    std::string advice;
+    ui::get_value(info_panel, 3, advice);
+    ui::hide_panel(info_panel);
+    ui::user_menu(menu_bar, 49);
+    std::string again;
+    ui::get_value(info_panel, 3, again);
+    EXPECT_EQ(again, advice);
+    EXPECT_NE(advice.find("display scaling"), std::string::npos);
+    EXPECT_NE(advice.find("font size"), std::string::npos);
+    EXPECT_EQ(advice.find("Windows"), std::string::npos);
     ui::hide_panel(info_panel);
     ui::user_menu(menu_bar, 51);
     int v = 0;
