@@ -7,6 +7,8 @@
 #include "ui/ui.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -242,6 +244,27 @@ TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
     settle();
     EXPECT_EQ(runs, 1);
     *calculator_entry(13) = saved;
+}
+
+// A double click on a result graph puts the figure on the desktop's clipboard.
+TEST_F(ShellWindowTest, DoubleClickCopiesTheGraph) {
+    start();
+    ui::hide_panel(info_panel);
+    settle();
+    QApplication::clipboard()->clear();
+    QWidget* graph = view.control_widget(result_panel, 13);
+    ASSERT_NE(graph, nullptr);
+    QString told;
+    QTimer::singleShot(50, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseDClick(graph, Qt::LeftButton, {}, graph->rect().center());
+    settle();
+    EXPECT_FALSE(QApplication::clipboard()->pixmap().isNull());
+    EXPECT_EQ(told, "The figure has been put in clipboard of Windows and you can paste it into other applications");
 }
 
 // A dialog the shell shows stays above the calculator panels that a tab click loads

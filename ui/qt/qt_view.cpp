@@ -563,8 +563,10 @@ bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
         return true;
     }
     if (type == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+        // A double click on a number back-calculates it; on a graph it copies the figure.
         Kind k;
-        if (ui::control_kind(panel, control, k) == OK && k == Kind::Numeric) ui::user_double_click(panel, control);
+        if (ui::control_kind(panel, control, k) == OK && (k == Kind::Numeric || k == Kind::Graph))
+            ui::user_double_click(panel, control);
     }
     return false;
 }
