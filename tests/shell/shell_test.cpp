@@ -1,6 +1,7 @@
 // Start-up, settings file, window layouts, exit and the ambient conditions.
 #include "shell_fixture.h"
 
+#include "app/shell/records.h"
 #include "app/shell/registry.h"
 
 #include <cstdio>
@@ -352,10 +353,15 @@ TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {
     EXPECT_FLOAT_EQ(ambient.c_air, 340.0f);
     ui::user_click(part_panel, 2);  // the four-pole calculator opens unrun
     runs = 0;
+    ui::set_value(constants_panel, 16, 331.0f);
+    ui::set_value(constants_panel, 15, 1.29f);
     ui::user_click(constants_panel, 22);
     EXPECT_EQ(runs, 0);
-    runs = 1;
-    EXPECT_EQ(runs, 1);
+    // The values still reach the four-pole header and its panel.
+    EXPECT_FLOAT_EQ(transfermat_setup.fp_c, 331.0f);
+    EXPECT_FLOAT_EQ(transfermat_setup.fp_rho, 1.29f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 24), 331.0f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 25), 1.29f);
     *calculator_entry(58) = saved58;
     *calculator_entry(59) = saved59;
 }
