@@ -275,7 +275,16 @@ void ViewImpl::refresh_panel(PanelW& pw) {
             pw.caption->setText(title);
             pw.caption->setVisible(!title.trimmed().isEmpty() && !pw.tab_strip);
         }
-        if (moved) pw.outer->setGeometry(p->left, p->top, std::max(1, p->width), std::max(1, p->height));
+        if (moved) {
+            // A panel reaching out of its parent is cut to the parent's edge and scrolls,
+            // so that none of its controls is out of reach.
+            int width = std::max(1, p->width), height = std::max(1, p->height);
+            if (const detail::Panel* parent = find_panel(p->parent)) {
+                if (p->left >= 0 && p->left + width > parent->width) width = std::max(60, parent->width - p->left);
+                if (p->top >= 0 && p->top + height > parent->height) height = std::max(60, parent->height - p->top);
+            }
+            pw.outer->setGeometry(p->left, p->top, width, height);
+        }
         if (pw.tab_strip) fit_tab_strip(pw);
     }
     if (p->visible && !pw.shown) {
