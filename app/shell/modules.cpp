@@ -6,7 +6,9 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
+#include "app/rooms/room.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -27,5 +29,10 @@ void register_modules() {
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_rooms_room();
+    register_rooms_room_files();
     register_equipment();
+    register_reactive_impedance();
+    register_reactive_impedance_files();
+    register_reactive_ductmodes();
 }
