@@ -8,9 +8,12 @@
 
 #include <string>
 
+using namespace fundamentals;
+
 using namespace criteria_core;
 namespace cc = criteria_controls;
 
+namespace fundamentals {
 float noise_oct[10] = {};
 float noise_sone[10] = {};
 float noise_dba[10] = {};
@@ -21,6 +24,7 @@ float noise_phon[10] = {};
 float speech_distance = 0;
 int speech_own_level = 0, speech_level_kind = 0;
 float speech_dba = 0, speech_sil = 0;
+}  // namespace fundamentals
 
 namespace criteria_controls {
 const int oct_entry[10] = {74, 75, 76, 77, 78, 79, 80, 81, 82, 85};

@@ -9,6 +9,7 @@
 #include "app/fundamentals/stevens.h"
 
 // ---- module arrays (single precision, kept for the whole run of the program) -------------
+namespace fundamentals {
 extern float noise_dba[10];
 extern float noise_third[31];  // index 1 = 12.5 Hz .. 30 = 10 kHz; index 0 carries no band
 extern float noise_third_lin[30], noise_third_dba[30];
@@ -18,6 +19,7 @@ extern float noise_phon[10];
 extern float speech_distance;
 extern int speech_own_level, speech_level_kind;
 extern float speech_dba, speech_sil;
+}  // namespace fundamentals
 
 namespace criteria_controls {
 // Panel 54.

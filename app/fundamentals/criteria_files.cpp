@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace fundamentals;
+
 using namespace criteria_core;
 namespace cc = criteria_controls;
 

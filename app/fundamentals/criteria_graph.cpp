@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace fundamentals;
+
 using namespace criteria_core;
 namespace cc = criteria_controls;
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace fundamentals;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace fundamentals;
+
 namespace cc = criteria_controls;
 namespace dc = descriptor_controls;
 
