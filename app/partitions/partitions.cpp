@@ -26,9 +26,15 @@ void report(int panel, int control, const char *format, double value, const char
 void register_partitions_ratings();
 void register_partitions_partition();
 void register_partitions_partition_files();
+void register_partitions_double_wall();
+void register_partitions_double_wall_files();
+void register_partitions_material_list();
 
 void register_partitions() {
     register_partitions_ratings();
     register_partitions_partition();
     register_partitions_partition_files();
+    register_partitions_double_wall();
+    register_partitions_double_wall_files();
+    register_partitions_material_list();
 }
