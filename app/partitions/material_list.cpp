@@ -201,6 +201,9 @@ void back_transfer_data_all_material() {
     float young = real(p, YOUNG), density = real(p, DENSITY), loss = real(p, LOSS),
           poisson = real(p, POISSON);
     std::string name = line(p, NAME);
+    // Nothing chosen yet: an empty material would only overwrite the caller's values.
+    if (name.empty() && young == 0 && density == 0)
+        return;
     auto put = [&](int control, auto value) {
         if (ui::control_exists(cp, control))
             ui::set_value(cp, control, value);
