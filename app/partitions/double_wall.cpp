@@ -210,12 +210,7 @@ void critical_report(double tl1, double tl2) {
 // ---- callbacks ---------------------------------------------------------------------------------
 
 int choose(int event, const char *picture, int method, void (*dims)()) {
-    if (event != ui::EVENT_LEFT_CLICK)
-        return 0;
-    ui::display_image_file(calculator_panel, PICTURE, picture);
-    cur_sub_method = method;
-    dims();
-    return 0;
+    return choose_method(event, PICTURE, picture, method, dims);
 }
 
 int Shape_dw(int, int, int event, void *, int, int) {
@@ -269,28 +264,17 @@ int Double_wall_com_setup_2(int panel, int control, int event, void *, int, int)
     return 0;
 }
 
-int open_materials(int event, int caller) {
-    if (event == ui::EVENT_LEFT_DOUBLE_CLICK || event == ui::EVENT_RIGHT_CLICK) {
-        ui::display_panel(material_panel);
-        list_caller = caller;
-    }
-    return 0;
-}
 int Doublewall_input_panel_1_layer_1(int, int, int event, void *, int, int) {
-    return open_materials(event, 3);
+    return open_material_list(event, 3);
 }
 int Doublewall_input_panel_1_layer_2(int, int, int event, void *, int, int) {
-    return open_materials(event, 4);
+    return open_material_list(event, 4);
 }
 int Doublewall_input_panel_2_layer_1(int, int, int event, void *, int, int) {
-    return open_materials(event, 5);
+    return open_material_list(event, 5);
 }
 int Doublewall_input_panel_2_layer_2(int, int, int event, void *, int, int) {
-    return open_materials(event, 6);
-}
-
-int Nothing(int, int, int, void *, int, int) {
-    return 0;
+    return open_material_list(event, 6);
 }
 
 } // namespace
@@ -467,7 +451,7 @@ void register_partitions_double_wall() {
     for (const char *n : {"Double_wall_com_setup", "Help_m4_double_wall_gap_spacing_stud",
                           "Help_m4_double_wall_composite", "Help_m4_double_wall_multileaf",
                           "Help_m4_double_wall_panel1_panel2", "Help_m4_double_wall_sharp_davy"})
-        ui::register_ctrl_callback(n, &Nothing);
+        ui::register_ctrl_callback(n, &no_action);
     shell_hooks.dw_sharp_dim = &dw_sharp_dim;
     shell_hooks.dw_davy_dim = &dw_davy_dim;
     shell_hooks.dw_en12354_dim = &dw_en12354_dim;

@@ -1,6 +1,6 @@
 // Calculator 2 through its panels: methods and their set-up, studs, refusals and the
 // project-file section.
-#include "shell_fixture.h"
+#include "partitions_fixture.h"
 
 #include "app/partitions/double_wall.h"
 #include "app/partitions/partitions.h"
@@ -15,20 +15,10 @@
 
 namespace {
 
-class DoubleWall : public ShellTest {
+class DoubleWall : public PartitionsTest {
   protected:
     int p44 = 0, p55 = 0, p123 = 0;
 
-    void SetUp() override {
-        ShellTest::SetUp();
-        figures_reset();
-    }
-    void TearDown() override {
-        if (cur_file)
-            std::fclose(cur_file);
-        cur_file = nullptr;
-        ShellTest::TearDown();
-    }
     void open() {
         start();
         ui::user_click(part_panel, 5); // Double Wall
@@ -40,34 +30,8 @@ class DoubleWall : public ShellTest {
         ASSERT_EQ(ui::panel_resource(p55), 55);
         drv.messages.clear();
     }
-    float v(int panel, int control) {
-        float x = 0;
-        ui::get_value(panel, control, x);
-        return x;
-    }
-    std::string s(int panel, int control) {
-        std::string x;
-        ui::get_value(panel, control, x);
-        return x;
-    }
-    int attr(int panel, int control, ui::Attr a) {
-        int x = -1;
-        ui::get_attr(panel, control, a, x);
-        return x;
-    }
-    std::vector<std::string> report() {
-        int n = 0;
-        ui::num_text_lines(p44, 37, n);
-        std::vector<std::string> lines(n);
-        for (int i = 0; i < n; ++i)
-            ui::get_text_line(p44, 37, i, lines[i]);
-        return lines;
-    }
-    std::vector<ui::Plot> plots() {
-        std::vector<ui::Plot> out;
-        ui::get_plots(p123, 13, out);
-        return out;
-    }
+    std::vector<std::string> report() { return lines(p44, 37); }
+    std::vector<ui::Plot> plots() { return PartitionsTest::plots(p123, 13); }
     std::string items() {
         int n = 0;
         ui::num_items(p55, 2, n);
@@ -79,28 +43,8 @@ class DoubleWall : public ShellTest {
         }
         return all;
     }
-    std::string saved() {
-        FILE *f = std::tmpfile();
-        cur_file = f;
-        savefile_dw();
-        std::rewind(f);
-        std::string text;
-        for (int ch; (ch = std::fgetc(f)) != EOF;)
-            text.push_back(static_cast<char>(ch));
-        std::fclose(f);
-        cur_file = nullptr;
-        return text;
-    }
-    int opened(const std::string &text) {
-        FILE *f = std::tmpfile();
-        std::fputs(text.c_str(), f);
-        std::rewind(f);
-        cur_file = f;
-        int status = openfile_dw();
-        std::fclose(f);
-        cur_file = nullptr;
-        return status;
-    }
+    std::string saved() { return section(&savefile_dw); }
+    int opened(const std::string &text) { return read_section(&openfile_dw, text); }
 };
 
 } // namespace
@@ -233,10 +177,10 @@ TEST_F(DoubleWall, SectionRoundTripAndRefusal) {
     ui::set_value(p44, 72, std::string(200, 'q'));
     ui::set_value(p44, 70, "x");
     std::string text = saved();
-    int lines = 0;
+    int count = 0;
     for (char ch : text)
-        lines += ch == '\n';
-    EXPECT_EQ(lines, 42);
+        count += ch == '\n';
+    EXPECT_EQ(count, 42);
     ui::set_value(p44, 34, 1.0f);
     ui::set_value(p44, 24, 9.0f);
     ui::set_value(p44, 36, 0);

@@ -1,6 +1,6 @@
 // The material list through its panels: the lists, the transfers to every caller, and
 // the user's own list kept in its file.
-#include "shell_fixture.h"
+#include "partitions_fixture.h"
 
 #include "app/partitions/core/material_file.h"
 #include "app/partitions/material_list.h"
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Materials : public ShellTest {
+class Materials : public PartitionsTest {
   protected:
     int p52 = 0, p42 = 0;
     fs::path user_file() { return dir / "pictures" / "material.qex"; }
@@ -28,16 +28,6 @@ class Materials : public ShellTest {
         p42 = dialog_panel;
         ASSERT_EQ(ui::panel_resource(p52), 52);
         drv.messages.clear();
-    }
-    float v(int panel, int control) {
-        float x = 0;
-        ui::get_value(panel, control, x);
-        return x;
-    }
-    std::string s(int panel, int control) {
-        std::string x;
-        ui::get_value(panel, control, x);
-        return x;
     }
     int count(int control) {
         int n = 0;
