@@ -31,13 +31,13 @@ transfermat::Model model(double mach, int n_points, const Rows &rows) {
     return m;
 }
 
-// The model the four-pole calculator starts with.
+// The model the four-pole calculator starts with, its chamber given lengths that fit.
 transfermat::Model default_model(int n_points) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "3\t1.206\t342.9\t0\t0.027\t0.027\t0.51\t1e5\t0\t%d\t500\t0\t0\n"
                   "1\t5\t1.206\t342.9\t0\t0.127\t0.2\n"
-                  "8\t9\t1.206\t342.9\t0\t0.11\t0.11\t0.127\t0.102\t0.104\t2.0\n"
+                  "8\t9\t1.206\t342.9\t0\t0.127\t0.6\t0.3\t0.002\t0.01\t0.02\n"
                   "1\t5\t1.206\t342.9\t0\t0.127\t0.2\n",
                   n_points);
     transfermat::Model m;

@@ -20,10 +20,9 @@ double clf_at(const Model& m, int a, int b) {
 
 bool line_type(int t) { return t == 10 || t == 11 || t == 12 || (t >= 21 && t <= 24); }
 
-// Wave speed of the subsystem at a picture position of a line junction, by the
-// group's wave case; a case without its own row takes the bending group speed.
-double wave_speed(const Model& m, int type, int wave_case, int pos, int s) {
-  double cl = m.sub_long_speed[s], cb2 = 2.0 * m.sub_bend_speed[s];
+// Group and trace speeds of the subsystem at a picture position of a line
+// junction, by the group's wave case; a case without its own row takes bending.
+std::pair<double, double> wave_speeds(const Model& m, int type, int wave_case, int pos, int s) {
   bool longi = false;
   if (type == 21) longi = wave_case == 1;
   else if (type == 22) longi = (wave_case == 1 && pos == 2) || (wave_case == 2 && pos == 1);
@@ -31,7 +30,8 @@ double wave_speed(const Model& m, int type, int wave_case, int pos, int s) {
     bool odd = pos == 1 || pos == 3;
     longi = (wave_case == 1 && odd) || (wave_case == 2 && !odd);
   }
-  return longi ? cl : cb2;
+  if (longi) return {m.sub_long_speed[s], m.sub_long_speed[s]};
+  return {2.0 * m.sub_bend_speed[s], m.sub_bend_speed[s]};
 }
 
 std::vector<std::pair<int, int>> pair_positions(int t) {
@@ -69,8 +69,12 @@ double junction_pair_tau(const Model& m, int j, int g, int pa, int pb) {
     return safe_div(clf_at(m, a, b) * 8 * pi * f * m.sub_volume[s1], double(m.sub_area[s2]) * m.sub_long_speed[s1]);
   }
   if (line_type(t)) {
-    double c = wave_speed(m, t, m.grp_subtype[j][g], pa, a);
-    return safe_div(clf_at(m, a, b) * 4 * pi * f * m.sub_area[a], c * m.jn_mass_or_length[j]);
+    // Back through the line rule, from the side the junction took the factor from.
+    auto [ga, ca] = wave_speeds(m, t, m.grp_subtype[j][g], pa, a);
+    auto [gb, cb] = wave_speeds(m, t, m.grp_subtype[j][g], pb, b);
+    if (t == 10) ga = 0, ca = 0;  // the stiffener's factor is the plate's
+    if (!(cb > ca)) return safe_div(clf_at(m, a, b) * pi * 2 * pi * f * m.sub_area[a], ga * m.jn_mass_or_length[j]);
+    return safe_div(clf_at(m, b, a) * pi * 2 * pi * f * m.sub_area[b], gb * m.jn_mass_or_length[j]);
   }
   if (t == 3 || t == 4 || (t >= 1 && t <= 9) || t == 20 || t == 40)
     return clf_at(m, a, b) * 2 * pi * f * m.sub_modal_density[a];

@@ -134,6 +134,7 @@ struct Model {
   float sub_sandwich_f2[kS] = {};
   float sub_modes_in_band[kS] = {};
   float sub_group_speed[kS] = {};
+  float sub_phase_speed[kS] = {};  // trace speed along a line junction, with the group speed
 
   // Radiation and damping.
   float sub_first_mode_freq[kS] = {};

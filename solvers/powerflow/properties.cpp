@@ -81,7 +81,8 @@ void wave_properties(Model& m) {
     double E = m.sub_modulus[i], rho = m.sub_density[i], nu = m.sub_poisson[i];
     if (m.sub_type[i] == 13) {
       double a = m.sub_radius[i];
-      m.sub_ring_freq[i] = F(std::sqrt(E / (2 * pi * rho * (1 - nu * nu))) / (2 * pi * a));
+      // The wall's longitudinal wave goes once round the circumference in a period.
+      m.sub_ring_freq[i] = F(std::sqrt(E / (rho * (1 - nu * nu))) / (2 * pi * a));
       m.sub_ring_ratio[i] = F(std::sqrt(f / m.sub_ring_freq[i]));
     }
     if (m.sub_poisson[i] > 0.5f) {

@@ -162,7 +162,7 @@ std::string searesults_text(const Model& m) {
 
 std::string responses_text(const Model& m) {
   std::string s;
-  line(s, "Subsys# Mod. Dens. (1/Hz) No. modes  MS vel. (m/s)^2   Vel (dB)   MS press. (Pa)^2  SPL (dB)");
+  line(s, "Subsys# Mod. Dens. (1/Hz) No. modes  MS vel. (mm/s)^2  Vel (dB)   MS press. (Pa)^2  SPL (dB)");
   for (int i = 1; i <= m.n_subsystems; ++i) {
     line(s, "   " + fmt_i(i, 2) + "  " + fmt_e(m.sub_modal_density[i], 13, 3) + "  " +
                 fmt_e(m.res_modes_in_band[i], 13, 3) + " " + fmt_e(m.res_msq_velocity[i], 13, 3) + " " +

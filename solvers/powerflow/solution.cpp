@@ -63,6 +63,9 @@ void solve_power_balance(Model& m, std::string& out) {
       break;
     }
     if (iteration >= 2) {
+      // Resonant coupling weakens where the modes of the pair barely overlap: beta
+      // is each subsystem's modal overlap f n eta_net, and a pair of overlaps well
+      // above 1 / (2 pi) keeps its factor.
       for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) {
           if (m.nonresonant_path[i][j] == 1) continue;
@@ -73,6 +76,10 @@ void solve_power_balance(Model& m, std::string& out) {
         }
     }
     if (m.invert_flag == 0) break;
+    // Power balance of subsystem i in the modal energies e = E / n:
+    // P_i / w = n_i (eta_i + sum_k eta_ik) e_i - sum_j n_j eta_ji e_j. Every joule
+    // that leaves i through a coupling arrives in j, so the model dissipates what it
+    // is given; with n_i eta_ij = n_j eta_ji the matrix is D n.
     for (int i = 1; i <= n; ++i) {
       m.sub_input_power[i] = static_cast<float>(m.inpower[i - 1]);
       double diag = 0;
@@ -82,7 +89,9 @@ void solve_power_balance(Model& m, std::string& out) {
         diag += m.clf[i][j];
       }
       m.damping_matrix[i][i] = static_cast<float>(diag + m.sub_loss_factor[i]);
-      for (int j = 1; j <= n; ++j) at(a, i, j) = double(m.damping_matrix[i][j]) * m.sub_modal_density[i];
+      for (int j = 1; j <= n; ++j)
+        at(a, i, j) = j == i ? double(m.damping_matrix[i][i]) * m.sub_modal_density[i]
+                             : -double(m.clf[j][i]) * m.sub_modal_density[j];
     }
     ainv = a;
     line(out, "FREQUENCY = " + fmt_e(f, 9, 3) + " Hz");
@@ -121,8 +130,9 @@ void solve_power_balance(Model& m, std::string& out) {
           (t == 9 || t == 10) ? static_cast<float>(m.sub_bend_speed[i] / (f * pi * m.sub_loss_factor[i])) : 0.0f;
     }
     write_matrix(ainv, "   AMATRIX INVERSE");
+    // 1 / ainv(i, i) is n_i times the net loss factor of i in the coupled system.
     for (int i = 1; i <= n; ++i) {
-      m.sub_beta[i] = static_cast<float>(1 / at(ainv, i, i));
+      m.sub_beta[i] = static_cast<float>(f / at(ainv, i, i));
       m.sub_eta_net[i] = static_cast<float>(m.sub_beta[i] / (double(m.sub_modal_density[i]) * f));
     }
     for (int i = 1; i <= n; ++i)

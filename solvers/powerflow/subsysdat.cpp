@@ -282,9 +282,9 @@ void block(Model& m, std::string& s, int i) {
     impedance_rows(b, 24, mim, mim, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i], m.sub_moment_imp_re[i],
                    m.sub_moment_imp_im[i], kPointMomentLabels);
   } else if (x == 12 || x == 14) {
-    // The computed line moment rows follow the force impedance method and values.
-    impedance_rows(b, 24, mim, fim, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i], m.sub_force_imp_re[i],
-                   m.sub_force_imp_im[i], kLineMomentLabels);
+    // The line moment impedance that the input power uses.
+    impedance_rows(b, 24, mim, mim, m.sub_user_moment_imp_re[i], m.sub_user_moment_imp_im[i], m.sub_moment_imp_re[i],
+                   m.sub_moment_imp_im[i], kLineMomentLabels);
   }
 
   double x1 = m.sub_excitation1[i], x2 = m.sub_excitation2[i];

@@ -226,6 +226,24 @@ bool parse_model(std::string_view text, Model &m, std::string &error) {
                 return false;
         in.end_read();
     }
+    for (int i = 0; i < h.n_elements; ++i) {
+        const Element &e = m.elements[i];
+        if (e.type != 8 && e.type != 9)
+            continue;
+        double value = 0;
+        const int which = ntype8_negative_length(m.ref(), e.p, value);
+        if (which == 0)
+            continue;
+        static const char *const kWhat[] = {
+            "", "La, the inlet pipe's reach into the chamber,",
+            "Lb, the outlet pipe's reach into the chamber,",
+            "Lc, the chamber between the two pipe ends,"};
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4g m", value);
+        return fail("element " + std::to_string(i + 1) + " (type " + std::to_string(e.type) +
+                    "): " + kWhat[which] + " comes out at " + buf +
+                    "; the chamber length is too short for the offsets");
+    }
     mark_end_corrected_ducts(m);
     return true;
 }

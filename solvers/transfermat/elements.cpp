@@ -65,15 +65,15 @@ Mat2 orifice(double f, const Ref &r, const Params &p, double d, double D, bool t
     return T;
 }
 
-// Extended-tube end: an area change with an annular side cavity.
-Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side) {
-    const double rho = p[1], c = p[2], s = p[3], Da = p[4], Db = p[5], Lc = p[6], tw = p[7];
+// Extended-tube end: an area change from D_a to D_b with an annular side cavity
+// that acts with the length `cavity`. Type 4 is the inlet side (D_a the pipe,
+// D_b the chamber), type 5 the outlet side (D_a the chamber, D_b the pipe).
+Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side, double cavity) {
+    const double rho = p[1], c = p[2], s = p[3], Da = p[4], Db = p[5];
     const double Sa = area(Da), Sb = area(Db), Sc = std::fabs(Sb - Sa);
     const double Ma = mach(r, Sa, c, rho), Mb = mach(r, Sb, c, rho), Mc = mach(r, Sc, c, rho);
     const double k = 2.0 * kPi * f / c;
-    const double delta =
-        inlet_side ? end_correction(Da, Db, tw, Ma) : end_correction(Db, Da, tw, Mb);
-    const double X = -(rho * c / Sc) / std::tan(k * (Lc + delta) * (1.0 - Mc));
+    const double X = -(rho * c / Sc) / std::tan(k * cavity * (1.0 - Mc));
     double K, sa, sb;
     if (inlet_side) {
         if (s < 1.1) {
@@ -89,6 +89,9 @@ Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side) {
             K = 0.5, sa = 1.0, sb = -1.0;
         }
     }
+    // A loss coefficient takes energy out of the flow; diameters given the wrong
+    // way round must not turn the end into a source.
+    K = std::max(K, 0.0);
     const double Zb = rho * c / Sb;
     const cplx Q = rho * c * Ma + I * sb * Sc * X;
     Mat2 T;
@@ -97,6 +100,15 @@ Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side) {
     T.t21 = sb * Sc / Q;
     T.t22 = (-Mb * Zb * (sa * Sb + K * Sa) + I * sb * Sc * X) / Q;
     return T;
+}
+
+// The side cavity of an end acts longer than it is by the end correction of the
+// pipe in the chamber.
+Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side) {
+    const double rho = p[1], c = p[2], Da = p[4], Db = p[5], Lc = p[6], tw = p[7];
+    const double pipe = inlet_side ? Da : Db, chamber = inlet_side ? Db : Da;
+    const double delta = end_correction(chamber, pipe, tw, mach(r, area(pipe), c, rho));
+    return tube_end(f, r, p, inlet_side, Lc + delta);
 }
 
 // Perforated facing of a resonator mouth.
@@ -163,9 +175,10 @@ Mat2 ntype1(double f, const Ref &r, double rho, double c, double D, double L,
     const double kc = 2.0 * kPi * f / c / (1.0 - M * M);
     double Leff = L;
     if (ends != nullptr && ends->on) {
+        // This duct is the chamber; its neighbours' pipes reach into it.
         const double d_up = D / ends->ratio_up, d_dn = D / ends->ratio_dn;
-        Leff = L - end_correction(d_up, D, ends->tw_up, ends->mach_up) -
-               end_correction(d_dn, D, ends->tw_dn, ends->mach_dn);
+        Leff = L - end_correction(D, d_up, ends->tw_up, ends->mach_up) -
+               end_correction(D, d_dn, ends->tw_dn, ends->mach_dn);
         if (Leff < 0.0)
             Leff = 0.0;
     }
@@ -230,19 +243,19 @@ Mat2 ntype7(double f, const Ref &r, const Params &p) {
     return shunt(Z);
 }
 
+// The inlet pipe reaches into the chamber and leaves a side cavity that acts with
+// L/4 + a, the outlet pipe one that acts with L/2 + b; between the two pipe ends
+// lies the chamber itself, L/4 - a - b once the end corrections are taken from it.
 Mat2 ntype8(double f, const Ref &r, const Params &p) {
     const double rho = p[1], c = p[2], s = p[3], d = p[4], L = p[5], D = p[6], tw = p[7];
     const double a = p[8], b = p[9];
-    const double delta = end_correction(D, d, tw, mach(r, area(D), c, rho));
-    const double La = L / 4.0 + a - delta, Lb = L / 2.0 + b - delta, Lc = L / 4.0 - a - b;
-    // The end routines add the correction back, so the cavities act with L/4 + a and L/2 + b.
     Params e{};
     e[1] = rho, e[2] = c, e[3] = s, e[7] = tw;
-    e[4] = D, e[5] = d, e[6] = La;
-    const Mat2 T4 = ntype4(f, r, e);
-    e[4] = d, e[5] = D, e[6] = Lb;
-    const Mat2 T5 = ntype5(f, r, e);
-    return T4 * ntype1(f, r, rho, c, d, Lc) * T5;
+    e[4] = d, e[5] = D;
+    const Mat2 T4 = tube_end(f, r, e, true, L / 4.0 + a);
+    e[4] = D, e[5] = d;
+    const Mat2 T5 = tube_end(f, r, e, false, L / 2.0 + b);
+    return T4 * ntype1(f, r, rho, c, D, L / 4.0 - a - b) * T5;
 }
 
 std::array<double, 3> ntype8_lengths(const Ref &r, const Params &p, bool type9) {
@@ -252,6 +265,17 @@ std::array<double, 3> ntype8_lengths(const Ref &r, const Params &p, bool type9) 
         return {L / 4.0 + a, L / 2.0 + b, L / 4.0 - a - b};
     const double delta = end_correction(D, d, tw, mach(r, area(D), c, rho));
     return {L / 4.0 + a - delta, L / 2.0 + b - delta, L / 4.0 + 2.0 * delta - a - b};
+}
+
+int ntype8_negative_length(const Ref &r, const Params &p, double &value) {
+    const std::array<double, 3> len = ntype8_lengths(r, p, false);
+    const double lengths[] = {len[0], len[1], p[5] / 4.0 - p[8] - p[9]};
+    for (int i = 0; i < 3; ++i)
+        if (lengths[i] < 0.0) {
+            value = lengths[i];
+            return i + 1;
+        }
+    return 0;
 }
 
 } // namespace transfermat

@@ -162,6 +162,7 @@ M6 three_duct_system(double k, double M1, double Ma, double M2, cplx ka2, cplx k
 struct ThreeDuct {
     double k, Lp, S1, S2, S3, M1, M2, Y1, Y2, sigma;
     cplx ka2, kb12, kb22, kc2;
+    cplx zeta1, zeta2; // perforate impedances of the inlet and the outlet pipe
 };
 
 ThreeDuct three_duct(double f, const Ref &r, const Params &p, bool grazing) {
@@ -185,6 +186,7 @@ ThreeDuct three_duct(double f, const Ref &r, const Params &p, bool grazing) {
         z1 = impedance_cross(t.k, t.M1, t.sigma, tw, dh, d1, t.Lp);
         z2 = impedance_cross(t.k, t.M2, t.sigma, tw, dh, d2, t.Lp);
     }
+    t.zeta1 = z1, t.zeta2 = z2;
     const double k = t.k, k2 = k * k, cav = D * D - d1 * d1 - d2 * d2;
     t.ka2 = k2 - I * 4.0 * k / (d1 * z1);
     t.kb12 = k2 - I * 4.0 * k * d1 / (cav * z1);
@@ -278,17 +280,18 @@ Mat2 flow_conversion_inverse(double M, double Y) {
     return {1.0 / det, -(M / Y) / det, -(M * Y) / det, 1.0 / det};
 }
 
-// Concentric-tube resonator core shared by types 10 and 15.
+// Concentric-tube resonator core shared by types 10 and 15. The perforated tube
+// has the inlet's diameter di; volume velocity carries on unchanged into an outlet
+// pipe of another diameter.
 Fault concentric(double f, const Ref &r, const Params &p, double k, double M, double di, double D,
-                 cplx zeta_c, double La, double Lb, double Lp, double Yi, double Yo, double d_out,
-                 Mat2 &T) {
+                 cplx zeta_c, double La, double Lb, double Lp, double Yi, double d_out, Mat2 &T) {
     const cplx ka2 = k * k - I * 4.0 * k / (zeta_c * di);
     const cplx kb2 = k * k - I * 4.0 * k * di / (zeta_c * (D * D - di * di));
     M4 T4{};
     if (Fault fault = perforated_section(M, 0.0, k, ka2, kb2, Lp, T4))
         return fault;
     const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La, M),
-                                     cavity_downstream(k, Lb, M), Yi, Yo);
+                                     cavity_downstream(k, Lb, M), Yi, Yi);
     T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * duct(f, r, p, d_out, Lb);
     return {};
 }
@@ -303,7 +306,7 @@ Fault ntype10(double f, const Ref &r, const Params &p, Mat2 &T) {
     const auto [La, Lb, Lp] = ntype10_lengths(r, p);
     const cplx zeta = std::fabs(M) < 1e-8 ? impedance_no_flow(k, sigma, tw, dh)
                                           : impedance_grazing(f, M, sigma, tw, dh);
-    return concentric(f, r, p, k, M, d, D, zeta, La, Lb, Lp, Y, Y, d, T);
+    return concentric(f, r, p, k, M, d, D, zeta, La, Lb, Lp, Y, d, T);
 }
 
 // The lengths the matrix of type 10 uses.
@@ -325,8 +328,8 @@ Fault ntype15(double f, const Ref &r, const Params &p, Mat2 &T) {
     const double rho = p[1], c = p[2], D = p[4], L = p[5], di = p[6], dout = p[7], dh = p[8];
     const double b = p[9], pattern = p[10], tw = p[11], La0 = p[12], Lb0 = p[13];
     const double k = wavenumber(f, c), dm = (di + dout) / 2.0;
-    const double Si = area(di), So = area(dout), Sm = area(dm);
-    const double M = mach(r, Si, c, rho), Yi = rho * c / Si, Yo = rho * c / So;
+    const double Si = area(di), Sm = area(dm);
+    const double M = mach(r, Si, c, rho), Yi = rho * c / Si;
     const double sigma = porosity(pattern, dh, b);
     const double dBm = length_correction_b(sigma, tw, dm, dh, D, L, M);
     double La = La0 - dBm + length_correction_a(sigma, tw, di, dh, D, L, M);
@@ -342,7 +345,7 @@ Fault ntype15(double f, const Ref &r, const Params &p, Mat2 &T) {
     Lp = L - La - Lb;
     const cplx zeta = std::fabs(M) < 1e-8 ? impedance_no_flow(k, sigma, tw, dh)
                                           : impedance_grazing(f, M, sigma, tw, dh);
-    return concentric(f, r, p, k, M, di, D, zeta * Si / Sm, La, Lb, Lp, Yi, Yo, dout, T);
+    return concentric(f, r, p, k, M, di, D, zeta * Si / Sm, La, Lb, Lp, Yi, dout, T);
 }
 
 namespace {
@@ -442,13 +445,22 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     if (LB < 0.0 || l1 + delta2 < 0.0 || l2 + delta2 < 0.0)
         LB = sp(0.1f);
 
-    // Inlet end section: inlet pipe and cavity, closed by an extended-tube inlet end.
+    // The end sections meet the three-duct section in its own variables, p and rho c u,
+    // where the cavity has the area S3; volume velocity carries on across the meeting.
+    // In an end section the cavity surrounds one pipe only and couples to it as such.
+    const double Y3 = rho * c / t.S3, k2 = t.k * t.k;
+    const cplx kA2 = k2 - I * 4.0 * t.k * d1 / ((D * D - d1 * d1) * t.zeta1);
+    const cplx kB2 = k2 - I * 4.0 * t.k * d2 / ((D * D - d2 * d2) * t.zeta2);
+
+    // Inlet end section: the inlet pipe and the cavity around it over LA, closed where
+    // the pipe opens into the end of the chamber (an extended-tube inlet end). Both
+    // ducts flow into that end: (p1, U1) = N4 (p2, -U2) in volume velocities.
     Params e{};
     e[1] = rho, e[2] = c, e[3] = 2.0, e[4] = d1, e[5] = D, e[6] = l1, e[7] = tw;
     const Mat2 N4 = ntype4(f, r, e);
-    const Mat2 EA{N4.t11, N4.t21, -N4.t12, -N4.t22};
+    const Mat2 EA{N4.t11, t.Y1 * N4.t21, -N4.t12 / Yc, -(t.Y1 / Yc) * N4.t22};
     M4 SA{};
-    if (Fault fault = singperf(t.M1, t.k, t.ka2, t.kb12, LA, SA))
+    if (Fault fault = singperf(t.M1, t.k, t.ka2, kA2, LA, SA))
         return fault;
     auto sa = [&SA](int rr, int cc) { return SA[(cc - 1) * 4 + (rr - 1)]; };
     auto row = [&](int rr) {
@@ -458,16 +470,18 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     const auto x1 = row(1), x2 = row(3), y1 = row(2), y2 = row(4);
     const Mat2 X{x1[0], x2[0], x1[1], x2[1]}, Y{y1[0], y2[0], y1[1], y2[1]};
     const Mat2 RA = X * inverse(Y);
-    const Mat2 WA{RA.t11, RA.t21 / t.Y1, -Yc * RA.t12, -(Yc / t.Y1) * RA.t22};
-    const Mat2 ZA = flow_conversion(t.M1, t.Y1) * WA * flow_conversion_inverse(Ma, Yc);
+    const Mat2 WA{RA.t11, RA.t21 / t.Y1, Yc * RA.t12, (Yc / t.Y1) * RA.t22};
+    const Mat2 ZAv = flow_conversion(t.M1, t.Y1) * WA * flow_conversion_inverse(Ma, Yc);
+    const Mat2 ZA{ZAv.t11, t.Y1 * ZAv.t21, ZAv.t12 / Y3, (t.Y1 / Y3) * ZAv.t22};
 
-    // Outlet end section: outlet pipe and cavity, closed by an extended-tube outlet end
-    // of the outlet pipe.
+    // Outlet end section: the outlet pipe and the cavity around it over LB, closed where
+    // the pipe starts from the end of the chamber (an extended-tube outlet end):
+    // (p2, -U2) = N5 (p3, U3).
     e[4] = D, e[5] = d2, e[6] = l2;
     const Mat2 N5 = ntype5(f, r, e);
-    const Mat2 EB{N5.t11, -N5.t21, N5.t12, -N5.t22};
+    const Mat2 EB{N5.t11, -Yb * N5.t21, N5.t12 / t.Y2, -(Yb / t.Y2) * N5.t22};
     M4 SB{};
-    if (Fault fault = singperf(t.M2, t.k, t.kc2, t.kb22, LB, SB))
+    if (Fault fault = singperf(t.M2, t.k, t.kc2, kB2, LB, SB))
         return fault;
     if (all_finite(SB)) {
         if (Fault fault = invert(4, SB.data()))
@@ -478,8 +492,9 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     const Mat2 V21{v(2, 1), v(4, 1), v(2, 3), v(4, 3)}, V22{v(2, 2), v(4, 2), v(2, 4), v(4, 4)};
     const Mat2 P = V11 + V12 * EB, Q = V21 + V22 * EB;
     const Mat2 RB = Q * inverse(P);
-    const Mat2 WB{RB.t11, -RB.t21 / Yb, t.Y2 * RB.t12, -(t.Y2 / Yb) * RB.t22};
-    const Mat2 ZB = flow_conversion(Ma, Yb) * WB * flow_conversion_inverse(t.M2, t.Y2);
+    const Mat2 WB{RB.t11, RB.t21 / Yb, t.Y2 * RB.t12, (t.Y2 / Yb) * RB.t22};
+    const Mat2 ZBv = flow_conversion(Ma, Yb) * WB * flow_conversion_inverse(t.M2, t.Y2);
+    const Mat2 ZB{ZBv.t11, Y3 * ZBv.t21, ZBv.t12 / t.Y2, (Y3 / t.Y2) * ZBv.t22};
 
     // Three-duct section over the perforated length, its cavity with flow.
     M6 T6{};

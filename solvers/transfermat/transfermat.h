@@ -60,14 +60,24 @@ Mat2 ntype1(double f, const Ref &r, double rho, double c, double D, double L,
             const DuctEnds *ends = nullptr);
 Mat2 ntype2(double f, const Ref &r, const Params &p);
 Mat2 ntype3(double f, const Ref &r, const Params &p);
-// Extended-tube ends; p[3] is the loss-factor selector.
+// Extended-tube ends: p[3] the loss-factor selector, p[6] the length of the side
+// cavity, p[7] the pipe's wall thickness. Type 4, the inlet side of a chamber:
+// p[4] the pipe, p[5] the chamber diameter. Type 5, the outlet side: p[4] the
+// chamber, p[5] the pipe diameter.
 Mat2 ntype4(double f, const Ref &r, const Params &p);
 Mat2 ntype5(double f, const Ref &r, const Params &p);
 Mat2 ntype6(double f, const Ref &r, const Params &p);
 Mat2 ntype7(double f, const Ref &r, const Params &p);
-Mat2 ntype8(double f, const Ref &r, const Params &p); // also type 9
+// Extended-tube chamber (also type 9): p[4] the pipe diameter d, p[5] the chamber
+// length L, p[6] the chamber diameter D, p[7] the pipe's wall thickness, p[8] and
+// p[9] the offsets a and b of the two pipe ends.
+Mat2 ntype8(double f, const Ref &r, const Params &p);
 // Lengths La, Lb, Lc that types 8 and 9 report.
 std::array<double, 3> ntype8_lengths(const Ref &r, const Params &p, bool type9);
+// Which of the chamber's lengths comes out negative: 0 none, 1 the inlet pipe's
+// reach La = L/4 + a - correction, 2 the outlet pipe's Lb = L/2 + b - correction,
+// 3 the chamber between the pipe ends Lc = L/4 - a - b; `value` gets the length.
+int ntype8_negative_length(const Ref &r, const Params &p, double &value);
 
 // ---- perforated elements (types 10 to 15) ----
 Fault ntype10(double f, const Ref &r, const Params &p, Mat2 &T);

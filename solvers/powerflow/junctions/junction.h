@@ -36,6 +36,17 @@ void refresh_wavenumbers(Model& m, int s);
 // to s[1..npos] (s[0] = 0) and refreshes their wavenumbers.
 bool open_group(Model& m, int j, int g, int npos, int* s);
 
+// Both orders of trans_coeff.
+void set_tau(Model& m, int a, int b, double tau);
+
+// The factor from a to b and the reverse one that reciprocity gives it,
+// n_a clf(a, b) = n_b clf(b, a): the power that the pair exchanges then depends
+// only on the difference of their modal energies.
+void set_reciprocal_clf(Model& m, int a, int b, double clf_ab);
+
+// The reverse factor of eta from a subsystem of modal density na to one of nb.
+inline double reciprocal_clf(double eta, double na, double nb) { return nb > 0 ? eta * na / nb : 0.0; }
+
 using Complex = std::complex<double>;
 
 // The junction's own copy of an impedance of subsystem s, and of the sums.

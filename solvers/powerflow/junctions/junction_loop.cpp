@@ -69,6 +69,17 @@ void keep_impedances(Model& m, int j, const int* s, int npos, const Complex* zf,
   }
 }
 
+void set_tau(Model& m, int a, int b, double tau) {
+  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
+  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
+}
+
+void set_reciprocal_clf(Model& m, int a, int b, double clf_ab) {
+  if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
+  m.clf[a][b] = static_cast<float>(clf_ab);
+  m.clf[b][a] = static_cast<float>(reciprocal_clf(clf_ab, m.sub_modal_density[a], m.sub_modal_density[b]));
+}
+
 Complex series_spring(Complex z, double w, double k) {
   if (z == Complex(0, 0)) return z;
   return 1.0 / (1.0 / z + Complex(0, w / k));

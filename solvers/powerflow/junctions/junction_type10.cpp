@@ -18,9 +18,13 @@ void junction_type10(Model& m, int j) {
   if (!(t1 == 5 || t1 == 6)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
   if (!(t2 == 9 || t2 == 10 || t2 == 12 || t2 == 25)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
   if (t2 == 11 || t2 == 21 || t2 == 22) m.grp_error_code[j][g] = kGrpCorrugated;
-  double c1 = 2.0 * m.sub_bend_speed[s1], c2 = 2.0 * m.sub_bend_speed[s2];
+  // The plate's diffuse field meets the stiffener along its length: the factor is
+  // the plate's, by the line rule with the plate's area; the beam's follows by
+  // reciprocity of the modal densities.
+  const LineWave plate = plate_wave(m, s2, false);
   if (user_clf_given(m.grp_user_clf[j][g])) {
-    line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
+    set_reciprocal_clf(m, s1, s2, m.grp_user_clf[j][g]);
+    set_tau(m, s1, s2, line_tau(m, s2, m.clf[s2][s1], plate.group, length));
     return;
   }
   // The beam moves as a line mass; the plate is driven along a line.
@@ -33,7 +37,8 @@ void junction_type10(Model& m, int j) {
   keep_force_impedance(m, j, s2, z2);
   Complex sum = z1 + z2;
   double tau = transmission_term(z1.imag(), z2.real(), sum.real(), sum.imag());
-  line_pair(m, s1, s2, tau, c1, c2, length);
+  set_tau(m, s1, s2, tau);
+  set_reciprocal_clf(m, s2, s1, line_clf(m, s2, tau, plate.group, length));
 }
 
 }  // namespace powerflow

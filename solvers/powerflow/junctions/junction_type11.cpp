@@ -22,9 +22,9 @@ void junction_type11(Model& m, int j) {
   if (!plain(t1)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
   if (t1 == 12 || t1 == 25 || t2 == 12 || t2 == 25) m.grp_error_code[j][g] = kGrpSandwich;
   if (!plain(t2)) m.grp_error_code[j][g] = kGrpWrongSubsystem;
-  double c1 = 2.0 * m.sub_bend_speed[s1], c2 = 2.0 * m.sub_bend_speed[s2];
+  const LineWave w1 = plate_wave(m, s1, false), w2 = plate_wave(m, s2, false);
   if (user_clf_given(m.grp_user_clf[j][g])) {
-    line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
+    line_pair_user(m, s1, s2, m.grp_user_clf[j][g], w1, length);
     return;
   }
   Complex z1 = plate_bending_moment_impedance(m, s1), z2 = plate_bending_moment_impedance(m, s2);
@@ -43,15 +43,10 @@ void junction_type11(Model& m, int j) {
     double r1 = m.sub_density[s1], r2 = m.sub_density[s2], a1 = m.sub_area[s1];
     double den = kPiD * 3.4641016 * f * a1 * std::pow(r1 * h1 * h1 * h1 * cl1 * cl1 + r2 * h2 * h2 * h2 * cl2 * cl2, 2);
     double eta12 = den > 0 ? 4 * N * std::pow(h1, 4) * std::pow(h2, 3) * std::pow(cl1, 3) * cl2 * cl2 * r1 * r2 / den : 0;
-    double cb1l = double(m.sub_bend_speed[s1]) * length;
-    tau = cb1l > 0 ? eta12 * 2 * kPiD * f * a1 / cb1l : 0;
-    set_tau(m, s1, s2, tau);
-    m.clf[s1][s2] = static_cast<float>(eta12);
-    // The reverse factor by reciprocity of the modal densities.
-    if (s1 != s2 && m.sub_modal_density[s2] > 0)
-      m.clf[s2][s1] = static_cast<float>(eta12 * m.sub_modal_density[s1] / m.sub_modal_density[s2]);
+    set_tau(m, s1, s2, line_tau(m, s1, eta12, w1.group, length));
+    set_reciprocal_clf(m, s1, s2, eta12);
   } else {
-    line_pair(m, s1, s2, tau, c1, c2, length);
+    line_pair(m, s1, s2, tau, w1, w2, length);
   }
 }
 

@@ -21,9 +21,9 @@ void junction_type12(Model& m, int j) {
   refresh_wavenumbers(m, s3);
   auto plate = [](int t) { return t == 9 || t == 10 || t == 11 || t == 21 || t == 22 || t == 12 || t == 25; };
   if (!plate(m.sub_type[s1]) || !plate(m.sub_type[s3])) m.grp_error_code[j][g] = kGrpWrongSubsystem;
-  double c1 = 2.0 * m.sub_bend_speed[s1], c3 = 2.0 * m.sub_bend_speed[s3];
+  const LineWave w1 = plate_wave(m, s1, false), w3 = plate_wave(m, s3, false);
   if (user_clf_given(m.grp_user_clf[j][g])) {
-    line_pair_user(m, s1, s3, m.grp_user_clf[j][g], c1, c3, length);
+    line_pair_user(m, s1, s3, m.grp_user_clf[j][g], w1, length);
     return;
   }
   Complex z1 = plate_bending_force_impedance(m, s1), z3 = plate_bending_force_impedance(m, s3);
@@ -31,7 +31,7 @@ void junction_type12(Model& m, int j) {
   spring_at(m, j, g, 2, z3, false);
   keep_force_impedance(m, j, s1, z1);
   keep_force_impedance(m, j, s3, z3);
-  line_pair(m, s1, s3, pair_term(z1, z3, 0), c1, c3, length);
+  line_pair(m, s1, s3, pair_term(z1, z3, 0), w1, w3, length);
 }
 
 }  // namespace powerflow

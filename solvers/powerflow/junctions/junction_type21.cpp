@@ -24,9 +24,9 @@ void junction_type21(Model& m, int j) {
     if (c == 1 && !in_plane_plate_type(t1)) m.grp_error_code[j][g] = kGrpNotIdentical;
     if (c == 2 && in_plane_plate_type(t1)) m.grp_error_code[j][g] = kGrpNotIdentical;
     if (c == 2 && !bending_plate(t1)) m.grp_error_code[j][g] = kGrpNotIdentical;
-    double c1 = keep_group_speed(m, s1, c == 1), c2 = keep_group_speed(m, s2, c == 1);
+    const LineWave w1 = keep_wave(m, s1, c == 1), w2 = keep_wave(m, s2, c == 1);
     if (user_clf_given(m.grp_user_clf[j][g])) {
-      line_pair_user(m, s1, s2, m.grp_user_clf[j][g], c1, c2, length);
+      line_pair_user(m, s1, s2, m.grp_user_clf[j][g], w1, length);
       continue;
     }
     Complex zf[3], zm[3];
@@ -37,7 +37,7 @@ void junction_type21(Model& m, int j) {
     apply_flexible_connector(m, j, g, 2, zf, zm, c == 2);
     keep_impedances(m, j, s, 2, zf, zm, c == 2);
     double tau = c == 2 ? force_moment_tau(m, j, zf, zm, 0, 0) : pair_term(zf[1], zf[2], 0);
-    line_pair(m, s1, s2, tau, c1, c2, length);
+    line_pair(m, s1, s2, tau, w1, w2, length);
   }
 }
 

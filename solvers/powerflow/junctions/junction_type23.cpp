@@ -10,6 +10,7 @@ void junction_type23(Model& m, int j) {
   const double length = m.jn_mass_or_length[j];
   const bool pinned = m.jn_pinned[j] != 0;
   int pos[kG][4] = {};
+  bool user_pair[kG] = {};
   int used = 0;
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
@@ -34,9 +35,9 @@ void junction_type23(Model& m, int j) {
       zf[1] = plate_in_plane_impedance(m, s[1]);
       zf[3] = plate_in_plane_impedance(m, s[3]);
       zf[2] = plate_bending_force_impedance(m, s[2]);
-      keep_group_speed(m, s[1], true);
-      keep_group_speed(m, s[2], false);
-      keep_group_speed(m, s[3], true);
+      keep_wave(m, s[1], true);
+      keep_wave(m, s[2], false);
+      keep_wave(m, s[3], true);
     } else {
       for (int p : {1, 3}) {
         zf[p] = plate_bending_force_impedance(m, s[p]);
@@ -44,16 +45,17 @@ void junction_type23(Model& m, int j) {
       }
       zf[2] = plate_in_plane_impedance(m, s[2]);
       zm[2] = plate_bending_moment_impedance(m, s[2]);
-      keep_group_speed(m, s[1], false);
-      keep_group_speed(m, s[2], wave_case == 2);
-      keep_group_speed(m, s[3], false);
+      keep_wave(m, s[1], false);
+      keep_wave(m, s[2], wave_case == 2);
+      keep_wave(m, s[3], false);
     }
     apply_flexible_connector(m, j, g, 3, zf, zm, moments);
     keep_impedances(m, j, s, 3, zf, zm, moments);
 
     TeeTau t;
     bool user = user_clf_given(m.grp_user_clf[j][g]);
-    double tau_u = user ? line_tau_from_clf(m, s[1], m.grp_user_clf[j][g], length) : 0;
+    user_pair[used] = user;
+    double tau_u = user ? line_tau(m, s[1], m.grp_user_clf[j][g], m.sub_group_speed[s[1]], length) : 0;
     if (user && wave_case == 1) {
       t.t13 = tau_u;
       t.t12 = zf[3].real() != 0 ? tau_u * zf[2].real() / zf[3].real() : 0;
@@ -68,7 +70,8 @@ void junction_type23(Model& m, int j) {
   }
   for (int k = 1; k <= used; ++k) {
     line_clf_from_tau(m, pos[k][1], pos[k][2], length);
-    line_clf_from_tau(m, pos[k][1], pos[k][3], length);
+    // A user value is the factor from position 1 to position 3.
+    line_clf_from_tau(m, pos[k][1], pos[k][3], length, user_pair[k]);
     line_clf_from_tau(m, pos[k][2], pos[k][3], length);
   }
 }

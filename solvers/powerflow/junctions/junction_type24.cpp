@@ -18,6 +18,7 @@ void junction_type24(Model& m, int j) {
   const double length = m.jn_mass_or_length[j];
   const bool pinned = m.jn_pinned[j] != 0;
   int pos[kG][5] = {};
+  bool user_pair[kG] = {};
   for (int g = 1; g <= m.jn_group_count[j]; ++g) {
     m.jn_force_imp_sum_re[j] = m.jn_force_imp_sum_im[j] = 0;
     int s[5];
@@ -30,8 +31,9 @@ void junction_type24(Model& m, int j) {
     m.grp_subtype[j][g] = c;
     m.grp_result_type[j][g] = 24;
     bool in_plane_pos[5] = {false, c == 1, c == 2, c == 1, c == 2};
-    for (int p = 1; p <= 4; ++p) keep_group_speed(m, s[p], in_plane_pos[p]);
+    for (int p = 1; p <= 4; ++p) keep_wave(m, s[p], in_plane_pos[p]);
     const bool user = user_clf_given(m.grp_user_clf[j][g]);
+    user_pair[g] = user;
     double tau[5][5] = {};
     if (c == 3 && user && pinned) {
       if (m.jn_pinned[j] == 1) m.grp_error_code[j][g] = kGrpPinnedUser;
@@ -70,7 +72,7 @@ void junction_type24(Model& m, int j) {
         tau[2][4] = FA(2, 4) + (pinned ? 0 : Mo(2, 4));
       }
       if (user) {
-        double tu = line_tau_from_clf(m, s[1], m.grp_user_clf[j][g], length);
+        double tu = line_tau(m, s[1], m.grp_user_clf[j][g], m.sub_group_speed[s[1]], length);
         double R[5];
         for (int p = 1; p <= 4; ++p) R[p] = c == 3 ? mm[p].real() : z[p].real();
         double pm = Mo(1, 4), pf = c == 3 ? FA(1, 4) : F(1, 4);
@@ -97,7 +99,8 @@ void junction_type24(Model& m, int j) {
   for (int g = 1; g <= m.jn_group_count[j]; ++g)
     for (auto [a, q] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}, std::pair{1, 4}, std::pair{2, 4},
                         std::pair{3, 4}})
-      line_clf_from_tau(m, pos[g][a], pos[g][q], length);
+      // A user value is the factor from position 1 to position 4.
+      line_clf_from_tau(m, pos[g][a], pos[g][q], length, user_pair[g] && a == 1 && q == 4);
 }
 
 }  // namespace powerflow

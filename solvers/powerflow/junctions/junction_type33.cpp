@@ -23,25 +23,23 @@ void junction_type33(Model& m, int j) {
     m.grp_error_code[j][g] = kGrpWrongSubsystem;
   m.nonresonant_path[s1][s3] = m.nonresonant_path[s3][s1] = 1;
   double ae = effective_wall_area(m, s2, m.grp_lin_stiffness[j][g]);
-  double c1 = m.sub_long_speed[s1], c3 = m.sub_long_speed[s3], rho1 = m.sub_density[s1];
-  double v1 = m.sub_volume[s1], v3 = m.sub_volume[s3];
-  double tau, c13, c31;
+  double c1 = m.sub_long_speed[s1], rho1 = m.sub_density[s1];
+  double v1 = m.sub_volume[s1];
+  double tau, c13;
   if (!user_clf_given(m.grp_user_clf[j][g])) {
     double k1 = w / c1;
     m.sub_acoustic_wavenumber[s1] = static_cast<float>(k1);
     tau = nonresonant_tau(m, m.sub_surface_mass[s2], ae, rho1, c1, k1, m.sub_first_mode_freq[s2],
                           m.sub_crit_freq[s2], m.jn_clf_method[j]);
     if (duct1) tau /= pi;
+    // A diffuse field meets the wall with the power E c A / (4 V).
     c13 = v1 > 0 ? tau * ae * c1 / (8 * pi * f * v1) : 0;
-    c31 = v3 > 0 ? tau * ae * c3 / (8 * pi * f * v3) : 0;
   } else {
-    double eta = m.grp_user_clf[j][g];
-    double n1 = m.sub_modal_density[s1], n3 = m.sub_modal_density[s3];
-    c13 = eta;
-    c31 = reciprocal_clf(eta, c1, n1, c3, n3);
-    tau = c1 * ae > 0 ? eta * 8 * pi * f * v1 / (c1 * ae) : 0;
+    c13 = m.grp_user_clf[j][g];
+    tau = c1 * ae > 0 ? c13 * 8 * pi * f * v1 / (c1 * ae) : 0;
   }
-  set_nonresonant_pair(m, s1, s3, tau, c13, c31);
+  set_tau(m, s1, s3, tau);
+  set_reciprocal_clf(m, s1, s3, c13);
 }
 
 }  // namespace powerflow

@@ -20,7 +20,7 @@ void junction_type34(Model& m, int j) {
   int t1 = m.sub_type[s1];
   if (!(t1 == 14 || t1 == 15 || t1 == 16) || m.sub_type[s3] != 17 || !radiating_plate_type(m.sub_type[s2]))
     m.grp_error_code[j][g] = kGrpWrongSubsystem;
-  double rho1 = m.sub_density[s1], c1 = m.sub_long_speed[s1], c3 = m.sub_long_speed[s3];
+  double rho1 = m.sub_density[s1], c1 = m.sub_long_speed[s1];
   double ae = effective_wall_area(m, s2, m.grp_lin_stiffness[j][g]);
   PlateRadiation r = plate_radiation(m, s2, ae, c1);
   int method = m.jn_clf_method[j];
@@ -29,20 +29,14 @@ void junction_type34(Model& m, int j) {
   m.nonresonant_path[s1][s3] = m.nonresonant_path[s3][s1] = 1;
   if (s1 == s3) return;
   double ms = m.sub_surface_mass[s2], S2 = m.sub_area[s2], V3 = m.sub_volume[s3];
-  double n1 = m.sub_modal_density[s1], n3 = m.sub_modal_density[s3];
-  double c31, c13;
   if (!user_clf_given(m.grp_user_clf[j][g])) {
     double den = w * w * w * ms * ms * V3;
-    c31 = den > 0 ? c1 * c1 * c1 * rho1 * rho1 * S2 * sigma / den : 0;
-    c13 = reciprocal_clf(c31, c3, n3, c1, n1);
+    set_reciprocal_clf(m, s3, s1, den > 0 ? c1 * c1 * c1 * rho1 * rho1 * S2 * sigma / den : 0);
   } else {
-    c13 = m.grp_user_clf[j][g];
-    c31 = reciprocal_clf(c13, c1, n1, c3, n3);
+    set_reciprocal_clf(m, s1, s3, m.grp_user_clf[j][g]);
   }
-  m.clf[s1][s3] = static_cast<float>(c13);
-  m.clf[s3][s1] = static_cast<float>(c31);
   double tau = S2 * c1 > 0 ? double(m.clf[s3][s1]) * 8 * kPiD * f * m.sub_volume[s1] / (S2 * c1) : 0;
-  m.trans_coeff[s1][s3] = m.trans_coeff[s3][s1] = static_cast<float>(tau);
+  set_tau(m, s1, s3, tau);
 }
 
 }  // namespace powerflow

@@ -21,8 +21,8 @@ void junction_type35(Model& m, int j) {
   int s1 = s[1], s2 = s[2], s4 = s[4], s5 = s[5];
   m.nonresonant_path[s1][s5] = m.nonresonant_path[s5][s1] = 1;
   double ae = effective_wall_area(m, s2, m.grp_lin_stiffness[j][g]);
-  double v1 = m.sub_volume[s1], v5 = m.sub_volume[s5], c1 = m.sub_long_speed[s1], c5 = m.sub_long_speed[s5];
-  double tau, c15, c51;
+  double v1 = m.sub_volume[s1], c1 = m.sub_long_speed[s1];
+  double tau, c15;
   if (!user_clf_given(m.grp_user_clf[j][g])) {
     double f1 = std::max(m.sub_first_mode_freq[s2], m.sub_first_mode_freq[s4]);
     double fc = std::min(m.sub_crit_freq[s2], m.sub_crit_freq[s4]);
@@ -32,15 +32,12 @@ void junction_type35(Model& m, int j) {
     if (m.sub_type[s1] == 14 || m.sub_type[s1] == 15) tau /= pi;
     if (f >= 0.95 * fc) tau = 0;
     c15 = v1 > 0 ? tau * ae * c0 / (8 * pi * f * v1) : 0;
-    c51 = v5 > 0 ? tau * ae * c0 / (8 * pi * f * v5) : 0;
   } else {
-    double eta = m.grp_user_clf[j][g];
-    double n1 = m.sub_modal_density[s1], n5 = m.sub_modal_density[s5];
-    c15 = eta;
-    c51 = reciprocal_clf(eta, c1, n1, c5, n5);
-    tau = c0 * ae > 0 ? eta * 8 * pi * f * v1 / (c0 * ae) : 0;
+    c15 = m.grp_user_clf[j][g];
+    tau = c0 * ae > 0 ? c15 * 8 * pi * f * v1 / (c0 * ae) : 0;
   }
-  set_nonresonant_pair(m, s1, s5, tau, c15, c51);
+  set_tau(m, s1, s5, tau);
+  set_reciprocal_clf(m, s1, s5, c15);
 }
 
 }  // namespace powerflow

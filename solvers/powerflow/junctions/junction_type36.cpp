@@ -56,11 +56,7 @@ void junction_type36(Model& m, int j) {
   } else {
     c24 = m.grp_user_clf[j][g];
   }
-  if (s2 == s4) return;
-  m.clf[s2][s4] = static_cast<float>(c24);
-  double cb2 = m.sub_bend_speed[s2], cb4 = m.sub_bend_speed[s4];
-  double n2 = m.sub_modal_density[s2], n4 = m.sub_modal_density[s4];
-  m.clf[s4][s2] = static_cast<float>(reciprocal_clf(c24, cb2, n2, cb4, n4));
+  set_reciprocal_clf(m, s2, s4, c24);
 }
 
 }  // namespace powerflow

@@ -1,7 +1,7 @@
 // A coupling loss factor entered by the user.
 #include "junction.h"
 #include "junction_types.h"
-#include "plate_sets.h"
+#include "line_rules.h"
 
 namespace powerflow {
 
@@ -14,46 +14,22 @@ void junction_type40(Model& m, int j) {
     return;
   }
   if (s1 == s2) return;
-  const double eta = m.grp_user_clf[j][g], f = m.band_freq, L = m.jn_mass_or_length[j], pi = kPiD;
-  const double n1 = m.sub_modal_density[s1], n2 = m.sub_modal_density[s2];
-  const double cb1 = m.sub_bend_speed[s1], cb2 = m.sub_bend_speed[s2];
-  const double cl1 = m.sub_long_speed[s1], cl2 = m.sub_long_speed[s2], S1 = m.sub_area[s1];
+  // The user gives the factor from position 1 to position 2; the reverse is what
+  // reciprocity of the modal densities says, whatever kinds the two subsystems are.
+  const double eta = m.grp_user_clf[j][g], L = m.jn_mass_or_length[j];
+  set_reciprocal_clf(m, s1, s2, eta);
   const int t1 = m.sub_type[s1], t2 = m.sub_type[s2];
   auto point_like = [](int t) { return (t >= 1 && t <= 6) || t == 13 || t == 14 || t == 15 || t == 18; };
-  auto room = [](int t) { return t == 16 || t == 17; };
-  auto div = [](double a, double b) { return b != 0 ? a / b : 0.0; };
-  m.clf[s1][s2] = static_cast<float>(eta);
-  // Without a rule for the pair, the reverse factor follows from reciprocity.
-  double reverse = div(eta * n1, n2);
-  bool has_tau = false;
-  double tau = 0;
+  auto plate = [](int t) { return bending_plate(t) || in_plane_plate_type(t); };
+  // The transmission coefficient shown for the pair: that of a point junction, or
+  // of a line of length L between two plates.
   if (point_like(t1)) {
-    tau = eta * omega(m) * n1;
-    has_tau = true;
-  } else if (bending_plate(t1) && bending_plate(t2)) {
-    reverse = div(eta * n1 * cb1, n2 * cb2);
-    tau = div(4 * pi * f * S1 * eta, 2 * L * cb1);
-    has_tau = true;
-  } else if (bending_plate(t1) && in_plane_plate_type(t2)) {
-    reverse = div(eta * n1 * cb1, n2 * cl2);
-    tau = div(4 * pi * f * S1 * eta, 2 * L * cb1);
-    has_tau = true;
-  } else if (in_plane_plate_type(t1) && bending_plate(t2)) {
-    reverse = div(eta * n1 * cl1, n2 * cb2);
-    tau = div(4 * pi * f * S1 * eta, L * cl1);
-    has_tau = true;
-  } else if (in_plane_plate_type(t1) && in_plane_plate_type(t2)) {
-    reverse = div(eta * n1 * cl1, n2 * cl2);
-    tau = div(4 * pi * f * S1 * eta, L * cl1);
-    has_tau = true;
-  } else if (room(t1) && bending_plate(t2)) {
-    reverse = div(cl1 * cl1, cb2 * cb2) * div(eta * n1, n2);
-  } else if (room(t1) && room(t2)) {
-    reverse = div(cl1 * cl1, cl2 * cl2) * div(eta * n1, n2);
+    set_tau(m, s1, s2, eta * omega(m) * m.sub_modal_density[s1]);
+  } else if (plate(t1) && plate(t2)) {
+    set_tau(m, s1, s2, line_tau(m, s1, eta, plate_wave(m, s1, in_plane_plate_type(t1)).group, L));
+  } else {
+    m.trans_coeff[s2][s1] = m.trans_coeff[s1][s2];
   }
-  m.clf[s2][s1] = static_cast<float>(reverse);
-  if (has_tau) m.trans_coeff[s1][s2] = static_cast<float>(tau);
-  m.trans_coeff[s2][s1] = m.trans_coeff[s1][s2];
 }
 
 }  // namespace powerflow

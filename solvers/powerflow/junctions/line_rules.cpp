@@ -18,49 +18,51 @@ Complex plate_bending_moment_impedance(const Model& m, int s) {
   return {v, -v};
 }
 
-double plate_group_speed(const Model& m, int s, bool in_plane) {
-  return in_plane ? double(m.sub_long_speed[s]) : 2.0 * m.sub_bend_speed[s];
+LineWave plate_wave(const Model& m, int s, bool in_plane) {
+  if (in_plane) return {double(m.sub_long_speed[s]), double(m.sub_long_speed[s])};
+  return {2.0 * m.sub_bend_speed[s], double(m.sub_bend_speed[s])};
 }
 
-double keep_group_speed(Model& m, int s, bool in_plane) {
-  double c = plate_group_speed(m, s, in_plane);
-  m.sub_group_speed[s] = static_cast<float>(c);
-  return c;
+LineWave keep_wave(Model& m, int s, bool in_plane) {
+  LineWave w = plate_wave(m, s, in_plane);
+  m.sub_group_speed[s] = static_cast<float>(w.group);
+  m.sub_phase_speed[s] = static_cast<float>(w.phase);
+  return w;
 }
 
-void line_clf_from_tau(Model& m, int a, int b, double length) {
-  if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
-  double f = m.band_freq, tau = m.trans_coeff[a][b];
-  double sa = m.sub_area[a], sb = m.sub_area[b];
-  if (sa > 0) m.clf[a][b] = static_cast<float>(tau * m.sub_group_speed[a] * length / (4 * kPiD * f * sa));
-  if (sb > 0) m.clf[b][a] = static_cast<float>(tau * m.sub_group_speed[b] * length / (4 * kPiD * f * sb));
+double line_clf(const Model& m, int a, double tau, double group_speed, double length) {
+  double den = kPiD * omega(m) * m.sub_area[a];
+  return den > 0 ? tau * group_speed * length / den : 0;
 }
 
-double line_tau_from_clf(const Model& m, int a, double eta, double length) {
-  double den = m.sub_group_speed[a] * length;
-  if (!(den > 0)) return 0;
-  return 4 * kPiD * m.band_freq * m.sub_area[a] * eta / den;
+double line_tau(const Model& m, int a, double eta, double group_speed, double length) {
+  double den = group_speed * length;
+  return den > 0 ? kPiD * omega(m) * m.sub_area[a] * eta / den : 0;
 }
 
-}  // namespace powerflow
+bool line_factor_from_a(double phase_a, double phase_b) { return !(phase_b > phase_a); }
 
-namespace powerflow {
+void line_pair(Model& m, int a, int b, double tau, LineWave wa, LineWave wb, double length) {
+  set_tau(m, a, b, tau);
+  if (line_factor_from_a(wa.phase, wb.phase))
+    set_reciprocal_clf(m, a, b, line_clf(m, a, tau, wa.group, length));
+  else
+    set_reciprocal_clf(m, b, a, line_clf(m, b, tau, wb.group, length));
+}
 
-void line_pair(Model& m, int a, int b, double tau, double ca, double cb, double length) {
+void line_pair_user(Model& m, int a, int b, double eta, LineWave wa, double length) {
+  set_tau(m, a, b, line_tau(m, a, eta, wa.group, length));
+  set_reciprocal_clf(m, a, b, eta);
+}
+
+void line_clf_from_tau(Model& m, int a, int b, double length, bool from_a) {
   if (!valid_sub(m, a) || !valid_sub(m, b)) return;
-  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
-  if (a == b) return;
-  double f = m.band_freq, sa = m.sub_area[a], sb = m.sub_area[b];
-  if (sa > 0) m.clf[a][b] = static_cast<float>(tau * ca * length / (4 * kPiD * f * sa));
-  if (sb > 0) m.clf[b][a] = static_cast<float>(tau * cb * length / (4 * kPiD * f * sb));
-}
-
-void line_pair_user(Model& m, int a, int b, double eta, double ca, double cb, double length) {
-  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
-  double den = ca * length;
-  double tau = den > 0 ? 4 * kPiD * m.band_freq * m.sub_area[a] * eta / den : 0;
-  line_pair(m, a, b, tau, ca, cb, length);
-  if (a != b) m.clf[a][b] = static_cast<float>(eta);
+  LineWave wa{m.sub_group_speed[a], m.sub_phase_speed[a]}, wb{m.sub_group_speed[b], m.sub_phase_speed[b]};
+  double tau = m.trans_coeff[a][b];
+  if (from_a || line_factor_from_a(wa.phase, wb.phase))
+    set_reciprocal_clf(m, a, b, line_clf(m, a, tau, wa.group, length));
+  else
+    set_reciprocal_clf(m, b, a, line_clf(m, b, tau, wb.group, length));
 }
 
 }  // namespace powerflow

@@ -28,11 +28,9 @@ Complex beam_bending_moment_impedance(const Model& m, int s) {
 
 void point_clf_from_tau(Model& m, int a, int b) {
   if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
-  double w = omega(m);
-  double na = m.sub_modal_density[a], nb = m.sub_modal_density[b];
-  if (!(na > 0) || !(nb > 0)) return;
-  m.clf[a][b] = static_cast<float>(m.trans_coeff[a][b] / (w * na));
-  m.clf[b][a] = static_cast<float>(double(m.clf[a][b]) * na / nb);
+  double na = m.sub_modal_density[a];
+  if (!(na > 0)) return;
+  set_reciprocal_clf(m, a, b, m.trans_coeff[a][b] / (omega(m) * na));
 }
 
 }  // namespace powerflow
@@ -75,17 +73,9 @@ Complex plate_in_plane_point_impedance(const Model& m, int s, double b, double k
   return {re, -re * m.sub_long_speed[s] / (kPiD * m.band_freq * b)};
 }
 
-void set_tau(Model& m, int a, int b, double tau) {
-  if (!valid_sub(m, a) || !valid_sub(m, b)) return;
-  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
-}
-
 void set_user_point_clf(Model& m, int a, int b, double eta) {
   set_tau(m, a, b, eta * omega(m) * m.sub_modal_density[a]);
-  if (a == b || !valid_sub(m, a) || !valid_sub(m, b)) return;
-  m.clf[a][b] = static_cast<float>(eta);
-  if (m.sub_modal_density[b] > 0)
-    m.clf[b][a] = static_cast<float>(eta * m.sub_modal_density[a] / m.sub_modal_density[b]);
+  set_reciprocal_clf(m, a, b, eta);
 }
 
 double pair_term(Complex a, Complex b, double extra) {

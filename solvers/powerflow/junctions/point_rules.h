@@ -39,9 +39,6 @@ Complex plate_edge_moment_impedance(const Model& m, int s, double b);
 // Re = b^2 k m'', Im = -Re cL / (pi f b) (k = pi f at an edge, w inside).
 Complex plate_in_plane_point_impedance(const Model& m, int s, double b, double k, double mass);
 
-// Both orders of trans_coeff.
-void set_tau(Model& m, int a, int b, double tau);
-
 // A user coupling loss factor of a point pair: clf(a,b) = eta exactly, the
 // reverse by reciprocity, tau = eta w n_a.
 void set_user_point_clf(Model& m, int a, int b, double eta);

@@ -34,21 +34,16 @@ void plate_to_space(Model& m, int j, int type) {
     sigma = m.sub_user_forced_rad_eff[s2];
     if (type == 31) sigma = std::min(sigma, 3.0);
   }
-  double ms = m.sub_surface_mass[s2], cb = m.sub_bend_speed[s2];
-  double n1 = m.sub_modal_density[s1], n2 = m.sub_modal_density[s2];
+  double ms = m.sub_surface_mass[s2];
   if (s1 == s2) return;
-  double c21, c12;
-  if (!user_clf_given(m.grp_user_clf[j][g])) {
-    c21 = ms > 0 ? rho1 * c1 * sigma / (w * ms) : 0;
-    c12 = reciprocal_clf(c21, cb, n2, c1, n1);
-  } else {
-    c12 = m.grp_user_clf[j][g];
-    c21 = reciprocal_clf(c12, c1, n1, cb, n2);
-  }
-  m.clf[s1][s2] = static_cast<float>(c12);
-  m.clf[s2][s1] = static_cast<float>(c21);
+  // The plate loses rho c sigma / (w m'') of its energy per radian into the space;
+  // the space gives back what reciprocity of the modal densities says.
+  if (!user_clf_given(m.grp_user_clf[j][g]))
+    set_reciprocal_clf(m, s2, s1, ms > 0 ? rho1 * c1 * sigma / (w * ms) : 0);
+  else
+    set_reciprocal_clf(m, s1, s2, m.grp_user_clf[j][g]);
   double tau = rho1 * c1 > 0 ? double(m.clf[s2][s1]) * w * ms / (rho1 * c1) : 0;
-  m.trans_coeff[s1][s2] = m.trans_coeff[s2][s1] = static_cast<float>(tau);
+  set_tau(m, s1, s2, tau);
 }
 
 }  // namespace powerflow

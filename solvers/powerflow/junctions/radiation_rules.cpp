@@ -77,15 +77,4 @@ double nonresonant_tau(const Model& m, double M, double A, double rho1, double c
   return lead * bracket;
 }
 
-double reciprocal_clf(double eta, double ca, double na, double cb, double nb) {
-  return (cb > 0 && nb > 0) ? (ca * ca / (cb * cb)) * eta * na / nb : 0;
-}
-
-void set_nonresonant_pair(Model& m, int a, int b, double tau, double clf_ab, double clf_ba) {
-  m.trans_coeff[a][b] = m.trans_coeff[b][a] = static_cast<float>(tau);
-  if (a == b) return;
-  m.clf[a][b] = static_cast<float>(clf_ab);
-  m.clf[b][a] = static_cast<float>(clf_ba);
-}
-
 }  // namespace powerflow

@@ -27,11 +27,5 @@ PlateRadiation plate_radiation(const Model& m, int s, double ae, double c1);
 double nonresonant_tau(const Model& m, double M, double A, double rho1, double c1, double k1, double f1,
                        double fc, int method);
 
-// clf(b, a) from clf(a, b) = eta by reciprocity, with the wave speeds ca, cb and
-// modal densities na, nb of the two subsystems; 0 when cb or nb is not positive.
-double reciprocal_clf(double eta, double ca, double na, double cb, double nb);
-
-// tau of both orders, and clf(a, b), clf(b, a) unless a and b are one subsystem.
-void set_nonresonant_pair(Model& m, int a, int b, double tau, double clf_ab, double clf_ba);
 
 }  // namespace powerflow

@@ -164,9 +164,9 @@ TEST(powerflow_input, OptionsFile) {
 }
 
 TEST(powerflow_input, FindsFilesWhateverTheCase) {
-  std::string dir = pftest::temp_dir();
-  std::ofstream(dir + "/PowerFlowCoupl.inp") << "0\n";
-  EXPECT_EQ(find_input_file(dir, "powerflowcoupl.INP"), dir + "/PowerFlowCoupl.inp");
+  pftest::TempDir dir;
+  std::ofstream(dir / "PowerFlowCoupl.inp") << "0\n";
+  EXPECT_EQ(find_input_file(dir, "powerflowcoupl.INP"), dir / "PowerFlowCoupl.inp");
   EXPECT_EQ(find_input_file(dir, "powerflow.INP"), "");
 }
 

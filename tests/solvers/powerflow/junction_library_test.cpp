@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "junctions/junction.h"
 #include "model.h"
+#include "model_builder.h"
 
 using namespace powerflow;
 
@@ -102,9 +106,9 @@ TEST(powerflow_junction_library, EqualPlatesInLine) {
     Model& m = n.run();
     EXPECT_NEAR(n.tau(1, 2), want, 1e-6) << type << " " << pinned;
     EXPECT_EQ(m.grp_error_code[1][1], 0);
-    // clf = tau c_g L / (4 pi f S), c_g = 2 cB for bending, cL in-plane.
+    // clf = tau c_g L / (pi w S), c_g = 2 cB for bending, cL in-plane.
     double cg = type == 9 ? 800 : 5000;
-    EXPECT_NEAR(m.clf[1][2], want * cg * 2 / (4 * 3.1415927 * 1000 * 10), 1e-7);
+    EXPECT_NEAR(m.clf[1][2], want * cg * 2 / (3.1415927 * kW * 10), 1e-7);
   }
 }
 
@@ -195,13 +199,13 @@ TEST(powerflow_junction_library, UserJunctionReverseFactors) {
   a.run();
   EXPECT_NEAR(a.m->clf[2][1], eta * 0.05 / 0.2, 1e-9);
   EXPECT_NEAR(a.tau(1, 2), eta * kW * 0.05, 1e-6);
-  // Two bending plates: the ratio of bending speeds as well.
+  // Two bending plates of different speeds: n1 eta12 = n2 eta21 all the same.
   Net b(2);
   b.plate(1, 9, 5000, 400, 0.2);
   b.plate(2, 9, 5000, 200, 0.5);
   b.junction(40, {1, 2}, 2, 0, eta);
   b.run();
-  EXPECT_NEAR(b.m->clf[2][1], eta * 0.2 * 400 / (0.5 * 200), 1e-9);
+  EXPECT_NEAR(b.m->clf[2][1], eta * 0.2 / 0.5, 1e-9);
   // A plate and a room: no rule of its own, the reverse follows from the modal densities.
   Net c(2);
   c.plate(1, 9, 5000, 400, 0.2);
@@ -392,4 +396,132 @@ TEST(powerflow_junction_library, CylinderImpedanceInterpolation) {
   n.run();
   double zh = 2.3 * 7800 * 5000 * 0.003 * 0.003, zl = zh * std::sqrt(1 / 1.5) / 0.66;
   EXPECT_NEAR(n.m->jn_force_imp_re[1][2], zl + 9.0 / 14 * (zh - zl), 1e-3);
+}
+
+TEST(powerflow_junction_library, LineCouplingOfADiffuseBendingField) {
+  // A diffuse field of energy density e on plate 1 carries e c_g / (2 pi) per radian
+  // of direction; the line receives the normal component, e c_g / pi per metre in
+  // all. With tau the share that crosses, eta12 w e S = tau e c_g L / pi. Summed here
+  // over directions, for two equal bending plates rigidly in line (tau = 1).
+  Net n(2);
+  n.plate(1, 9);
+  n.plate(2, 9);
+  n.junction(21, {1, 2}, 2);
+  Model& m = n.run();
+  ASSERT_NEAR(n.tau(1, 2), 1.0, 1e-6);
+  const double cg = 2 * 400.0, L = 2, S = 10, pi = 3.14159265358979;
+  double flux = 0;
+  const int steps = 100000;
+  for (int k = 0; k < steps; ++k) {
+    double phi = -pi / 2 + (k + 0.5) * pi / steps;
+    flux += cg / (2 * pi) * std::cos(phi) * (pi / steps);
+  }
+  EXPECT_NEAR(m.clf[1][2], 1.0 * flux * L / (kW * S), 1e-9);
+  // The same in the form of EN 12354-1 with the plate's critical frequency,
+  // c0 L tau / (pi^2 S sqrt(f fc)): cB = c0 sqrt(f / fc) = 400 m/s at 1 kHz in air of
+  // 343 m/s puts fc at 735.3 Hz, and eta = 8.106e-3.
+  const double fc = 343.0 * 343.0 * 1000 / (400.0 * 400.0);
+  EXPECT_NEAR(m.clf[1][2], 343 * L / (pi * pi * S * std::sqrt(1000 * fc)), 1e-8);
+  EXPECT_NEAR(m.clf[1][2], 8.106e-3, 5e-7);
+}
+
+TEST(powerflow_junction_library, SteelStiffenerOnASteelPlate) {
+  // A 50 mm x 100 mm steel beam along 2 m of a 5 mm steel plate of 4 m^2, 1 kHz.
+  using pftest::Sub;
+  std::map<int, double> beam = {{6, 7800}, {7, 2e11}, {8, 0.3}, {10, 0.05 * 0.1 * 0.1 * 0.1 / 12}, {13, 0.005},
+                                {11, 2}, {19, 1}, {30, 0.01}};
+  std::map<int, double> plate = {{6, 7800}, {7, 2e11}, {8, 0.3}, {12, 0.005}, {13, 4}, {11, 8}, {29, 1},
+                                 {19, 1}, {30, 0.01}, {25, 1}, {33, 1}, {34, 0.01}};
+  pftest::Junction j{10, 2, 0, 0, {}};
+  pftest::Group g;
+  g.s[0] = 1;
+  g.s[1] = 2;
+  j.groups.push_back(g);
+  pftest::TempDir dir;
+  pftest::write_model(dir, pftest::subsystem_file(1000, {{5, beam}, {9, plate}}), pftest::junction_file({j}),
+                      pftest::options_file(1000, 0.23));
+  auto m = pftest::solve_files(dir);
+  // The plate's field meets the beam along 2 m: tau c_g L / (pi w S) with the plate's
+  // bending speed and area, the beam (a line mass of w rho A) taking
+  // tau = 4 w rho A Z / (Z^2 + (Z + w rho A)^2), Z = 2 m'' cB.
+  const double w = 2 * 3.14159265358979 * 1000, cb = m->sub_bend_speed[2];
+  const double Z = 2 * 7800 * 0.005 * cb, X = w * 7800 * 0.005;
+  const double tau = 4 * X * Z / (Z * Z + (Z + X) * (Z + X));
+  const double eta_pb = tau * 2 * cb * 2 / (3.14159265358979 * w * 4);
+  EXPECT_NEAR(m->clf[2][1], eta_pb, 1e-5 * eta_pb);
+  EXPECT_NEAR(m->clf[1][2], eta_pb * m->sub_modal_density[2] / m->sub_modal_density[1], 1e-4 * m->clf[1][2]);
+  EXPECT_LT(m->clf[1][2], 1.0f);
+  EXPECT_GT(m->clf[1][2], 0.01f);
+  pftest::expect_energy_balance(*m);
+  pftest::expect_reciprocity(*m);
+}
+
+namespace {
+
+// Room 1 of 60 m^3 driven with 90 dB of sound power, a 3 mm steel wall of 10 m^2,
+// room 3 of 80 m^3; user factors couple them as (first, second, factor).
+std::unique_ptr<Model> room_wall_room(const std::vector<std::tuple<int, int, double>>& couplings) {
+  std::map<int, double> room = {{6, 1.206}, {7, 343}, {8, 0.1}, {13, 94}, {11, 30}, {21, 60}, {19, 1}, {30, 0.01}};
+  std::map<int, double> receiving = room;
+  receiving[21] = 80;
+  receiving[13] = 112;
+  room[25] = 8;
+  room[33] = 90;
+  std::map<int, double> wall = {{6, 7800}, {7, 2.07e11}, {8, 0.3}, {12, 0.003}, {13, 10}, {11, 13}, {29, 2.5},
+                                {19, 1}, {30, 0.01}};
+  std::vector<pftest::Junction> js;
+  for (auto [a, b, eta] : couplings) {
+    pftest::Group g;
+    g.s[0] = a;
+    g.s[1] = b;
+    g.user_clf = eta;
+    js.push_back({40, 0, 0, 0, {g}});
+  }
+  pftest::TempDir dir;
+  pftest::write_model(dir, pftest::subsystem_file(500, {{16, room}, {9, wall}, {16, receiving}}),
+                      pftest::junction_file(js), pftest::options_file(500, 0.23));
+  return pftest::solve_files(dir);
+}
+
+}  // namespace
+
+TEST(powerflow_junction_library, UserCouplingDoesNotDependOnTheSideItWasEnteredFrom) {
+  // The same room-wall-room chain, its couplings given from the rooms to the wall
+  // and then from the wall to the rooms (eta_wall,room = n_room eta_room,wall / n_wall).
+  auto a = room_wall_room({{1, 2, 2e-4}, {3, 2, 1.5e-4}});
+  const double n1 = a->sub_modal_density[1], n2 = a->sub_modal_density[2], n3 = a->sub_modal_density[3];
+  auto b = room_wall_room({{2, 1, 2e-4 * n1 / n2}, {2, 3, 1.5e-4 * n3 / n2}});
+  for (Model* m : {a.get(), b.get()}) {
+    pftest::expect_energy_balance(*m);
+    pftest::expect_reciprocity(*m);
+  }
+  for (int s = 1; s <= 3; ++s) EXPECT_NEAR(a->sub_modal_energy[s], b->sub_modal_energy[s], 1e-5 * a->sub_modal_energy[s]);
+  EXPECT_NEAR(a->res_spl[3], b->res_spl[3], 0.01);
+}
+
+TEST(powerflow_junction_library, UserCoupledPlatesOfDifferentThicknessKeepTheBalance) {
+  // Steel plates of 2, 4 and 2 mm in a chain of user factors, the middle one driven.
+  std::map<int, double> plate = {{6, 7800}, {7, 2.07e11}, {8, 0.3}, {13, 2}, {11, 6}, {29, 2}, {19, 1}, {30, 0.01}};
+  auto thick = [&](double h, bool driven) {
+    auto p = plate;
+    p[12] = h;
+    if (driven) p[25] = 1, p[33] = 1, p[34] = 0.01;
+    return p;
+  };
+  std::vector<pftest::Junction> js;
+  for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 3}}) {
+    pftest::Group g;
+    g.s[0] = a;
+    g.s[1] = b;
+    g.user_clf = 0.005;
+    js.push_back({40, 1.5, 0, 0, {g}});
+  }
+  pftest::TempDir dir;
+  pftest::write_model(dir, pftest::subsystem_file(1000, {{9, thick(0.002, false)}, {9, thick(0.004, true)}, {9, thick(0.002, false)}}),
+                      pftest::junction_file(js), pftest::options_file(1000, 0.23));
+  auto m = pftest::solve_files(dir);
+  pftest::expect_energy_balance(*m);
+  pftest::expect_reciprocity(*m);
+  EXPECT_FLOAT_EQ(m->clf[1][2], 0.005f);
+  EXPECT_FLOAT_EQ(m->clf[2][3], 0.005f);
 }

@@ -68,14 +68,18 @@ std::unique_ptr<Model> three_beams(int t1, int t2, double cl, double cb) {
 
 TEST(powerflow_line_junction, WorkedTJunction) {
   auto m = t_junction();
+  m->sub_modal_density[2] = 2.0f;
   junction_loop(*m);
   EXPECT_NEAR(m->trans_coeff[1][3], 9.61e-1, 5e-4);
   EXPECT_NEAR(m->trans_coeff[1][2], 3.84e-2, 5e-5);
   EXPECT_NEAR(m->trans_coeff[2][3], 3.84e-2, 5e-5);
   EXPECT_EQ(m->trans_coeff[3][1], m->trans_coeff[1][3]);
-  EXPECT_NEAR(m->clf[1][3], 7.65e-2, 5e-5);
-  EXPECT_NEAR(m->clf[1][2], 3.06e-3, 5e-6);
-  EXPECT_NEAR(m->clf[2][1], 4.89e-4, 5e-7);
+  // tau c_g L / (pi w S) from the in-plane plates, whose waves meet the line at
+  // every angle: 0.9608 5000 2 / (pi 2 pi 1000 10) = 4.87e-2 and 0.03843 ... = 1.95e-3;
+  // the bending plate's factor back follows from the modal densities, 0.5 / 2 of it.
+  EXPECT_NEAR(m->clf[1][3], 4.867e-2, 5e-5);
+  EXPECT_NEAR(m->clf[1][2], 1.947e-3, 5e-6);
+  EXPECT_NEAR(m->clf[2][1], 1.947e-3 * 0.5 / 2, 2e-6);
   EXPECT_FLOAT_EQ(m->sub_group_speed[1], 5000);
   EXPECT_FLOAT_EQ(m->sub_group_speed[2], 800);
   EXPECT_EQ(m->grp_subtype[1][1], 1);
@@ -97,7 +101,7 @@ TEST(powerflow_line_junction, UserClfFixesPairOneThree) {
   auto edge = t_junction();
   edge->grp_user_clf[1][1] = 1.1e-10f;  // counts as not given
   junction_loop(*edge);
-  EXPECT_NEAR(edge->clf[1][3], 7.65e-2, 5e-5);
+  EXPECT_NEAR(edge->clf[1][3], 4.867e-2, 5e-5);
 }
 
 TEST(powerflow_line_junction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsMoments) {

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <unistd.h>
+
+#include "input.h"
+#include "outputs.h"
+#include "run.h"
 
 namespace pftest {
 
@@ -97,14 +103,20 @@ void write_model(const std::string& dir, const std::string& sub, const std::stri
   std::ofstream(dir + "/SEApage5.INP") << opt;
 }
 
-std::string temp_dir() {
+TempDir::TempDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  static int serial = 0;
   std::filesystem::path p = std::filesystem::temp_directory_path() /
                             ("powerflow_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                             std::to_string(::getpid()));
+                             std::to_string(::getpid()) + "_" + std::to_string(++serial));
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
-  return p.string();
+  path_ = p.string();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 std::string read_file(const std::string& path) {
@@ -112,6 +124,58 @@ std::string read_file(const std::string& path) {
   std::ostringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+std::unique_ptr<powerflow::Model> solve_files(const std::string& dir) {
+  auto m = std::make_unique<powerflow::Model>();
+  struct Input {
+    const char* name;
+    bool (*parse)(powerflow::Model&, std::string_view, std::string&);
+  };
+  const Input inputs[] = {{"powerflow.INP", powerflow::parse_subsystem_file},
+                          {"powerflowcoupl.INP", powerflow::parse_junction_file},
+                          {"SEApage5.INP", powerflow::parse_options_file}};
+  for (const Input& in : inputs) {
+    std::string text, error;
+    EXPECT_TRUE(powerflow::read_text_file(powerflow::find_input_file(dir, in.name), text)) << in.name;
+    EXPECT_TRUE(in.parse(*m, text, error)) << in.name << ": " << error;
+  }
+  powerflow::Outputs o;
+  powerflow::compute(*m, o);
+  return m;
+}
+
+void expect_energy_balance(const powerflow::Model& m) {
+  const int n = m.n_subsystems;
+  const double w = powerflow::omega(m);
+  double in = 0, lost = 0, scale = 0;
+  for (int i = 1; i <= n; ++i) {
+    double E = double(m.sub_modal_energy[i]) * m.sub_modal_density[i];
+    double P = m.inpower[i - 1];
+    in += P;
+    lost += m.sub_loss_factor[i] * w * E;
+    // Subsystem i: what comes in from outside and from the others, less what leaves.
+    double out = 0, back = 0;
+    for (int j = 1; j <= n; ++j) {
+      if (j == i) continue;
+      out += m.clf[i][j] * w * E;
+      back += m.clf[j][i] * w * double(m.sub_modal_energy[j]) * m.sub_modal_density[j];
+    }
+    double own = m.sub_loss_factor[i] * w * E;
+    scale = std::max({scale, std::fabs(P), own, out, back});
+    EXPECT_NEAR(P + back, own + out, 1e-5 * std::max({std::fabs(P), own, out, back}) + 1e-30) << "subsystem " << i;
+  }
+  EXPECT_GT(in, 0.0);
+  EXPECT_NEAR(lost, in, 1e-5 * scale) << "dissipated " << lost << " W of " << in << " W";
+}
+
+void expect_reciprocity(const powerflow::Model& m) {
+  const int n = m.n_subsystems;
+  for (int a = 1; a <= n; ++a)
+    for (int b = a + 1; b <= n; ++b) {
+      double ab = double(m.sub_modal_density[a]) * m.clf[a][b], ba = double(m.sub_modal_density[b]) * m.clf[b][a];
+      EXPECT_NEAR(ab, ba, 1e-5 * std::max(std::fabs(ab), std::fabs(ba))) << "pair " << a << ", " << b;
+    }
 }
 
 }  // namespace pftest

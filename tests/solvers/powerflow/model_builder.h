@@ -3,8 +3,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "model.h"
 
 namespace pftest {
 
@@ -34,9 +37,32 @@ std::string options_file(double freq, double bandwidth, int invert = 1, int iter
 // Writes the three files into dir.
 void write_model(const std::string& dir, const std::string& sub, const std::string& jn, const std::string& opt);
 
-// A fresh, empty temporary directory named after the running test.
-std::string temp_dir();
+// A fresh, empty temporary directory named after the running test, removed with
+// everything in it when the object goes, also when the test fails.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  operator const std::string&() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
 
 std::string read_file(const std::string& path);
+
+// Reads the three input files of dir and runs every stage on them in this process.
+std::unique_ptr<powerflow::Model> solve_files(const std::string& dir);
+
+// Every solved model dissipates, in its damping, the power put into it: the sum
+// of eta_i w E_i is the total input power, and each subsystem's own balance holds.
+void expect_energy_balance(const powerflow::Model& m);
+
+// n_a eta_ab = n_b eta_ba for every pair of subsystems.
+void expect_reciprocity(const powerflow::Model& m);
 
 }  // namespace pftest

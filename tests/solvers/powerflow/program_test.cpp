@@ -83,7 +83,8 @@ void copy_golden_inputs(const std::string& dir) {
 }  // namespace
 
 TEST(powerflow_program, GoldenOutputFiles) {
-  std::string dir = pftest::temp_dir();
+  pftest::TempDir tmp;
+  const std::string& dir = tmp.path();
   copy_golden_inputs(dir);
   Result r = run_program(dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -100,23 +101,58 @@ TEST(powerflow_program, GoldenOutputFiles) {
     for (const std::string& l : gl) ASSERT_TRUE(l.size() >= 2 && l.substr(l.size() - 2) == "\r\n") << name;
   }
   // The model is the worked T-junction (plates 1 and 3 in-plane, 2 bending) with
-  // 1 N on plate 2 and an uncoupled user subsystem 4. Hand values:
-  // clf(1,3) = 7.65e-2, clf(1,2) = 3.06e-3, clf(2,1) = 4.89e-4 (CLF.txt);
-  // input power 1 / (8 sqrt(D m'')) = 4.91e-4 W; with e1 = e3 the balance gives
-  // e1 = 0.2343 e2 and E2 = 7.27e-6 J, so <v2^2> = 7.27e-2 mm^2/s^2 and <v1^2> = 2.18e-4.
+  // 1 N on plate 2 and an uncoupled user subsystem 4, at 1 kHz. By hand:
+  // - speeds: plates 1, 3 of E = 2.5e10, rho = 1000: cL = 5000 m/s, bending
+  //   (w^2 h^2 E / 12 rho)^(1/4) = 301 m/s; plate 2 of 7.78e10: cB = 400, cL = 8821,
+  //   shear sqrt(E / 2 rho) = 6237 m/s.
+  // - plate 2: m'' = 10, D = 6485 N m, fc = c0^2 / (2 pi) sqrt(m'' / D) = 735.3 Hz,
+  //   so above coincidence sigma = 1 / sqrt(1 - fc / f) = 1.94 (Maidanik and
+  //   Leppington), Fahy 0.51 times that, 0.991; Craik into a cavity 0.45 sqrt(P f / c0)
+  //   = 2.77, the other cavity values capped at 3.
+  // - tau(1,3) = 4 Z^2 / ((2Z + B)^2 + B^2), Z = m'' cL = 5e4, B = m'' cB / 2 = 2000:
+  //   0.961, TL 0.174 dB; tau(1,2) = 4 Z B / (...) = 0.0384, TL 14.2 dB.
+  // - clf = tau c_g L / (pi w S) from the in-plane side: clf(1,3) = 4.87e-2,
+  //   clf(1,2) = 1.95e-3; n1 = S w / cL^2 = 2.51e-3, n2 = S w / (2 cB^2) = 0.196, so
+  //   clf(2,1) = n1 clf(1,2) / n2 = 2.49e-5.
+  // - input power 1 / (8 sqrt(D m'')) = 4.91e-4 W; with e1 = e3 the balance gives
+  //   e1 = clf(1,2) e2 / (eta + clf(1,2)) = 0.163 e2, e2 = 3.96e-5, E2 = 7.78e-6 J, so
+  //   <v2^2> = E2 / 100 kg = 7.78e-2 mm^2/s^2 (108.9 dB) and <v1^2> = 1.62e-4 (82.1 dB).
   std::string clf = pftest::read_file(dir + "/CLF.txt");
-  EXPECT_NE(clf.find("       1     0.100E-01   0.306E-02   0.765E-01   0.000E+00\r\n"), std::string::npos);
-  EXPECT_NE(clf.find("       2     0.489E-03   0.100E-01   0.489E-03   0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(clf.find("       1     0.100E-01   0.195E-02   0.487E-01   0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(clf.find("       2     0.249E-04   0.100E-01   0.249E-04   0.000E+00\r\n"), std::string::npos);
   std::string res = pftest::read_file(dir + "/SEAresults.txt");
-  EXPECT_NE(res.find("2 45  0.727E-01  0.109E+03  0.000E+00  0.000E+00\r\n"), std::string::npos);
-  EXPECT_NE(res.find("1 0  0.218E-03  0.834E+02"), std::string::npos);
+  EXPECT_NE(res.find("2 45  0.778E-01  0.109E+03  0.000E+00  0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(res.find("1 0  0.162E-03  0.821E+02"), std::string::npos);
   EXPECT_NE(res.find("4 11  0.000E+00  -Infinity"), std::string::npos);
-  EXPECT_NE(pftest::read_file(dir + "/powerflow.OUT").find("  0.000E+00  0.491E-03  0.000E+00  0.000E+00 EXTERNAL INPUT POWER (W)"),
+  std::string out = pftest::read_file(dir + "/powerflow.OUT");
+  for (const char* line : {
+           "  0.000E+00  0.491E-03  0.000E+00  0.000E+00 EXTERNAL INPUT POWER (W)",
+           "  0.301E+03  0.400E+03  0.301E+03  0.000E+00 SUBSYSTEM BENDING WAVESPEED",
+           "  0.500E+04  0.882E+04  0.500E+04  0.000E+00 LONGITUDINAL WAVESPEED (m/s)",
+           "  0.000E+00  0.624E+04  0.000E+00  0.000E+00 SHEAR WAVESPEED (m/s)",
+           "  0.251E-02  0.196E+00  0.251E-02  0.500E-01 MODAL DENSITY (MODES/Hz)",
+           "  0.000E+00  0.991E+00  0.000E+00  0.000E+00 RADIATION EFFICIENCY (FAHY)",
+           "  0.000E+00  0.194E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (MAIDANIK) TO FREE SPACE",
+           "  0.000E+00  0.194E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (LEPPINGTON) TO FREE SPACE",
+           "  0.000E+00  0.300E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (MAIDANIK), TO NARROW CAVITY",
+           "  0.000E+00  0.277E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (CRAIK), TO NARROW CAVITY",
+           "  0.646E-05  0.396E-04  0.646E-05  0.000E+00   B-VECTOR, METHOD 1"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  EXPECT_NE(pftest::read_file(dir + "/TLOSS.txt")
+                .find("     1  2      0.142E+02      1  3      0.174E+00      2  3      0.142E+02"),
             std::string::npos);
+  // The mean-square velocity of the response table is what the front end shows, in mm^2/s^2.
+  EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("MS vel. (mm/s)^2"), std::string::npos);
+  EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("     0.778E-01     0.109E+03"), std::string::npos);
+
+  auto m = pftest::solve_files(dir);
+  pftest::expect_energy_balance(*m);
+  pftest::expect_reciprocity(*m);
 }
 
 TEST(powerflow_program, InputNamesInAnyCase) {
-  std::string dir = pftest::temp_dir();
+  pftest::TempDir tmp;
+  const std::string& dir = tmp.path();
   copy_golden_inputs(dir);
   fs::rename(dir + "/powerflow.inp", dir + "/POWERFLOW.Inp");
   fs::rename(dir + "/SEApage5.INP", dir + "/seapage5.inp");
@@ -137,7 +173,8 @@ TEST(powerflow_program, MissingOrUnreadableInputLeavesEmptyOutputs) {
       {"powerflow.inp", "1000\n2.5\n1.2\n343\n"},  // a count with a decimal point
   };
   for (const Case& c : cases) {
-    std::string dir = pftest::temp_dir();
+    pftest::TempDir tmp;
+  const std::string& dir = tmp.path();
     copy_golden_inputs(dir);
     // Stale results of an earlier run must not survive.
     std::ofstream(dir + "/SEAresults.txt") << "old results";
@@ -206,7 +243,8 @@ TEST(powerflow_program, ModelWithEveryJunctionType) {
   };
   js[21].groups[0].kr = 0;
   js[22].groups[0].kr = 1e6;
-  std::string dir = pftest::temp_dir();
+  pftest::TempDir tmp;
+  const std::string& dir = tmp.path();
   pftest::write_model(dir, pftest::subsystem_file(500, subs), pftest::junction_file(js), pftest::options_file(500, 0.7, 1, 2));
   Result r = run_program(dir);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -225,4 +263,16 @@ TEST(powerflow_program, ModelWithEveryJunctionType) {
     EXPECT_EQ(res.substr(p, res.find("\r\n", p + 2) - p).find("Infinity"), std::string::npos) << row;
   }
   EXPECT_EQ(pftest::read_file(dir + "/Errordata.txt").substr(0, 2), "1 ");
+
+  // Every coupled pair is reciprocal and the whole model dissipates what it is given.
+  auto m = pftest::solve_files(dir);
+  pftest::expect_energy_balance(*m);
+  pftest::expect_reciprocity(*m);
+  // The stiffener (beam 4 along plate 6) couples with physical factors.
+  EXPECT_GT(m->clf[4][6], 0.0f);
+  EXPECT_LT(m->clf[4][6], 1.0f);
+  EXPECT_LT(m->clf[6][4], 1.0f);
+  for (int a = 1; a <= m->n_subsystems; ++a)
+    for (int b = 1; b <= m->n_subsystems; ++b)
+      if (a != b) EXPECT_LT(m->clf[a][b], 1.0f) << a << " to " << b;
 }

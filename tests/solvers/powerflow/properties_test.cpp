@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 
+#include "fortran_format.h"
 #include "input.h"
+#include "outputs.h"
 #include "model_builder.h"
 #include "properties.h"
 
@@ -163,4 +165,50 @@ TEST(powerflow_properties, ForceOnBeamStandingOnPlate) {
   auto bad = load({{5, beam}, {9, {}}});
   EXPECT_EQ(bad->inpower[0], 0.0);
   EXPECT_TRUE(bad->sub_error[1][41]);
+}
+
+TEST(powerflow_properties, RingFrequencyOfASteelCylinder) {
+  // The ring frequency c_L / (2 pi a) with the wall's longitudinal speed
+  // c_L = sqrt(E / (rho (1 - nu^2))) = 5308 m/s: 1689.7 Hz at a radius of 0.5 m.
+  auto m = load({{13, {{6, 7800}, {7, 2e11}, {8, 0.3}, {13, kPiT * 0.25}, {18, 2}, {12, 0.004}, {11, 3}}}});
+  EXPECT_NEAR(m->sub_ring_freq[1], 1689.65, 0.05);
+  EXPECT_NEAR(m->sub_ring_ratio[1], std::sqrt(1000 / 1689.65), 1e-5);
+}
+
+TEST(powerflow_properties, RadiationEfficiencyHalfwayToCoincidence) {
+  // A simply supported 3 mm steel plate of 2 m x 1 m at f = fc / 2, well above its
+  // first mode: Maidanik's edge modes (in the form of EN 12354-1, annex B) give
+  // sigma = P c0 g1 / (fc S) with g1 = ((1 - r) ln((1 + sqrt r)/(1 - sqrt r)) + 2 sqrt r)
+  // / (4 pi^2 (1 - r)^1.5) = 0.164467 at r = 0.5; the corner modes vanish there.
+  const double E = 2.07e11, rho = 7800, h = 0.003, nu = 0.3, c0 = 343;
+  const double D = E * h * h * h / (12 * (1 - nu * nu));
+  const double fc = c0 * c0 / (2 * kPiT) * std::sqrt(rho * h / D);
+  std::map<int, double> plate = {{6, rho}, {7, E}, {8, nu}, {12, h}, {13, 2}, {11, 6}, {29, 2}, {15, 1}};
+  auto m = load({{9, plate}}, fc / 2);
+  ASSERT_NEAR(m->sub_crit_freq[1], fc, fc * 1e-6);
+  ASSERT_LT(2 * m->sub_first_mode_freq[1], fc / 2);
+  const double sigma = 6 * c0 * 0.164467 / (fc * 2);
+  EXPECT_NEAR(m->sub_rad_maidanik[1], sigma, 2e-5 * sigma);
+  EXPECT_NEAR(m->sub_rad_leppington[1], sigma, 2e-5 * sigma);
+  EXPECT_NEAR(sigma, 0.0423, 5e-5);
+}
+
+TEST(powerflow_properties, LineMomentExcitationShowsTheMomentImpedanceItUses) {
+  // 1 N m/m along a 5 mm steel plate: the line moment impedance 2 m'' cB / kB^2
+  // (real part; the imaginary part its negative), and the power X1^2 / Zm.
+  std::map<int, double> plate = {{6, 7800}, {7, 2e11}, {12, 0.005}, {13, 4}, {25, 12}, {33, 1}, {23, 2}, {24, 2}};
+  auto m = load({{9, plate}});
+  const double w = 2 * kPiT * 1000, ms = 7800 * 0.005;
+  const double cb = std::pow(w * w * 2e11 * 0.005 * 0.005 / (12 * 7800 * (1 - 0.09)), 0.25);
+  const double zm = 2 * ms * cb / std::pow(w / cb, 2);
+  EXPECT_NEAR(m->sub_moment_imp_re[1], zm, zm * 1e-5);
+  EXPECT_NEAR(m->inpower[0], 1 / zm, 1e-5 / zm);
+  char row[160];
+  std::snprintf(row, sizeof row, "%s 1 24 Calculated real line moment impedance using detailed theory",
+                fmt_e(m->sub_moment_imp_re[1], 10, 3).c_str());
+  std::string s = subsysdat_text(*m);
+  EXPECT_NE(s.find(row), std::string::npos) << s;
+  std::snprintf(row, sizeof row, "%s 1 24 Calculated imaginary line moment impedance",
+                fmt_e(m->sub_moment_imp_im[1], 10, 3).c_str());
+  EXPECT_NE(s.find(row), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model.h"
+#include "model_builder.h"
 #include "outputs.h"
 
 using namespace powerflow;
@@ -37,15 +38,17 @@ TEST(powerflow_power_balance, TwoSubsystemCase) {
   // D = [[0.011, -0.001], [-0.001, 0.011]]; e = D^-1 (1, 0) / (2 pi 1000).
   EXPECT_NEAR(m->sub_modal_energy[1], 0.014589, 5e-6);
   EXPECT_NEAR(m->sub_modal_energy[2], 0.0013263, 5e-7);
-  EXPECT_NEAR(m->sub_beta[1], 0.010909, 1e-6);
-  EXPECT_NEAR(m->sub_beta[2], 0.010909, 1e-6);
-  EXPECT_NEAR(m->sub_eta_net[1], 1.0909e-5, 1e-9);
+  // Net loss factor of each in the pair: 0.011 - 0.001^2 / 0.011 = 0.010909; modal
+  // overlap f n eta_net = 10.909.
+  EXPECT_NEAR(m->sub_beta[1], 10.909, 1e-3);
+  EXPECT_NEAR(m->sub_beta[2], 10.909, 1e-3);
+  EXPECT_NEAR(m->sub_eta_net[1], 0.010909, 1e-6);
   EXPECT_EQ(m->inversion_ok, 1);
   // 1-norm condition of [[0.011,-0.001],[-0.001,0.011]]: 0.012 * 0.012/0.00012 = 1.2.
   EXPECT_NEAR(m->condition_number, 1.2, 1e-5);
   EXPECT_NE(report.find("FREQUENCY = 0.100E+04 Hz\r\n"), std::string::npos);
   EXPECT_NE(report.find("  0.110E-01 -0.100E-02  A-MATRIX BEFORE LU FACT.\r\n"), std::string::npos);
-  EXPECT_NE(report.find("  1   0.11E-01   0.11E-04 I, BETA, ETAINET\r\n"), std::string::npos);
+  EXPECT_NE(report.find("  1   0.11E+02   0.11E-01 I, BETA, ETAINET\r\n"), std::string::npos);
   EXPECT_NE(report.find("   (AMATRIX INV)(MATRIX) PRODUCT"), std::string::npos);
 }
 
@@ -75,23 +78,58 @@ TEST(powerflow_power_balance, SingularMatrixIsReportedNotFatal) {
   EXPECT_NE(report.find("   Infinity 1-NORM CONDITION NUMBER"), std::string::npos);
 }
 
-TEST(powerflow_power_balance, RefinementScalesResonantPairsOnly) {
-  auto m = two_subsystems(1, 1, 0.01, 0.01, 0.001);
+TEST(powerflow_power_balance, RefinementLeavesWellOverlappedModesAlone) {
+  // Ten modes in a 10 Hz wide half-power band each: nothing for a refinement to
+  // take from the pair, so three passes give the answer of one.
+  auto one = two_subsystems(1, 1, 0.01, 0.01, 0.001);
+  auto three = two_subsystems(1, 1, 0.01, 0.01, 0.001);
+  three->n_iterations = 3;
+  std::string report;
+  solve_power_balance(*one, report);
+  report.clear();
+  solve_power_balance(*three, report);
+  EXPECT_FLOAT_EQ(three->clf[1][2], 0.001f);
+  for (int i : {1, 2}) EXPECT_NEAR(three->sub_modal_energy[i], one->sub_modal_energy[i], 1e-6 * one->sub_modal_energy[i]);
+  size_t count = 0;
+  for (size_t p = report.find("FREQUENCY = "); p != std::string::npos; p = report.find("FREQUENCY = ", p + 1)) ++count;
+  EXPECT_EQ(count, 3u);
+}
+
+TEST(powerflow_power_balance, RefinementWeakensPairsOfLittleModalOverlap) {
+  // Equal subsystems of eta 0.01 and clf 0.001: eta_net = 0.011 - 0.001^2 / 0.011 by
+  // the inverse of the 2 x 2 balance, and n = 1 / (4 pi f eta_net) makes the two
+  // overlaps f n eta_net add up to 1 / (2 pi): the factor is (1 + 1)^(-1/4) = 0.8409.
+  const double eta_net = 0.011 - 0.001 * 0.001 / 0.011;
+  const double n = 1 / (4 * 3.14159265358979 * 1000 * eta_net);
+  auto m = two_subsystems(n, n, 0.01, 0.01, 0.001);
   m->n_iterations = 2;
   std::string report;
   solve_power_balance(*m, report);
-  double beta = 0.010909;  // first pass, both subsystems
-  double e = std::pow(1 / (2 * 3.1415927 * 2 * beta), 8);
-  EXPECT_NEAR(m->clf[1][2], 0.001 * std::pow(1 + e, -0.25), 1e-9);
-  size_t count = 0;
-  for (size_t p = report.find("FREQUENCY = "); p != std::string::npos; p = report.find("FREQUENCY = ", p + 1)) ++count;
-  EXPECT_EQ(count, 2u);
+  EXPECT_NEAR(m->clf[1][2], 0.001 * 0.8409, 2e-7);
+  EXPECT_NEAR(m->clf[2][1], 0.001 * 0.8409, 2e-7);
 
-  auto nr = two_subsystems(1, 1, 0.01, 0.01, 0.001);
+  // Non-resonant paths keep their factor.
+  auto nr = two_subsystems(n, n, 0.01, 0.01, 0.001);
   nr->n_iterations = 2;
   nr->nonresonant_path[1][2] = nr->nonresonant_path[2][1] = 1;
   solve_power_balance(*nr, report);
   EXPECT_FLOAT_EQ(nr->clf[1][2], 0.001f);
+}
+
+TEST(powerflow_power_balance, WhatLeavesOneSubsystemArrivesInTheOther) {
+  // Factors that do not satisfy n1 eta12 = n2 eta21: the balance still dissipates
+  // exactly the input power, each coupling carrying eta_ab w E_a from a to b.
+  auto m = two_subsystems(1, 2, 0.01, 0.02, 0.003);
+  m->clf[2][1] = 0.0005f;
+  m->inpower = {0.7, 0.3};
+  std::string report;
+  solve_power_balance(*m, report);
+  pftest::expect_energy_balance(*m);
+  for (auto [n1, n2] : {std::pair{1.0, 1.0}, std::pair{2.0, 0.5}}) {
+    auto r = two_subsystems(n1, n2, 0.02, 0.005, 0.001);
+    solve_power_balance(*r, report);
+    pftest::expect_energy_balance(*r);
+  }
 }
 
 TEST(powerflow_power_balance, NoPassesWhenNotRequested) {

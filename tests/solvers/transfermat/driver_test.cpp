@@ -279,6 +279,13 @@ TEST(transfermatReading, RejectsWhatTheTablesCannotHoldOrTheReaderCannotParse) {
              "1\t14\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\n",
          "parameter count 14"},
         {good.substr(0, good.find('\n') + 1) + "1\t5\t1\t2\t3\t4\tx\n", "element 1 parameter 5"},
+        // Chambers whose offsets leave a pipe or the middle of the chamber a negative length.
+        {header_with(0, "2") + "8\t9\t1.206\t342.9\t0\t0.05\t0.4\t0.15\t0.002\t-0.2\t0\n",
+         "element 2 (type 8): La"},
+        {header_with(0, "2") + "9\t9\t1.206\t342.9\t0\t0.05\t0.4\t0.15\t0.002\t0\t-0.3\n",
+         "element 2 (type 9): Lb"},
+        {header_with(0, "2") + "8\t9\t1.206\t342.9\t0\t0.05\t0.4\t0.15\t0.002\t0.06\t0.05\n",
+         "element 2 (type 8): Lc"},
     };
     for (const auto &[text, reason] : cases) {
         Model m;

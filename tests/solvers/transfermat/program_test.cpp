@@ -78,7 +78,7 @@ std::string front_end_input(int n_points) {
     std::string s = head;
     const std::vector<std::pair<int, std::vector<double>>> elements = {
         {1, {1.206, 342.9, 0, 0.127, 0.2}},
-        {8, {1.206, 342.9, 0, 0.11, 0.11, 0.127, 0.102, 0.104, 2.0}},
+        {8, {1.206, 342.9, 0, 0.127, 0.6, 0.3, 0.002, 0.01, 0.02}},
         {1, {1.206, 342.9, 0, 0.127, 0.2}}};
     for (const auto &[type, p] : elements) {
         char buf[64];
@@ -189,6 +189,8 @@ TEST_F(transfermatProgram, UnusableInputLeavesNoResultFiles) {
         {too_many_points.text(), "frequency points"},
         {head + "17\t5\t1.206\t342.9\t0\t0.05\t0.3\n", "type 17"},
         {head + "1\t20\t1.206\t342.9\t0\t0.05\t0.3\n", "parameter count"},
+        {head + "8\t9\t1.206\t342.9\t0\t0.11\t0.11\t0.127\t0.102\t0.104\t2.0\n",
+         "element 1 (type 8)"},
         {head, "end of file"},
     };
     for (const auto &[input, reason] : cases) {
