@@ -129,7 +129,8 @@ std::string join_labels(const std::vector<detail::Item>& items) {
 }  // namespace
 
 QString format_number(double v, const detail::Control& c) {
-    if (std::isnan(v)) return QStringLiteral("NaN");
+    // A result that has no number (NaN) leaves its field empty.
+    if (std::isnan(v)) return QString();
     if (std::isinf(v)) return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
     int prec = std::clamp(c.precision, 0, 15);
     if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
