@@ -85,8 +85,12 @@ std::string EquipmentTest::text(int control) {
 }
 
 std::vector<ui::Plot> EquipmentTest::plots() {
+    return plots_of(80);
+}
+
+std::vector<ui::Plot> EquipmentTest::plots_of(int graph) {
     std::vector<ui::Plot> out;
-    ui::get_plots(p, 80, out);
+    ui::get_plots(p, graph, out);
     return out;
 }
 

@@ -29,6 +29,7 @@ class EquipmentTest : public ShellTest {
     std::string label(int control);
     std::string text(int control);
     std::vector<ui::Plot> plots();
+    std::vector<ui::Plot> plots_of(int graph);
     // The controls of panel 28 that are visible now.
     std::set<int> visible_controls();
     std::string path(const std::string& name) { return (dir / name).string(); }
