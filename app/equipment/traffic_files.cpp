@@ -159,7 +159,7 @@ int open_section(const std::vector<Field>& fields) {
 // ---- text tables ----
 
 const char* const kCortnHeader =
-    "Hour of day\t Vehicle Num. per hour\t Heavy vehicles percentage (%%)\t Ave. speed (km/h)\n";
+    "Hour of day\t Vehicle Num. per hour\t Heavy vehicles percentage (%)\t Ave. speed (km/h)\n";
 const char* const kFhwaHeader =
     "Hour of day\t Vehicle noise ELi (dB) \t Vehicle volume Vi (vehicles/hr)\t  Vehicle speed vi (km/hr) \t "
     "Adjustment for distance (dB) \t Adjustment for shielding etc.(dB) \n";
@@ -295,7 +295,7 @@ void save_to_text_ROAD_CORTN() {
         rows[i][1] = control_value(kCortnHeavy[i]);
         rows[i][2] = control_value(kCortnSpeed[i]);
     }
-    std::fprintf(cur_file, kCortnHeader);
+    std::fputs(kCortnHeader, cur_file);
     for (int i = 0; i < 18; ++i)
         std::fprintf(cur_file, "%d:00-%d:00\t%8.0f\t%8.1f\t%8.1f\n", i + 6, i + 7, rows[i][0], rows[i][1], rows[i][2]);
 }
