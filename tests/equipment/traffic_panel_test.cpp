@@ -2,6 +2,7 @@
 #include "app/equipment/traffic.h"
 #include "equipment_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +242,18 @@ TEST_F(TrafficTest, CnossosCurveDetailAndSection) {
     ui::user_select_index(p, 16, 6);  // none: the total line emission
     EXPECT_FALSE(visible(110));
     EXPECT_NEAR(plots_of(140)[0].y[4], v(81), 1e-4);
+    // Y + 10 dB moves the window shown, which spans the curve while the axis scales itself
+    auto y = plots_of(140)[0].y;
+    ui::user_click(p, 205);
+    ui::AxisState a;
+    ui::get_axis(p, 140, ui::Axis::Y, a);
+    EXPECT_FALSE(a.autoscale);
+    EXPECT_NEAR(a.min, *std::min_element(y.begin(), y.end()) + 10, 1e-9);
+    EXPECT_NEAR(a.max, *std::max_element(y.begin(), y.end()) + 10, 1e-9);
+    ui::user_click(p, 204);
+    ui::user_click(p, 204);
+    ui::get_axis(p, 140, ui::Axis::Y, a);
+    EXPECT_NEAR(a.max, *std::max_element(y.begin(), y.end()) - 10, 1e-9);
     ui::set_value(p, 72, 1234.0f);
     save("cnossos.qex");
     auto sec = section("cnossos.qex", 41);
