@@ -1,5 +1,6 @@
 // The traffic calculators' project-file sections and the hourly text tables of 72 and 73.
 #include "app/equipment/traffic.h"
+#include "app/equipment/section_lines.h"
 
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
@@ -90,35 +91,18 @@ int write_section(const std::vector<Field>& fields) {
     return 0;
 }
 
-bool read_line(char* line, int size) {
-    if (!std::fgets(line, size, cur_file))
-        return false;
-    return std::strchr(line, '\n') != nullptr || std::feof(cur_file);
-}
-
-bool rest_is_blank(const char* end) {
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
-        ++end;
-    return *end == '\0';
-}
-
 // Reads and checks every line before anything changes.
 bool read_section(const std::vector<Field>& fields, std::vector<double>& values) {
     values.clear();
     for (const Field& f : fields) {
-        char line[128];
-        if (!read_line(line, sizeof line))
-            return false;
-        char* end = nullptr;
-        errno = 0;
         if (f.integer) {
-            long x = std::strtol(line, &end, 10);
-            if (end == line || errno != 0 || x < -1000000 || x > 1000000 || !rest_is_blank(end))
+            int x = 0;
+            if (!section_lines::read_int(cur_file, x))
                 return false;
-            values.push_back(static_cast<double>(x));
+            values.push_back(x);
         } else {
-            float x = std::strtof(line, &end);
-            if (end == line || !std::isfinite(x) || !rest_is_blank(end))
+            float x = 0;
+            if (!section_lines::read_real(cur_file, x))
                 return false;
             values.push_back(x);
         }

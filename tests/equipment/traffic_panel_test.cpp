@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream s(text);
-    std::string line;
-    while (std::getline(s, line))
-        out.push_back(line);
-    return out;
-}
-
 class TrafficTest : public EquipmentTest {
   protected:
     void open_calculator(int calculator) {
@@ -31,17 +22,6 @@ class TrafficTest : public EquipmentTest {
         ui::user_click(part_panel, tab);
         ASSERT_EQ(cur_calculator, calculator);
         p = calculator_panel;
-    }
-    void save(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        file_path = "Untitled New";
-        filesave();
-    }
-    OpenResult load(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        OpenResult r = fileopen(0);
-        p = calculator_panel;
-        return r;
     }
     // The section lines of a saved project.
     std::vector<std::string> section(const std::string& name, int n) {
