@@ -4,8 +4,11 @@
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/rooms/applications.h"
+#include "app/rooms/panel_absorber.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
+#include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -26,5 +29,11 @@ void register_modules() {
     register_rooms_porous_files();
     register_rooms_room();
     register_rooms_room_files();
+    register_rooms_room_mode();
+    register_rooms_room_mode_files();
+    register_rooms_panel_absorber();
+    register_rooms_panel_absorber_files();
+    register_rooms_applications();
+    register_rooms_applications_files();
     register_equipment();
 }
