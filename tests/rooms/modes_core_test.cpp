@@ -107,10 +107,13 @@ TEST(Modes, EnumerationMatchesTheAsymptoticCount) {
     Geometry g = rectangular(10, 8, 3);
     std::vector<Mode> m;
     rectangular_modes(10, 8, 3, kC, m);
+    const int listed[2] = {277, 844};
+    int n = 0;
     for (double f : {200.0, 300.0}) {
         int below = 0;
         for (const Mode& x : m)
             if (x.f > 0 && x.f < f) ++below;
+        EXPECT_EQ(below, listed[n++]) << f;
         EXPECT_NEAR(below, mode_count(f, g, kC), 0.01 * mode_count(f, g, kC)) << f;
     }
     EXPECT_NEAR(mode_count(200, g, kC), 277.2, 0.05);
