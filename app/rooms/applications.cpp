@@ -1,4 +1,5 @@
 #include "app/rooms/applications.h"
+#include "app/rooms/applications_ids.h"
 
 #include "app/rooms/core/apps_core.h"
 #include "app/rooms/core/room_core.h"
@@ -12,34 +13,21 @@
 #include <cmath>
 
 using namespace rooms;
+using namespace apps_ids;
 
 namespace {
 
 // Tool 1
 enum { T_S1 = 141, T_A1 = 103, T_S2 = 99, T_A2 = 98, T_R1 = 142, T_R2 = 100, T_NR = 94 };
-constexpr int kInitialAlpha[9] = {140, 139, 138, 137, 136, 135, 134, 133, 132};
-constexpr int kFinalAlpha[9] = {131, 130, 129, 128, 127, 126, 125, 124, 123};
-constexpr int kInitialR[9] = {122, 121, 120, 119, 118, 117, 116, 115, 114};
-constexpr int kFinalR[9] = {113, 112, 111, 110, 109, 108, 107, 106, 105};
-constexpr int kReduction[9] = {93, 92, 91, 90, 89, 88, 87, 86, 85};
 // Tool 2
-constexpr int kArea[12] = {79, 80, 81, 82, 83, 84, 10, 11, 12, 13, 14, 15};
-constexpr int kAlpha[12] = {66, 70, 75, 76, 77, 78, 2, 5, 6, 7, 8, 9};
 enum { T_MEAN = 101, T_TOTAL = 102 };
 // Tool 3
 enum { T_QUANTITY = 154 };
-constexpr int kUnoccupied[6] = {65, 64, 63, 62, 61, 60};
-constexpr int kOccupied[6] = {21, 20, 19, 18, 17, 16};
 // Tool 4
 enum { T_AUD_AREA = 55, T_BARE_AREA = 54, T_MAT_AREA = 53, T_AUD_V = 96 };
-constexpr int kAudience[8] = {56, 28, 27, 26, 25, 24, 23, 22};
-constexpr int kBare[8] = {52, 35, 34, 33, 32, 31, 30, 29};
-constexpr int kMaterial[8] = {51, 42, 41, 40, 39, 38, 37, 36};
-constexpr int kAudT60[8] = {50, 49, 48, 47, 46, 45, 44, 43};
 // Tool 5
 enum { T_OPT_V = 97, T_USE = 155, T_FI = 143, T_PERSONS = 104, T_TITLE = 220, T_AT_FI = 95, T_GRAPH = 156,
        T_YMIN = 3, T_YMAX = 4 };
-constexpr int kOptimum[10] = {144, 145, 146, 147, 148, 149, 150, 153, 152, 151};
 
 void octave_reductions(int p, bool inverse) {
     double s1 = read_f(p, T_S1), s2 = read_f(p, T_S2);

@@ -1,5 +1,6 @@
 // Calculator 35's project-file section, text tables 1 to 3 and spreadsheet body.
 #include "app/rooms/applications.h"
+#include "app/rooms/applications_ids.h"
 #include "app/rooms/rooms_common.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/core/bands.h"
@@ -9,21 +10,18 @@
 #include "ui/ui.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 using namespace rooms;
+using namespace apps_ids;
 
 namespace {
 
-struct Line {
-    int control;
-    bool integer;
-};
-
-std::vector<Line> section_lines() {
-    std::vector<Line> s;
+std::vector<Field> section_fields() {
+    std::vector<Field> s;
     auto add = [&](std::initializer_list<int> controls, bool integer) {
-        for (int c : controls) s.push_back({c, integer});
+        for (int c : controls) s.push_back({&calculator_panel, c, integer});
     };
     add({103, 98, 141, 99}, false);
     add({131, 130, 129, 128, 127, 126, 125, 124, 123}, false);
@@ -40,21 +38,6 @@ std::vector<Line> section_lines() {
     return s;
 }
 
-constexpr int kInitialAlpha[9] = {140, 139, 138, 137, 136, 135, 134, 133, 132};
-constexpr int kFinalAlpha[9] = {131, 130, 129, 128, 127, 126, 125, 124, 123};
-constexpr int kInitialR[9] = {122, 121, 120, 119, 118, 117, 116, 115, 114};
-constexpr int kFinalR[9] = {113, 112, 111, 110, 109, 108, 107, 106, 105};
-constexpr int kReduction[9] = {93, 92, 91, 90, 89, 88, 87, 86, 85};
-constexpr int kArea[12] = {79, 80, 81, 82, 83, 84, 10, 11, 12, 13, 14, 15};
-constexpr int kAlpha[12] = {66, 70, 75, 76, 77, 78, 2, 5, 6, 7, 8, 9};
-constexpr int kUnoccupied[6] = {65, 64, 63, 62, 61, 60};
-constexpr int kOccupied[6] = {21, 20, 19, 18, 17, 16};
-constexpr int kAudience[8] = {56, 28, 27, 26, 25, 24, 23, 22};
-constexpr int kBare[8] = {52, 35, 34, 33, 32, 31, 30, 29};
-constexpr int kMaterial[8] = {51, 42, 41, 40, 39, 38, 37, 36};
-constexpr int kAudT60[8] = {50, 49, 48, 47, 46, 45, 44, 43};
-constexpr int kOptimum[10] = {144, 145, 146, 147, 148, 149, 150, 153, 152, 151};
-constexpr int kUse = 155;
 
 float octave(int i) { return third_centre[3 * i + 1]; }
 
@@ -68,42 +51,12 @@ bool load(int rows, int columns, std::vector<std::vector<float>>& out) {
 }  // namespace
 
 int savefile_absorber() {
-    int p = calculator_panel;
-    for (const Line& l : section_lines()) {
-        if (l.integer)
-            write_int_line(read_i(p, l.control));
-        else
-            write_real_line(read_f(p, l.control));
-    }
+    save_fields(section_fields());
     return 0;
 }
 
-int openfile_absorber() {
-    int p = calculator_panel;
-    std::vector<Line> lines = section_lines();
-    std::vector<float> values(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].integer) {
-            int v = 0;
-            if (!read_int_line(v)) return -1;
-            ui::Kind k;
-            ui::control_kind(p, lines[i].control, k);
-            if ((k == ui::Kind::Ring || k == ui::Kind::List) && !has_item(p, lines[i].control, v)) return -1;
-            values[i] = static_cast<float>(v);
-        } else {
-            if (!read_real_line(values[i])) return -1;
-            // the room-use factor is one of its ring's values
-            if (lines[i].control == kUse && !has_item(p, kUse, values[i])) return -1;
-        }
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].integer)
-            ui::set_value(p, lines[i].control, static_cast<int>(values[i]));
-        else
-            ui::set_value(p, lines[i].control, values[i]);
-    }
-    return 0;
-}
+// The room-use factor is a real value that must be one of its ring's.
+int openfile_absorber() { return open_fields(section_fields()); }
 
 void save_to_text_ABSORBER() {
     int p = calculator_panel;

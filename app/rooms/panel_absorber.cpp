@@ -1,4 +1,5 @@
 #include "app/rooms/panel_absorber.h"
+#include "app/rooms/panel_absorber_ids.h"
 
 #include "app/rooms/core/panel_core.h"
 #include "app/rooms/rooms_common.h"
@@ -10,6 +11,7 @@
 #include <initializer_list>
 
 using namespace rooms;
+using namespace panel_ids;
 
 float emp_alpha_third[28] = {};
 float ana_alpha_third[28] = {};
@@ -26,10 +28,6 @@ enum {
     P_ETA_R = 10, P_ETA_P = 9, P_ETA_RAD = 8, P_SIGMA = 14, P_ALPHA = 17, P_NR = 12,
 };
 enum View { ANALYTICAL = 0, EMPIRICAL = 1, RADIATION = 2 };
-constexpr int kEmpOct[9] = {22, 27, 28, 29, 30, 31, 42, 43, 41};
-constexpr int kAnaOct[9] = {32, 33, 34, 35, 36, 37, 38, 39, 40};
-constexpr int kRoomT60[9] = {72, 62, 61, 60, 59, 58, 56, 55, 54};
-constexpr int kPlateT60[9] = {71, 70, 69, 68, 67, 66, 65, 64, 63};
 constexpr int kRoomLabels[3] = {152, 153, 154};
 
 struct Material {

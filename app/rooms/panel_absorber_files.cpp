@@ -1,5 +1,6 @@
 // Calculator 34's project-file section, text table 1 (reverberation times) and spreadsheet body.
 #include "app/rooms/panel_absorber.h"
+#include "app/rooms/panel_absorber_ids.h"
 #include "app/rooms/rooms_common.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/core/bands.h"
@@ -9,21 +10,18 @@
 #include "ui/ui.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 using namespace rooms;
+using namespace panel_ids;
 
 namespace {
 
-struct Line {
-    int control;
-    bool integer;
-};
-
-std::vector<Line> section_lines() {
-    std::vector<Line> s;
+std::vector<Field> section_fields() {
+    std::vector<Field> s;
     auto add = [&](std::initializer_list<int> controls, bool integer) {
-        for (int c : controls) s.push_back({c, integer});
+        for (int c : controls) s.push_back({&calculator_panel, c, integer});
     };
     add({45, 46, 7}, false);
     add({84, 82, 80, 81, 79, 50}, true);
@@ -34,53 +32,14 @@ std::vector<Line> section_lines() {
     return s;
 }
 
-constexpr int kRoomT60[9] = {72, 62, 61, 60, 59, 58, 56, 55, 54};
-constexpr int kPlateT60[9] = {71, 70, 69, 68, 67, 66, 65, 64, 63};
-constexpr int kEmpOct[9] = {22, 27, 28, 29, 30, 31, 42, 43, 41};
-constexpr int kAnaOct[9] = {32, 33, 34, 35, 36, 37, 38, 39, 40};
-
-bool acceptable(int p, int control, int v) {
-    ui::Kind k;
-    if (ui::control_kind(p, control, k) < 0) return false;
-    if (k == ui::Kind::Ring || k == ui::Kind::List) return has_item(p, control, v);
-    if (k == ui::Kind::Binary) return v == 0 || v == 1;
-    return true;
-}
-
 }  // namespace
 
 int savefile_panelabs() {
-    int p = calculator_panel;
-    for (const Line& l : section_lines()) {
-        if (l.integer)
-            write_int_line(read_i(p, l.control));
-        else
-            write_real_line(read_f(p, l.control));
-    }
+    save_fields(section_fields());
     return 0;
 }
 
-int openfile_panelabs() {
-    int p = calculator_panel;
-    std::vector<Line> lines = section_lines();
-    std::vector<float> values(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].integer) {
-            int v = 0;
-            if (!read_int_line(v) || !acceptable(p, lines[i].control, v)) return -1;
-            values[i] = static_cast<float>(v);
-        } else if (!read_real_line(values[i])) {
-            return -1;
-        }
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].integer)
-            ui::set_value(p, lines[i].control, static_cast<int>(values[i]));
-        else
-            ui::set_value(p, lines[i].control, values[i]);
-    }
-    return 0;
-}
+int openfile_panelabs() { return open_fields(section_fields()); }
 
 void save_to_text_PANELABS() {
     int p = calculator_panel;

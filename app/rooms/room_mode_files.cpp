@@ -9,21 +9,24 @@
 #include "ui/ui.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 using namespace rooms;
 
 namespace {
 
-struct Line {
-    int control;
-    bool integer;
-};
-const std::vector<Line> kSection = {
-    {21, false}, {8, false},  {7, false},  {4, false},  {6, false},  {5, false},  {17, true},
-    {3, true},   {43, true},  {22, false}, {26, false}, {25, false}, {24, false}, {19, false},
-    {23, false}, {20, false}, {45, true},  {18, true},  {44, true},
-};
+std::vector<Field> section_fields() {
+    std::vector<Field> s;
+    auto add = [&](std::initializer_list<int> controls, bool integer) {
+        for (int c : controls) s.push_back({&calculator_panel, c, integer});
+    };
+    add({21, 8, 7, 4, 6, 5}, false);
+    add({17, 3, 43}, true);
+    add({22, 26, 25, 24, 19, 23, 20}, false);
+    add({45, 18, 44}, true);
+    return s;
+}
 
 void mode_table(const char* title, const char* header, const std::vector<modes::Mode>& list) {
     std::fprintf(cur_file, "%s", title);
@@ -38,39 +41,11 @@ void mode_table(const char* title, const char* header, const std::vector<modes::
 }  // namespace
 
 int savefile_room_m() {
-    int p = calculator_panel;
-    for (const Line& l : kSection) {
-        if (l.integer)
-            write_int_line(read_i(p, l.control));
-        else
-            write_real_line(read_f(p, l.control));
-    }
+    save_fields(section_fields());
     return 0;
 }
 
-int openfile_room_m() {
-    int p = calculator_panel;
-    std::vector<float> values(kSection.size());
-    for (size_t i = 0; i < kSection.size(); ++i) {
-        if (kSection[i].integer) {
-            int v = 0;
-            if (!read_int_line(v)) return -1;
-            ui::Kind k;
-            ui::control_kind(p, kSection[i].control, k);
-            if ((k == ui::Kind::Ring || k == ui::Kind::List) && !has_item(p, kSection[i].control, v)) return -1;
-            values[i] = static_cast<float>(v);
-        } else if (!read_real_line(values[i])) {
-            return -1;
-        }
-    }
-    for (size_t i = 0; i < kSection.size(); ++i) {
-        if (kSection[i].integer)
-            ui::set_value(p, kSection[i].control, static_cast<int>(values[i]));
-        else
-            ui::set_value(p, kSection[i].control, values[i]);
-    }
-    return 0;
-}
+int openfile_room_m() { return open_fields(section_fields()); }
 
 void export_to_excel_ROOMMODE() {
     int p = calculator_panel;
