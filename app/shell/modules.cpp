@@ -2,8 +2,12 @@
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/criteria.h"
+#include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/muffler.h"
+#include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
 #include "app/rooms/panel_absorber.h"
 #include "app/rooms/porous.h"
@@ -23,6 +27,8 @@ void register_modules() {
     register_fundamentals_basic();
     register_fundamentals_basic_files();
     register_fundamentals_weighting();
+    register_fundamentals_criteria();
+    register_fundamentals_descriptors();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
@@ -36,4 +42,9 @@ void register_modules() {
     register_rooms_applications();
     register_rooms_applications_files();
     register_equipment();
+    register_reactive_impedance();
+    register_reactive_impedance_files();
+    register_reactive_ductmodes();
+    register_reactive_muffler();
+    register_reactive_muffler_files();
 }
