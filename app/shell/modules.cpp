@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
@@ -22,4 +23,5 @@ void register_modules() {
     register_rooms_porous();
     register_rooms_porous_files();
     register_equipment();
+    register_ducts();
 }
