@@ -390,7 +390,8 @@ float flow_resistivity_at(float r0, float t0, float t) {
 
 float octave_of_three(float t0, float t1, float t2) {
     double sum = std::pow(10.0, -t0 / 10.0) + std::pow(10.0, -t1 / 10.0) + std::pow(10.0, -t2 / 10.0);
-    return static_cast<float>(-10.0 * std::log10(sum / 3.0));
+    // + 0 turns the -0 of three zero bands into 0.
+    return static_cast<float>(-10.0 * std::log10(sum / 3.0) + 0.0);
 }
 
 Terms terms_at(const ElementInputs& in, float f, float lined) {
