@@ -109,13 +109,6 @@ enum class RunStatus { Ok, NoLibrary, NoResult, NoInput };
 // calculation.
 RunStatus library_run(const LinerRunInput &in, LinerCurve &curve, std::vector<std::pair<std::string, LinerCurve>> &made) {
     std::string text = rduct_input_text(in);
-    {
-        // Written also when the run is not needed: the file always shows the last run.
-        std::ofstream f(kInput, std::ios::binary | std::ios::trunc);
-        f << text;
-        if (!f.flush())
-            return RunStatus::NoInput;
-    }
     // A square duct lined on all sides asks twice for the same run.
     for (const auto &r : made)
         if (r.first == text) {
@@ -128,6 +121,12 @@ RunStatus library_run(const LinerRunInput &in, LinerCurve &curve, std::vector<st
             made.push_back(r);
             return RunStatus::Ok;
         }
+    {
+        std::ofstream f(kInput, std::ios::binary | std::ios::trunc);
+        f << text;
+        if (!f.flush())
+            return RunStatus::NoInput;
+    }
     // A run that writes nothing must not leave the previous result to be read.
     std::remove(kOutput);
     platform::LibraryHandle lib = platform::load_library(kLibrary);

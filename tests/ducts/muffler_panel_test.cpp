@@ -113,6 +113,7 @@ TEST_F(Muffler, InputFileOfEachConfiguration) {
         const char *h;
     } cases[] = {{0, "0.300000"}, {1, "0.200000"}, {2, "0.300000"}, {3, "0.400000"}, {4, "0.600000"}};
     for (const Case &c : cases) {
+        ducts_reset(); // the file is written only for a run of the library
         select(CONFIG, c.index);
         std::vector<std::string> l = lines("rduct.inp");
         ASSERT_EQ(l.size(), 13u);
@@ -126,6 +127,7 @@ TEST_F(Muffler, InputFileOfEachConfiguration) {
         EXPECT_EQ(l[12], "1.414200");
     }
     // Circular: the diameter; the sheets and the axial resistivity when switched on.
+    ducts_reset();
     select(SHAPE, 1);
     set(FACING_ON, 1);
     set(FACING, 2.5);
@@ -408,4 +410,14 @@ TEST_F(Muffler, ExportBody) {
     std::vector<std::string> l = lines("m.xls");
     ASSERT_GT(l.size(), 40u);
     EXPECT_EQ(l[35].back(), '\t');
+}
+
+TEST_F(Muffler, FuzzSeedsOpenWhole) {
+    open_with(QEX_FAKE_LINERPASS);
+    for (const char *name : {"calc53.qex", "calc53_circular.qex"}) {
+        fs::copy_file(fs::path(QEX_TEST_DATA) / "../shell_files/fuzz_seeds/project" / name, dir / name);
+        EXPECT_EQ(open_file(name), OPEN_DONE) << name;
+    }
+    EXPECT_EQ(ivalue(calculator_panel, SHAPE), 1);
+    EXPECT_TRUE(drv.messages.empty());
 }
