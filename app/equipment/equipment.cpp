@@ -48,9 +48,9 @@ const TypePair kTypes[24] = {
     {setup_spl_est3, cal_spl_est3},
     {setup_spl_est4, cal_spl_est4},
     {setup_spl_est5, cal_spl_est5},
-    {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est6, cal_spl_est6},
+    {setup_spl_est7, cal_spl_est7},
+    {setup_spl_est8, cal_spl_est8},
     {not_built_setup, not_built_cal},
     {setup_spl_est10, cal_spl_est10},
     {setup_spl_est11, cal_spl_est11},
@@ -62,10 +62,10 @@ const TypePair kTypes[24] = {
     {setup_spl_est17, cal_spl_est17},
     {not_built_setup, not_built_cal},
     {not_built_setup, not_built_cal},
+    {setup_spl_est20, cal_spl_est20},
     {not_built_setup, not_built_cal},
     {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est23, cal_spl_est23},
 };
 
 bool usable() {

@@ -239,7 +239,8 @@ void plot(std::initializer_list<Curve> curves) {
         std::copy(res_third, res_third + 27, h.hist_third[r]);
     else
         std::copy(res_third, res_third + 9, h.hist_oct[r]);
-    history_plot(p, GRAPH, third ? band_index_x : oct_index_x, res_third, n);
+    int first = third ? 0 : std::clamp(chosen->first, 0, 8);
+    history_plot(p, GRAPH, (third ? band_index_x : oct_index_x) + first, res_third + first, n - first);
     h.hist_is_third[r] = third ? 1 : 0;
     history_close_row();
 }

@@ -114,6 +114,7 @@ struct Curve {
     const float* values;
     int count;
     const char* axis;
+    int first = 0;  // an octave curve drawn from this band on (the bands below are not valid)
 };
 // Plots the chosen row's curve and keeps it in the figure history. A chosen row that the
 // type does not offer selects row 1 instead.

@@ -5,6 +5,7 @@
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/shell/project.h"
@@ -29,4 +30,7 @@ void register_modules() {
     register_rooms_room_files();
     register_equipment();
     register_ducts();
+    register_reactive_impedance();
+    register_reactive_impedance_files();
+    register_reactive_ductmodes();
 }
