@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <unistd.h>
@@ -59,6 +60,8 @@ std::uintmax_t PanelScreens::shoot(int panel, const std::string& name) {
     settle();
     QWidget* frame = view.panel_widget(panel);
     if (!frame) return 0;
+    // The whole panel, also the part a scrolling panel keeps out of view.
+    if (auto* area = frame->findChild<QScrollArea*>(); area && area->widget()) frame = area->widget();
     std::string path = std::string(QEX_SHOT_DIR) + "/" + name + ".png";
     if (!frame->grab().save(QString::fromStdString(path), "PNG")) return 0;
     return fs::file_size(path);
