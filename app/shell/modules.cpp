@@ -7,6 +7,7 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
@@ -37,4 +38,6 @@ void register_modules() {
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();
+    register_reactive_muffler();
+    register_reactive_muffler_files();
 }
