@@ -50,6 +50,10 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         shell_reset();
         ui::set_view(&view);
         ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
@@ -401,8 +405,8 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     struct stat again {};
     ASSERT_EQ(::stat(settings.c_str(), &again), 0);
     EXPECT_EQ(first.st_ino, again.st_ino) << "the settings file was written again";
-    for (auto& e : fs::directory_iterator(dir / "pictures"))
-        EXPECT_EQ(e.path().filename(), "part.ico");  // no temporary file left behind
+    for (auto& e : fs::directory_iterator(dir / "pictures"))  // no temporary file left behind
+        EXPECT_TRUE(e.path().filename() == "part.ico" || e.path().extension() == ".qex") << e.path();
 }
 
 TEST_F(ShellWindowTest, ClosingTheMainWindowEndsTheProgram) {
