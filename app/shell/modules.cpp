@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
@@ -33,6 +34,7 @@ void register_modules() {
     register_rooms_room();
     register_rooms_room_files();
     register_equipment();
+    register_ducts();
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();
