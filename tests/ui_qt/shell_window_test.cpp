@@ -50,6 +50,9 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // Calculators that start a calculation program when they open find it here.
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
         shell_reset();
         ui::set_view(&view);
         ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
