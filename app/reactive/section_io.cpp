@@ -3,6 +3,7 @@
 #include "app/shell/project.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,14 +77,20 @@ void write_section(const std::vector<SectionLine>& lines, const std::vector<int>
     }
 }
 
-bool read_section(const std::vector<SectionLine>& lines, std::vector<double>& values) {
+bool read_section_lenient(const std::vector<SectionLine>& lines, std::vector<double>& values,
+                          const std::vector<size_t>& free) {
     values.assign(lines.size(), 0.0);
     for (size_t i = 0; i < lines.size(); ++i) {
         const SectionLine& l = lines[i];
         if (!read_number(l.integer, values[i])) return false;
-        if (l.control != 0 && l.integer && !acceptable(*l.panel, l.control, values[i])) return false;
+        bool checked = std::find(free.begin(), free.end(), i) == free.end();
+        if (checked && l.control != 0 && l.integer && !acceptable(*l.panel, l.control, values[i])) return false;
     }
     return true;
+}
+
+bool read_section(const std::vector<SectionLine>& lines, std::vector<double>& values) {
+    return read_section_lenient(lines, values, {});
 }
 
 void apply_section(const std::vector<SectionLine>& lines, const std::vector<double>& values) {

@@ -3,6 +3,7 @@
 // Project-file sections of the reactive calculators: one value a line through the
 // shell's `cur_file`, written "%e" or "%d" and read whole before any control changes.
 
+#include <cstddef>
 #include <vector>
 
 namespace reactive {
@@ -18,6 +19,9 @@ void write_section(const std::vector<SectionLine>& lines, const std::vector<int>
 // Reads every line; false when one is missing, not a number, not finite, or an integer
 // that its switch or ring cannot take. Nothing is changed on the panels.
 bool read_section(const std::vector<SectionLine>& lines, std::vector<double>& values);
+// The same, without the switch or ring check on the lines listed in `free` (0-based).
+bool read_section_lenient(const std::vector<SectionLine>& lines, std::vector<double>& values,
+                          const std::vector<std::size_t>& free);
 // Puts the values read into their controls.
 void apply_section(const std::vector<SectionLine>& lines, const std::vector<double>& values);
 

@@ -1,4 +1,5 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
@@ -8,6 +9,7 @@
 #include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
@@ -36,7 +38,10 @@ void register_modules() {
     register_rooms_room();
     register_rooms_room_files();
     register_equipment();
+    register_ducts();
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();
+    register_reactive_muffler();
+    register_reactive_muffler_files();
 }

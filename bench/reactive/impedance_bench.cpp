@@ -47,3 +47,31 @@ void BM_ImpedanceRun(benchmark::State& state) {
 BENCHMARK(BM_ImpedanceRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "app/reactive/core/muffler_core.h"
+
+namespace {
+
+// A Run of calculator 52 for each kind (goal: under 2 ms each).
+void BM_MufflerKind(benchmark::State& state) {
+    MufflerIn in;
+    in.source.anechoic = in.tail.anechoic = true;
+    auto fr = std::make_unique<Frame>();
+    float third[27], oct[9];
+    for (auto _ : state) {
+        Messages m;
+        switch (state.range(0)) {
+        case 0: { HelmTlOut o; helmholtz_tl(in, HelmTlIn{}, *fr, o, m); break; }
+        case 1: { QtubeTlOut o; qtube_tl(in, QtubeTlIn{}, *fr, o, m); break; }
+        case 2: { ChamberOut o; volume_tl(in, ChamberIn{}, *fr, o, m); break; }
+        case 3: { LowPassOut o; lpfilter_tl(in, LowPassIn{}, *fr, o, m); break; }
+        default: { EngineOut o; small_ex_tl(in, EngineIn{}, *fr, o, m); break; }
+        }
+        band_values(fr->loss, third);
+        octave_values(fr->loss, oct);
+        benchmark::DoNotOptimize(oct[4]);
+    }
+}
+BENCHMARK(BM_MufflerKind)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -50,6 +50,10 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         // Calculators that start a calculation program when they open find it here.
         std::error_code ec;
         fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
@@ -404,8 +408,8 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     struct stat again {};
     ASSERT_EQ(::stat(settings.c_str(), &again), 0);
     EXPECT_EQ(first.st_ino, again.st_ino) << "the settings file was written again";
-    for (auto& e : fs::directory_iterator(dir / "pictures"))
-        EXPECT_EQ(e.path().filename(), "part.ico");  // no temporary file left behind
+    for (auto& e : fs::directory_iterator(dir / "pictures"))  // no temporary file left behind
+        EXPECT_TRUE(e.path().filename() == "part.ico" || e.path().extension() == ".qex") << e.path();
 }
 
 TEST_F(ShellWindowTest, ClosingTheMainWindowEndsTheProgram) {
@@ -492,6 +496,9 @@ TEST_F(ShellWindowTest, EveryTabIsWithinReachAt800x600) {
 
 // Every calculator's panels build their widgets and go again without a trace.
 TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
+    // Calculators that load a library or start a program when they open find them, as in
+    // the program directory: a missing one would wait here in a modal message box.
+    fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
     start();
     for (const CatalogueRow& row : catalogue()) {
         SCOPED_TRACE(row.calculator);
