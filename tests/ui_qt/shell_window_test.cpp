@@ -54,9 +54,6 @@ class ShellWindowTest : public ::testing::Test {
         for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
             if (e.path().extension() == ".qex")
                 fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
-        // Calculators that start a calculation program when they open find it here.
-        std::error_code ec;
-        fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
         shell_reset();
         ui::set_view(&view);
         ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
