@@ -134,8 +134,8 @@ const char *unscreened_format(int side, bool with_total) {
     static const char *const plain[3] = {
         "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, **** source side reflection **** ",
         "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, **** receiver side reflection **** ",
-        "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, **** between barrier location "
-        "reflection **** "};
+        ("****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, **** between barrier location "
+         "reflection **** ")};
     if (with_total)
         return "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f";
     return plain[side == 1 || side == 2 ? side : 0];

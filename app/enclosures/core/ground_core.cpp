@@ -27,26 +27,44 @@ void rational_w(double x, double y, const double (*terms)[2], int n, double &wr,
     }
 }
 
-// The power series sum (iz)^n / Gamma(n/2 + 1) near the origin.
-void series_w(double x, double y, double &wr, double &wi) {
-    cd z(x, y);
-    double rho = std::abs(z);
-    cd w = 1.0;
-    if (rho != 0.0) {
-        cd u = cd(0.0, 1.0) * z / rho, p = 1.0;
-        double c[2] = {1.0, 0.5641895835};
-        for (int n = 1;; ++n) {
-            p *= u;
-            c[n % 2] *= 2.0 / n;
-            c[0] *= rho;
-            c[1] *= rho;
-            w += p * c[n % 2];
-            if (c[n % 2] <= 1e-7)
-                break;
-        }
+// 2/n for the series' coefficient recurrence, so that its loop does not divide.
+struct TwoOverN {
+    double v[257];
+    TwoOverN() {
+        v[0] = 0.0;
+        for (int n = 1; n < 257; ++n)
+            v[n] = 2.0 / n;
     }
-    wr = w.real();
-    wi = w.imag();
+};
+
+// The power series sum (iz)^n / Gamma(n/2 + 1) near the origin, in real arithmetic: the
+// coefficient of term n is rho^n / Gamma(n/2 + 1) = c(n - 2) rho^2 2/n, its phase (iz/rho)^n.
+void series_w(double x, double y, double &wr, double &wi) {
+    static const TwoOverN two_over;
+    wr = 1.0;
+    wi = 0.0;
+    double rho = std::hypot(x, y);
+    if (rho == 0.0)
+        return;
+    double ur = -y / rho, ui = x / rho; // iz / rho
+    double pr = 1.0, pi = 0.0;
+    // The coefficients of the even and the odd terms, each carried in a register.
+    double even = 1.0, odd = 0.5641895835;
+    auto next = [&](int n, double &own, double &other) {
+        double t = pr * ur - pi * ui;
+        pi = pr * ui + pi * ur;
+        pr = t;
+        own *= n < 257 ? two_over.v[n] : 2.0 / n;
+        own *= rho;
+        other *= rho;
+        wr += pr * own;
+        wi += pi * own;
+        return own <= 1e-7;
+    };
+    for (int n = 1;; n += 2) {
+        if (next(n, odd, even) || next(n + 1, even, odd))
+            break;
+    }
 }
 
 // F(w) = 1 + i sqrt(pi) w W(w), the boundary-loss factor of the numerical distance w.
@@ -122,45 +140,59 @@ double extentive_reactive(float theta, float f, float sigma, double *Rre, double
     return std::abs(r);
 }
 
-void Spherical_wave_Rp(float theta, float f, float sigma, float r1, float r2, float *QLre,
-                       float *QLim, float *QEre, float *QEim, const PorousAir &air) {
-    cd kc;
-    cd zc = ground_impedance(f, sigma, air, kc);
-    double q1r = 0, q1i = 0, q2r = 0, q2i = 0;
-    Cx_Flow_v(f, sigma, &q1r, &q1i, &q2r, &q2i, air);
-    // The model works with the conjugates of the ground's values.
-    cd z = std::conj(zc), kk = std::conj(kc), m(q1r, -q1i);
+namespace {
+
+// The model's internal coefficients YE (extended reaction) and, when asked, YL (locally
+// reacting); the routine returns their conjugates.
+void spherical_coefficients(float theta, float f, float sigma, float r1, float r2, const PorousAir &air,
+                            cd &ye, cd *yl) {
+    // One evaluation of the porous model gives both the ground's values and q1.
+    double ar = 0, ai = 0, br = 0, bi = 0;
+    Cx_Flow_v(f, sigma, &ar, &ai, &br, &bi, air);
+    cd a(ar, ai), b(br, bi);
     double k = 2.0 * kPi * f / air.c0;
     double rc = air.rho_c;
+    // The model works with the conjugates of the ground's values.
+    cd z = std::conj(rc * std::sqrt(a * b)), kk = std::conj(k * std::sqrt(a / b)), m = std::conj(a);
     double s = std::sin(static_cast<double>(theta)), c = std::cos(static_cast<double>(theta));
 
-    cd rl = (z * c - rc) / (z * c + rc);
     cd eta = (k / kk) * (k / kk);
     cd refr = std::sqrt(1.0 - eta * s * s);
     cd re = (z * c - rc * refr) / (z * c + rc * refr);
-
-    cd ye = std::conj(re), yl = std::conj(rl);
+    ye = std::conj(re);
+    cd rl = (z * c - rc) / (z * c + rc);
+    if (yl)
+        *yl = std::conj(rl);
     // At normal incidence the boundary-loss term has no value: Q is the plane-wave one.
-    if (s > 0.0) {
-        cd g = std::sqrt(1.0 - eta) / z;
-        cd d = z * c + rc * refr;
-        cd p = std::sqrt(1.0 - 1.0 / (m * m));
-        cd h = 1.0 - (rc / z) * (rc / z);
-        cd e = c + rc * g / p;
-        cd s2 = std::sqrt(1.0 - eta * s); // one factor sin(theta), as the model has it
-        cd be = d * g * std::sqrt(h * s + rc * g * c + p) /
-                (e * s2 * std::sqrt(2.0 * s) * std::sqrt(h) * p * p * p);
-        cd u = std::sqrt(1.0 - rc / z); // rho c / Z not squared here
-        cd mm = (u * s + rc * g * c) / p;
-        double a = std::sqrt(k * (static_cast<double>(r1) + r2)) / std::sqrt(2.0);
-        cd we = cd(a, a) * e / std::sqrt(1.0 + mm);
-        ye = std::conj(re) + be * boundary_loss(we) * (1.0 - std::conj(re));
-
-        cd cc = c + rc / z;
+    if (!(s > 0.0))
+        return;
+    double a_dist = std::sqrt(k * (static_cast<double>(r1) + r2)) / std::sqrt(2.0);
+    cd g = std::sqrt(1.0 - eta) / z;
+    cd d = z * c + rc * refr;
+    cd p = std::sqrt(1.0 - 1.0 / (m * m));
+    cd rcz = rc / z;
+    cd h = 1.0 - rcz * rcz;
+    cd e = c + rc * g / p;
+    cd s2 = std::sqrt(1.0 - eta * s); // one factor sin(theta), as the model has it
+    cd be = d * g * std::sqrt(h * s + rc * g * c + p) / (e * s2 * std::sqrt(2.0 * s) * std::sqrt(h) * p * p * p);
+    cd u = std::sqrt(1.0 - rcz); // rho c / Z not squared here
+    cd mm = (u * s + rc * g * c) / p;
+    cd we = cd(a_dist, a_dist) * e / std::sqrt(1.0 + mm);
+    ye += be * boundary_loss(we) * (1.0 - std::conj(re));
+    if (yl) {
+        cd cc = c + rcz;
         double bl = std::sqrt((1.0 + s) / (2.0 * s));
-        cd wl = cd(a, a) * cc / std::sqrt(1.0 + s);
-        yl = std::conj(rl) + bl * boundary_loss(wl) * (1.0 - std::conj(rl));
+        cd wl = cd(a_dist, a_dist) * cc / std::sqrt(1.0 + s);
+        *yl += bl * boundary_loss(wl) * (1.0 - std::conj(rl));
     }
+}
+
+} // namespace
+
+void Spherical_wave_Rp(float theta, float f, float sigma, float r1, float r2, float *QLre,
+                       float *QLim, float *QEre, float *QEim, const PorousAir &air) {
+    cd ye, yl;
+    spherical_coefficients(theta, f, sigma, r1, r2, air, ye, &yl);
     *QEre = static_cast<float>(ye.real());
     *QEim = static_cast<float>(-ye.imag());
     *QLre = static_cast<float>(yl.real());
@@ -179,9 +211,11 @@ float relection_loss_prop_thirdoct(float theta, int i, float sigma, const Reflec
 float better_relection_loss_without_turbulence_thirdoct(float theta, int i, float sigma,
                                                         float r1, float r2, float *q_rms,
                                                         const ReflectionBands &b) {
+    // Only the extended-reaction coefficient counts here.
     float mean = band_mean(i, b, [&](float f) {
-        float qlr = 0, qli = 0, qer = 0, qei = 0;
-        Spherical_wave_Rp(theta, f, sigma, r1, r2, &qlr, &qli, &qer, &qei, b.air);
+        cd ye;
+        spherical_coefficients(theta, f, sigma, r1, r2, b.air, ye, nullptr);
+        float qer = static_cast<float>(ye.real()), qei = static_cast<float>(-ye.imag());
         return qer * qer + qei * qei;
     });
     if (q_rms)
