@@ -36,7 +36,8 @@ struct ControlDef {
     double min = -1e300, max = 1e300;
     int precision = 3;
     bool input = true;
-    bool dimmed = false, visible = true, scientific = false;
+    bool dimmed = false, visible = true;
+    int scientific = 0;  // a value of ui::Notation
     std::string callback;
     std::vector<Item> items;
     int rows = 0, cols = 0;
@@ -57,6 +58,7 @@ struct PanelDef {
     std::vector<ControlDef> controls;
     std::vector<MenuItem> menubar;  // top-level menus
     bool has_menubar = false;
+    DialogInfo dialog;
 };
 
 struct Control {
@@ -70,7 +72,8 @@ struct Control {
     std::vector<double> cells;
     std::vector<int> cell_precision;
     std::string image;
-    bool dimmed = false, visible = true, scientific = false, input = true;
+    bool dimmed = false, visible = true, input = true;
+    int scientific = 0;
     int top = 0, left = 0, height = 0, width = 0;
     int text_color = BLACK, label_color = BLACK, mark_color = TRANSPARENT, precision = 3;
     int tab_style = 0;

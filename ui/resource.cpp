@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -47,6 +48,7 @@ void parse_menu(const json& j, std::vector<MenuItem>& out, std::set<int>& ids, s
         it.callback_name = get_or<std::string>(m, "callback", "");
         it.checked = get_or<bool>(m, "checked", false);
         it.dimmed = get_or<bool>(m, "dimmed", false);
+        it.shortcut = get_or<std::string>(m, "shortcut", "");
         if (!it.separator) {
             if (it.id <= 0) err << "panel " << panel << ": menu item without id\n";
             else if (!ids.insert(it.id).second) err << "panel " << panel << ": duplicate menu id " << it.id << "\n";
@@ -115,7 +117,11 @@ std::string parse_text(const std::string& text) {
                     c.input = get_or<std::string>(cj, "mode", "input") != "indicator";
                     c.dimmed = get_or<bool>(cj, "dimmed", false);
                     c.visible = get_or<bool>(cj, "visible", true);
-                    c.scientific = get_or<bool>(cj, "scientific", false);
+                    c.scientific = get_or<bool>(cj, "scientific", false) ? NOTATION_EXPONENT : NOTATION_FIXED;
+                    std::string format = get_or<std::string>(cj, "format", "");
+                    if (format == "general") c.scientific = NOTATION_GENERAL;
+                    else if (!format.empty())
+                        err << "panel " << p.id << " control " << c.id << ": unknown format \"" << format << "\"\n";
                     c.callback = get_or<std::string>(cj, "callback", "");
                     c.row = get_or<int>(cj, "row", 0);
                     c.col = get_or<int>(cj, "col", 0);
@@ -159,6 +165,24 @@ std::string parse_text(const std::string& text) {
                     p.controls.push_back(std::move(c));
                 }
             }
+            if (pj.contains("dialog")) {
+                const json& dj = pj["dialog"];
+                p.dialog.dialog = dj.is_object() || (dj.is_boolean() && dj.get<bool>());
+                if (dj.is_object()) {
+                    p.dialog.default_ctrl = get_or<int>(dj, "default", 0);
+                    p.dialog.cancel_ctrl = get_or<int>(dj, "cancel", 0);
+                }
+            } else {
+                for (auto& c : p.controls)
+                    if (c.kind == Kind::Command && c.callback == "OkCallback") {
+                        p.dialog = {true, c.id, c.id};
+                        break;
+                    }
+            }
+            for (int id : {p.dialog.default_ctrl, p.dialog.cancel_ctrl})
+                if (id && std::none_of(p.controls.begin(), p.controls.end(),
+                                       [id](const ControlDef& c) { return c.id == id; }))
+                    err << "panel " << p.id << ": dialog button " << id << " is no control of the panel\n";
             if (pj.contains("menubar")) {
                 p.has_menubar = true;
                 std::set<int> mids;

@@ -87,6 +87,17 @@ static MenuItem* find_in(std::vector<MenuItem>& items, int id) {
 
 MenuItem* find_menu_item(MenuBar& bar, int item) { return find_in(bar.menus, item); }
 
+// True when the item or a menu that holds it is dimmed (a dimmed menu offers none of
+// its items, also not through their shortcut keys).
+static bool dimmed_on_path(const std::vector<MenuItem>& items, int id, bool above) {
+    for (auto& it : items) {
+        if (it.id == id) return above || it.dimmed;
+        if (!it.items.empty() && find_in(const_cast<std::vector<MenuItem>&>(it.items), id))
+            return dimmed_on_path(it.items, id, above || it.dimmed);
+    }
+    return above;
+}
+
 static bool erase_in(std::vector<MenuItem>& items, int id) {
     for (auto it = items.begin(); it != items.end(); ++it) {
         if (it->id == id) {
@@ -368,6 +379,11 @@ std::string panel_callback_name(int panel) {
     return p && p->def ? p->def->callback : std::string();
 }
 
+DialogInfo panel_dialog(int panel) {
+    Panel* p = find_panel(panel);
+    return p && p->def ? p->def->dialog : DialogInfo{};
+}
+
 void reset_panels() {
     std::vector<int> tops;
     for (int h : g_panel_order)
@@ -519,7 +535,7 @@ int set_attr(int panel, int control, Attr a, int v) {
     case Attr::Precision: c->precision = std::clamp(v, 0, 15); break;
     case Attr::CtrlMode: c->input = v != 0; break;
     case Attr::TabStyle: c->tab_style = v; break;
-    case Attr::Scientific: c->scientific = v != 0; break;
+    case Attr::Scientific: c->scientific = v == NOTATION_GENERAL ? NOTATION_GENERAL : v != 0 ? NOTATION_EXPONENT : NOTATION_FIXED; break;
     case Attr::MinValue: c->min = v; break;
     case Attr::MaxValue: c->max = v; break;
     default: return fail(ERR_BAD_ATTRIBUTE, "set_attr", panel, control);
@@ -1205,7 +1221,7 @@ int user_menu(int menu_bar, int item) {
     MenuBar* bar = find_menu_bar(menu_bar);
     MenuItem* it = bar ? find_menu_item(*bar, item) : nullptr;
     if (!it) return fail(ERR_BAD_MENU, "user_menu", menu_bar, item);
-    if (it->dimmed) return OK;
+    if (dimmed_on_path(bar->menus, item, false)) return OK;
     int panel = bar->panel;
     if (it->callback) it->callback(menu_bar, item, nullptr, panel);
     return OK;

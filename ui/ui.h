@@ -77,9 +77,14 @@ enum class Attr {
     TabStyle,      // appearance flag of the part toolbar tabs
     Label,         // string
     MinValue, MaxValue,  // double
-    Scientific,    // int 0/1: display format
+    Scientific,    // int, a Notation: display format
     CursorOn,      // unused marker
 };
+
+// How a numeric control shows its value. Exponent and general notation count the
+// precision as the decimals of the mantissa (precision + 1 significant digits); general
+// notation uses fixed or exponent form, whichever is shorter ("format": "general").
+enum Notation { NOTATION_FIXED = 0, NOTATION_EXPONENT = 1, NOTATION_GENERAL = 2 };
 
 // ---- panel lifecycle -------------------------------------------------------------
 // Loads panel `resource` from the resource file as a child of `parent` (0 = top
@@ -219,12 +224,23 @@ struct MenuItem {
     std::string callback_name;
     MenuCallback callback = nullptr;
     bool checked = false, dimmed = false, separator = false;
+    std::string shortcut;         // key sequence in the desktop's notation ("Ctrl+S", "F5")
     std::vector<MenuItem> items;  // a menu holds items
 };
 std::vector<int> panels();                 // live panels in load order
 std::vector<int> controls(int panel);      // control ids in resource order
 const std::vector<MenuItem>* menu_tree(int menu_bar);
 std::string panel_callback_name(int panel);
+// A pop-up panel that behaves as a dialog: it stays above the other panels while it is
+// shown, Escape closes it and Return presses its default button. Resource: "dialog":
+// {"default": id, "cancel": id}; a panel with a button whose callback is "OkCallback"
+// (the button that hides its panel) is a dialog with that button as both.
+struct DialogInfo {
+    bool dialog = false;
+    int default_ctrl = 0;  // pressed by Return (0: none)
+    int cancel_ctrl = 0;   // pressed by Escape (0: Escape hides the panel)
+};
+DialogInfo panel_dialog(int panel);
 
 // ---- user actions (views and the test driver call these) ------------------------
 // Each sets what the user changed and fires the callback event sequence.

@@ -42,14 +42,30 @@ struct TypePair {
     void (*cal)();
 };
 const TypePair kTypes[24] = {
-    {setup_spl_est0, cal_spl_est0},     {setup_spl_est1, cal_spl_est1},     {setup_spl_est2, cal_spl_est2},
-    {setup_spl_est3, cal_spl_est3},     {setup_spl_est4, cal_spl_est4},     {setup_spl_est5, cal_spl_est5},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},   {not_built_setup, not_built_cal},
+    {setup_spl_est0, cal_spl_est0},
+    {setup_spl_est1, cal_spl_est1},
+    {setup_spl_est2, cal_spl_est2},
+    {setup_spl_est3, cal_spl_est3},
+    {setup_spl_est4, cal_spl_est4},
+    {setup_spl_est5, cal_spl_est5},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {setup_spl_est10, cal_spl_est10},
+    {setup_spl_est11, cal_spl_est11},
+    {setup_spl_est12, cal_spl_est12},
+    {not_built_setup, not_built_cal},
+    {setup_spl_est14, cal_spl_est14},
+    {setup_spl_est15, cal_spl_est15},
+    {setup_spl_est16, cal_spl_est16},
+    {setup_spl_est17, cal_spl_est17},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
+    {not_built_setup, not_built_cal},
 };
 
 bool usable() {

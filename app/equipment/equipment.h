@@ -53,6 +53,20 @@ void setup_spl_est4();
 void cal_spl_est4();
 void setup_spl_est5();
 void cal_spl_est5();
+void setup_spl_est10();
+void cal_spl_est10();
+void setup_spl_est11();
+void cal_spl_est11();
+void setup_spl_est12();
+void cal_spl_est12();
+void setup_spl_est14();
+void cal_spl_est14();
+void setup_spl_est15();
+void cal_spl_est15();
+void setup_spl_est16();
+void cal_spl_est16();
+void setup_spl_est17();
+void cal_spl_est17();
 
 // ---- files ---------------------------------------------------------------------------------
 int savefile_spl();

@@ -1,14 +1,10 @@
 // Equipment type 5: gas jets, computed by the jet-noise program functions/plumesound.
-#include "app/equipment/core/jet_exchange.h"
+#include "app/equipment/core/exchange.h"
 #include "app/equipment/equipment.h"
 #include "app/equipment/est_panel.h"
-#include "app/shell/launch.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace est;
@@ -20,24 +16,6 @@ constexpr const char* kOutputFile = "plume_sound.OUT";
 
 // Scalar results in the order of the program's output file.
 constexpr int kScalarControls[12] = {116, 117, 114, 118, 104, 112, 106, 111, 107, 115, 113, 105};
-
-bool write_input(const std::string& text) {
-    std::FILE* f = std::fopen(kInputFile, "w");
-    if (!f)
-        return false;
-    bool ok = std::fputs(text.c_str(), f) >= 0;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
-bool read_output(jet_exchange::JetOutput& out) {
-    std::ifstream f(kOutputFile, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return jet_exchange::parse_output(s.str(), out);
-}
 
 void method_layout(int method) {
     bool bc = method == 1;
@@ -106,7 +84,7 @@ void setup_spl_est5() {
 void cal_spl_est5() {
     int method = ring(KIND_RING);
     est_subtype = method;
-    jet_exchange::JetInput in;
+    exchange::JetInput in;
     in.method = method;
     in.upstream_pressure = value(119);
     in.ambient_pressure = value(103);
@@ -120,19 +98,12 @@ void cal_spl_est5() {
     in.molar_mass = value(96);
     method_layout(method);
 
-    if (!write_input(jet_exchange::input_text(in))) {
-        ui::message_popup("Error", std::string("The input file ") + kInputFile +
-                                       " of the jet noise program cannot be written; the results are not updated.");
+    std::string text;
+    if (!run_program("plumesound", "jet noise program", kInputFile, exchange::input_text(in), kOutputFile, text))
         return;
-    }
-    // A failed run must not show the results of an earlier one.
-    std::remove(kOutputFile);
-    launch_and_wait({"plumesound"});
-    jet_exchange::JetOutput out;
-    if (!read_output(out)) {
-        ui::message_popup("Error", std::string("The result file ") + kOutputFile +
-                                       " of the jet noise program is missing or incomplete; the results are not "
-                                       "updated.");
+    exchange::JetOutput out;
+    if (!exchange::parse_output(text, out)) {
+        program_output_unreadable("jet noise program", kOutputFile);
         return;
     }
     for (int i = 0; i < 12; ++i)

@@ -3,10 +3,14 @@
 #include "app/equipment/equipment.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
+#include "app/shell/launch.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace est {
@@ -58,6 +62,18 @@ void fill_ring_from(int control, const char* caption, int first, std::initialize
 
 void fill_ring(int control, const char* caption, std::initializer_list<const char*> items) {
     fill_ring_from(control, caption, 0, items);
+}
+
+void fill_ring_items(int control, const char* caption, std::initializer_list<Item> items) {
+    int p = calculator_panel;
+    ui::clear_items(p, control);
+    for (const Item& item : items) {
+        std::string list_label = item.text;
+        ui::insert_item(p, control, -1, list_label, item.value);
+    }
+    if (caption)
+        label(control, caption);
+    show(control);
 }
 
 bool select(int control, int v) {
@@ -141,6 +157,12 @@ void set_row(int row, const float* values) {
         std::copy(values, values + 9, res_oct);
 }
 
+void octave_rows(const float* bands, const float* a_bands) {
+    set_row(1, bands);
+    std::copy(a_bands, a_bands + 9, est_oct_a);
+    set_row(2, est_oct_a);
+}
+
 bool positive(std::initializer_list<int> controls) {
     for (int c : controls) {
         float v = value(c);
@@ -153,6 +175,35 @@ bool positive(std::initializer_list<int> controls) {
         ui::message_popup("Error", caption + " cannot be less than or equal to 0");
         return false;
     }
+    return true;
+}
+
+void program_output_unreadable(const char* what, const char* out_file) {
+    ui::message_popup("Error", std::string("The result file ") + out_file + " of the " + what +
+                                   " is missing or incomplete; the results are not updated.");
+}
+
+bool run_program(const char* program, const char* what, const char* in_file, const std::string& input,
+                 const char* out_file, std::string& output) {
+    std::FILE* f = std::fopen(in_file, "w");
+    bool written = f && std::fputs(input.c_str(), f) >= 0;
+    if (f)
+        written = std::fclose(f) == 0 && written;
+    if (!written) {
+        ui::message_popup("Error", std::string("The input file ") + in_file + " of the " + what +
+                                       " cannot be written; the results are not updated.");
+        return false;
+    }
+    std::remove(out_file);
+    launch_and_wait({program});
+    std::ifstream in(out_file, std::ios::binary);
+    if (!in) {
+        program_output_unreadable(what, out_file);
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    output = s.str();
     return true;
 }
 

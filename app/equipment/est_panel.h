@@ -4,6 +4,7 @@
 // set-up and computation repeats. Everything works on `calculator_panel`.
 
 #include <initializer_list>
+#include <string>
 
 namespace est {
 
@@ -59,6 +60,12 @@ void text(int control, const char* text);
 void fill_ring(int control, const char* caption, std::initializer_list<const char*> items);
 // Fills a ring with items valued first, first + 1, ...
 void fill_ring_from(int control, const char* caption, int first, std::initializer_list<const char*> items);
+struct Item {
+    const char* text;
+    int value;
+};
+// Fills a ring with items of their own values (list order need not follow the values).
+void fill_ring_items(int control, const char* caption, std::initializer_list<Item> items);
 // Selects the item of a ring valued v when the ring offers it; false when it does not.
 bool select(int control, int v);
 // A numeric input: shown, labelled, its decimals and its default value.
@@ -81,10 +88,23 @@ void row_caption(int row, const char* caption);
 // Writes nine octave values into a row; row 1 is also kept in `res_oct`.
 void set_row(int row, const float* values);
 
+// Octave types: row 1 the bands (kept in `res_oct`), row 2 their A-weighted bands (kept in
+// `est_oct_a`).
+void octave_rows(const float* bands, const float* a_bands);
+
 // ---- input checks --------------------------------------------------------------------------------
 // True when every listed control holds a value above 0; otherwise shows
 // "Error" "<caption> cannot be less than or equal to 0" for the first that does not.
 bool positive(std::initializer_list<int> controls);
+
+// ---- calculation programs ----------------------------------------------------------------------
+// Writes `input` into `in_file`, deletes `out_file` (a failed run must not show an earlier
+// run's results), starts functions/<program>, waits for it and reads `out_file` whole.
+// False after an "Error" message naming the file that failed (`what` names the program).
+bool run_program(const char* program, const char* what, const char* in_file, const std::string& input,
+                 const char* out_file, std::string& output);
+// The message for an output file that holds too few numbers.
+void program_output_unreadable(const char* what, const char* out_file);
 
 // ---- plotting ---------------------------------------------------------------------------------------
 // One row a type offers as a curve: its values (9 octaves or 27 one-third octaves) and

@@ -1,15 +1,13 @@
 // Calculator 13's project-file section: gas, liquid and solid inputs, the two groups of
 // levels, and the modulation and Doppler inputs of its child page.
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/fund_io.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -26,37 +24,6 @@ float control_value(int panel, int control) {
     float v = 0;
     ui::get_value(panel, control, v);
     return v;
-}
-
-// One line of the section; false when it is missing or is not a number.
-bool read_line(char *line, std::size_t size) {
-    if (!std::fgets(line, static_cast<int>(size), cur_file))
-        return false;
-    return std::strchr(line, '\n') != nullptr || std::feof(cur_file);
-}
-
-bool read_real(float &v) {
-    char line[128];
-    if (!read_line(line, sizeof line))
-        return false;
-    char *end = nullptr;
-    float x = std::strtof(line, &end);
-    if (end == line || !std::isfinite(x))
-        return false;
-    v = x;
-    return true;
-}
-
-bool read_int(int &v) {
-    char line[128];
-    if (!read_line(line, sizeof line))
-        return false;
-    char *end = nullptr;
-    long x = std::strtol(line, &end, 10);
-    if (end == line || x < -1000000 || x > 1000000)
-        return false;
-    v = static_cast<int>(x);
-    return true;
 }
 
 } // namespace
@@ -88,6 +55,8 @@ int savefile_basic() {
 // Reads the whole section before any control changes, so a short or damaged section
 // leaves the panels as they were. Returns 0 when the section was read.
 int openfile_basic() {
+    auto read_real = [](float &v) { return fund_io::read_real(cur_file, v); };
+    auto read_int = [](int &v) { return fund_io::read_int(cur_file, v); };
     float materials[14], levels_a[10], levels_b[10], page[4];
     int count_a = 0, count_b = 0, direction = 0;
     for (float &v : materials)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+void Constants_match_gas();
+
 namespace {
 
 struct Gas {
@@ -28,6 +30,13 @@ const Gas gas_table[40] = {
 };
 
 float last_t0 = 293.15f;
+
+constexpr int kAir = 2;
+const int kGasControls[5] = {17, 10, 6, 8, 7};
+
+void gas_controls_editable(bool editable) {
+    for (int c : kGasControls) ui::set_attr(constants_panel, c, ui::Attr::CtrlMode, editable ? 1 : 0);
+}
 
 float read(int control) {
     float v = 0;
@@ -89,12 +98,14 @@ int Display_const(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     ui::display_panel(constants_panel);
     show_record(true);
+    Constants_match_gas();
     return 0;
 }
 
 void Soundspeedcallback(int, int, void*, int) {
     ui::display_panel(constants_panel);
     show_record(false);
+    Constants_match_gas();
 }
 
 int Sounspeed(int, int, int event, void*, int, int) {
@@ -120,6 +131,10 @@ int Constants_default(int, int, int event, void*, int, int) {
     ui::set_value(constants_panel, 6, 120.0f);
     ui::set_value(constants_panel, 7, 293.15f);
     last_t0 = 293.15f;
+    // The default values are air's: the gas list says so, and its properties are
+    // editable as at start-up.
+    ui::set_value(constants_panel, 30, kAir);
+    gas_controls_editable(true);
     return 0;
 }
 
@@ -139,16 +154,22 @@ int Constant_gas(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     int i = 0;
     ui::get_value(panel, control, i);
-    const int editable[5] = {17, 10, 6, 8, 7};
     if (i <= 0 || i >= 40) {
-        for (int c : editable) ui::set_attr(constants_panel, c, ui::Attr::CtrlMode, 1);
+        gas_controls_editable(true);
         return 0;
     }
     ui::set_value(constants_panel, 17, gas_table[i].molar_mass);
     ui::set_value(constants_panel, 10, gas_table[i].gamma);
     ui::set_value(constants_panel, 6, gas_table[i].sutherland);
     ui::set_value(constants_panel, 8, gas_table[i].mu0 * 1e-5f);
-    for (int c : editable) ui::set_attr(constants_panel, c, ui::Attr::CtrlMode, 0);
+    gas_controls_editable(false);
+    return 0;
+}
+
+// A gas property typed by the user makes the gas one of the user's own, unless the
+// values are still those of a gas of the list.
+int Gas_property(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) Constants_match_gas();
     return 0;
 }
 
@@ -165,6 +186,34 @@ void copy(int control, float v) { ui::set_value(calculator_panel, control, v); }
 }  // namespace
 
 void Constants_show_record() { show_record(true); }
+
+void Constants_match_gas() {
+    float molar = read(17), gamma = read(10), s = read(6), mu0 = read(8);
+    auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-6f * std::fabs(b); };
+    auto is_row = [&](int i) {
+        const Gas& g = gas_table[i];
+        return same(molar, g.molar_mass) && same(gamma, g.gamma) && same(s, g.sutherland) && same(mu0, g.mu0 * 1e-5f);
+    };
+    int shown = 0;
+    ui::get_value(constants_panel, 30, shown);
+    // The row shown stays when it still fits (two rows of the list are alike).
+    int row = shown > 0 && shown < 40 && is_row(shown) ? shown : 0;
+    for (int i = 1; i < 40 && row == 0; ++i)
+        if (is_row(i)) row = i;
+    const Ambient air;  // the default record is air's
+    bool default_air = same(molar, air.molar_mass) && same(gamma, air.gamma_air) && same(s, 120.0f) &&
+                       same(mu0, air.mu0_air);
+    if (row > 0) {
+        ui::set_value(constants_panel, 30, row);
+        gas_controls_editable(false);
+    } else if (default_air) {
+        ui::set_value(constants_panel, 30, kAir);
+        gas_controls_editable(true);
+    } else if (shown != 0) {
+        ui::set_value(constants_panel, 30, 0);
+        gas_controls_editable(true);
+    }
+}
 
 void cal_constant() {
     if (!check_inputs()) return;
@@ -255,5 +304,6 @@ void register_constants() {
     ui::register_ctrl_callback("Num_Integration", &Num_Integration);
     ui::register_ctrl_callback("Num_freq_thirdoct", &Num_freq_thirdoct);
     ui::register_ctrl_callback("Constant_gas", &Constant_gas);
+    ui::register_ctrl_callback("Gas_property", &Gas_property);
     ui::register_ctrl_callback("FinishedCallback", &FinishedCallback);
 }

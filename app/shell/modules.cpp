@@ -2,8 +2,10 @@
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/rooms/porous.h"
+#include "app/rooms/room.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -17,9 +19,12 @@ void register_modules() {
     register_project_files();
     register_fundamentals_basic();
     register_fundamentals_basic_files();
+    register_fundamentals_weighting();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
+    register_rooms_room();
+    register_rooms_room_files();
     register_equipment();
 }

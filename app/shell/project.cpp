@@ -39,6 +39,27 @@ constexpr TrailerLine kTrailer[12] = {{10, false}, {17, false}, {11, false}, {12
                                       {16, false}, {15, false}, {14, true},  {13, true},
                                       {9, false},  {6, false},  {7, false},  {8, false}};
 
+// Values of the ambient trailer that the constants panel would refuse (a sound speed
+// of 0, a negative density) would put infinities into every result: such a file is
+// refused like any other malformed one. Returns the offending quantity, or "".
+std::string unusable_trailer_value(const float reals[12], const int ints[12], float line12) {
+    for (int k = 0; k < 12; ++k) {
+        int c = kTrailer[k].control;
+        double v = kTrailer[k].integer ? ints[k] : k == 11 ? line12 : reals[k];
+        double lo = -1e300, hi = 1e300;
+        ui::get_attr(constants_panel, c, ui::Attr::MinValue, lo);
+        ui::get_attr(constants_panel, c, ui::Attr::MaxValue, hi);
+        if (!(v >= lo && v <= hi)) {
+            std::string label;
+            ui::get_attr(constants_panel, c, ui::Attr::Label, label);
+            char shown[64];
+            std::snprintf(shown, sizeof shown, "%g", v);
+            return label + " = " + shown;
+        }
+    }
+    return "";
+}
+
 void message_file(const std::string &text, const std::string &path) {
     ui::message_popup("File Warning", text + path);
 }
@@ -90,6 +111,7 @@ void set_project_title() {
 }
 
 void Open_recent_file(int index);
+void Constants_match_gas();
 
 namespace {
 
@@ -243,10 +265,14 @@ bool read_project(const std::string &path, ProjectFile &pf, std::string &why) {
     return true;
 }
 
+// The reference viscosity of SEA files before version 6300 was kept 1e10 times larger.
+float trailer_line12(const ProjectFile &pf) {
+    bool old_sea = pf.header.calculator == 96 && pf.header.version < 6300;
+    return old_sea ? static_cast<float>(pf.reals[11] * 1e-10) : pf.reals[11];
+}
+
 void apply_trailer(const ProjectFile &pf) {
-    float line12 = pf.reals[11];
-    if (cur_calculator == 96 && file_version < 6300)
-        line12 = static_cast<float>(line12 * 1e-10);
+    float line12 = trailer_line12(pf);
     for (int k = 0; k < 12; ++k) {
         int c = kTrailer[k].control;
         if (kTrailer[k].integer)
@@ -262,6 +288,7 @@ void apply_trailer(const ProjectFile &pf) {
     ambient.rho_air = pf.reals[5];
     ambient.n_angle_steps = pf.ints[6];
     ambient.n_freq_per_band = pf.ints[7];
+    Constants_match_gas();
 }
 
 struct WallModel {
@@ -353,8 +380,6 @@ OpenResult fileopen(int kind) {
         if (ui::file_select_popup(popup_dir, "my_name.qex", "*.qex", "Select File", false, path) ==
             ui::FILE_NONE)
             return OPEN_CANCELLED;
-        move_to_front(path);
-        rebuild_recent_items();
     } else if (kind >= 1 && kind <= 4) {
         path = recent_files[kind - 1];
     } else {
@@ -372,6 +397,10 @@ OpenResult fileopen(int kind) {
         return OPEN_REJECTED;
     }
     const Header &h = pf.header;
+    if (std::string bad = unusable_trailer_value(pf.reals, pf.ints, trailer_line12(pf)); !bad.empty()) {
+        message_file("The ambient conditions of the file cannot be used (" + bad + "): ", path);
+        return OPEN_REJECTED;
+    }
     material_count = h.materials >= 0 && h.materials <= 100 ? h.materials : material_count;
     file_calculator = h.calculator;
     file_sub_method = h.method;
@@ -419,6 +448,11 @@ OpenResult fileopen(int kind) {
     file_path = path;
     set_project_title();
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
+    // Only a file that opened goes to the front of the recent files.
+    if (kind == 0) {
+        move_to_front(path);
+        rebuild_recent_items();
+    }
     return OPEN_DONE;
 }
 

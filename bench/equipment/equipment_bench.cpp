@@ -83,6 +83,23 @@ void BM_Compute(benchmark::State& state) {
         state.SkipWithError("the computation reported a failure");
 }
 BENCHMARK(BM_Compute)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compute)->Arg(10)->Arg(11)->Arg(12)->Arg(14)->Arg(15)->Arg(16)->Arg(17)->Unit(benchmark::kMicrosecond);
+
+// The turbine exhaust after Baumann & Coney: input file, functions/rotorburn, result file.
+void BM_TurbineExhaustWithItsProgram(benchmark::State& state) {
+    Calculator71 c("burn");
+    if (!c.ok) {
+        state.SkipWithError("calculator 71 did not open");
+        return;
+    }
+    ui::user_select_index(calculator_panel, 78, 11);
+    ui::user_select_index(calculator_panel, 67, 3);
+    for (auto _ : state)
+        ui::user_click(calculator_panel, 166);
+    if (!c.drv.errors.empty() || !c.drv.messages.empty())
+        state.SkipWithError("the computation reported a failure");
+}
+BENCHMARK(BM_TurbineExhaustWithItsProgram)->Unit(benchmark::kMillisecond);
 
 void BM_RotaryCompressorCore(benchmark::State& state) {
     machines_core::AirInput in;

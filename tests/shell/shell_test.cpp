@@ -3,7 +3,9 @@
 
 #include "app/shell/registry.h"
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -230,6 +232,74 @@ TEST_F(ShellTest, GasListAndDefaults) {
     EXPECT_FLOAT_EQ(value(constants_panel, 16), 342.9f);
     EXPECT_FLOAT_EQ(value(constants_panel, 7), 293.15f);
     EXPECT_FLOAT_EQ(ambient.rho_c, rho_c);
+}
+
+// A gas of the list is named only where the molar mass of its row is that gas's
+// (standard atomic weights); the other rows are shown by their molar mass.
+TEST_F(ShellTest, GasListNamesAreTrue) {
+    start();
+    const std::map<std::string, double> molar_mass = {
+        {"Acetylene", 0.026038},     {"Air", 0.028965},          {"Argon", 0.039948},
+        {"Benzene", 0.078112},       {"n-Butane", 0.058122},     {"Isobutane", 0.058122},
+        {"Butylene", 0.056106},      {"Carbon dioxide", 0.044010}, {"Carbon monoxide", 0.028010},
+        {"Chlorine", 0.070906},      {"Ethane", 0.030069},       {"Ethylene", 0.028053},
+        {"Freon-11", 0.137368},      {"Freon-12", 0.120914},     {"Freon-13", 0.104459},
+        {"Helium", 0.0040026},       {"n-Heptane", 0.100202},    {"Hydrogen", 0.0020159},
+        {"Hydrogen chloride", 0.036461}, {"Hydrogen fluoride", 0.020006}, {"Methane", 0.016043},
+        {"Methyl chloride", 0.050488}, {"Nitrogen", 0.028014},   {"n-Octane", 0.114229},
+        {"Oxygen", 0.031999},        {"n-Pentane", 0.072149},    {"Propane", 0.044097},
+        {"Propylene", 0.042081},     {"Steam", 0.018015},        {"Sulphur dioxide", 0.064066},
+        {"Water vapour", 0.018015}};
+    int n = 0;
+    ui::num_items(constants_panel, 30, n);
+    ASSERT_EQ(n, 40);
+    for (int i = 1; i < n; ++i) {
+        std::string label;
+        ui::get_item_label(constants_panel, 30, i, label);
+        SCOPED_TRACE(label);
+        ui::user_select_index(constants_panel, 30, i);
+        double m = value(constants_panel, 17);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g kg/mol", m);
+        EXPECT_NE(label.find(shown), std::string::npos);  // every label shows the row's molar mass
+        if (label.rfind("Gas of ", 0) == 0) continue;
+        std::string name = label.substr(0, label.find(" ("));
+        auto it = molar_mass.find(name);
+        ASSERT_NE(it, molar_mass.end()) << "a name for a row that no gas of the list fits";
+        EXPECT_NEAR(m, it->second, 0.005 * it->second);
+    }
+}
+
+// The gas list always names the gas whose values the panel shows.
+TEST_F(ShellTest, GasListAndValuesAgree) {
+    start();
+    auto shown = [] {
+        int i = -1;
+        ui::get_value(constants_panel, 30, i);
+        return i;
+    };
+    EXPECT_EQ(shown(), 2);  // air at start
+    ui::user_select_index(constants_panel, 30, 19);  // helium
+    ui::user_click(constants_panel, 21);             // Defaults
+    EXPECT_EQ(shown(), 2);
+    EXPECT_FLOAT_EQ(value(constants_panel, 17), 0.029f);
+    int mode = 0;
+    ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
+    EXPECT_EQ(mode, 1);
+    ui::user_click(constants_panel, 20);  // Recompute: air, sqrt(1.4 * 8.314 * 293 / 0.029)
+    EXPECT_NEAR(value(constants_panel, 16), 342.93, 0.01);
+    // Typing a property of one's own makes the gas user-defined.
+    ui::user_commit_value(constants_panel, 17, 0.030);
+    EXPECT_EQ(shown(), 0);
+    ui::user_commit_value(constants_panel, 17, 0.029);
+    EXPECT_EQ(shown(), 2);
+    // Helium chosen and Recompute: sqrt(1.66 * 8.314 * 293 / 0.004) = 1005.46 m/s; the
+    // record is helium's now, and so is the panel the Ambient button shows.
+    ui::user_select_index(constants_panel, 30, 19);
+    ui::user_click(constants_panel, 20);
+    EXPECT_NEAR(value(constants_panel, 16), 1005.46, 0.01);
+    ui::user_click(main_panel, 11);
+    EXPECT_EQ(shown(), 19);
 }
 
 TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {

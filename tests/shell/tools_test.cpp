@@ -35,16 +35,69 @@ TEST_F(ShellTest, UnitConverterBothWays) {
     EXPECT_NEAR(value(p, 24), -17.777779, 1e-5);
 }
 
+// One imperial unit in metric units, from the unit definitions (NIST SP 811, Appendix B):
+// every row converts both ways with these values, to single precision.
+TEST_F(ShellTest, UnitConverterFactorsAreTheDefinedOnes) {
+    start();
+    int p = converter_panel;
+    struct Row {
+        const char* unit;
+        int metric, imperial;
+        double metric_per_imperial;
+    } rows[] = {
+        {"ft", 45, 35, 0.3048},          {"yd", 43, 33, 0.9144},
+        {"in", 44, 31, 25.4},            {"mile", 42, 29, 1.609344},
+        {"imp. gallon", 40, 17, 4.54609}, {"imp. pint", 39, 16, 0.56826125},
+        {"lb", 41, 26, 0.45359237},      {"oz", 38, 15, 28.349523125},
+        {"dyne", 36, 13, 1e-5},          {"lbf", 34, 12, 4.4482216152605},
+        {"erg", 37, 14, 1e-7},           {"hp", 32, 11, 745.69987158227},
+        {"lbf/ft2", 30, 10, 47.880258980336}, {"atm", 28, 9, 101325},
+        {"mile/h", 27, 8, 1.609344},     {"lb/ft3", 25, 7, 16.018463373960},
+        {"kcal (IT)", 22, 5, 4.1868},    {"Btu/ft3", 20, 4, 37258.945807831},
+        {"Btu/lb", 18, 3, 2326},
+    };
+    for (auto& r : rows) ui::set_value(p, r.imperial, 1.0f);
+    ui::user_click(p, 48);  // imperial to metric
+    for (auto& r : rows) EXPECT_NEAR(value(p, r.metric), r.metric_per_imperial, 1e-6 * r.metric_per_imperial) << r.unit;
+    for (auto& r : rows) ui::set_value(p, r.metric, 1.0f);
+    ui::user_click(p, 47);  // metric to imperial
+    for (auto& r : rows)
+        EXPECT_NEAR(value(p, r.imperial), 1 / r.metric_per_imperial, 1e-6 / r.metric_per_imperial) << r.unit;
+    // The two checks the rounded table failed: a metre is 3.28084 ft, a standard
+    // atmosphere exactly 101325 Pa.
+    ui::set_value(p, 45, 1.0f);
+    ui::set_value(p, 28, 101325.0f);
+    ui::user_click(p, 47);
+    EXPECT_NEAR(value(p, 35), 3.2808399, 1e-6);
+    EXPECT_FLOAT_EQ(value(p, 9), 1.0f);
+}
+
+// In double precision, whatever the operation.
 TEST_F(ShellTest, FourFunctionCalculator) {
     start();
     int p = converter_panel;
-    ui::set_value(p, 23, 7.0f);
-    ui::set_value(p, 21, 2.0f);
-    ui::set_value(p, 46, 3);
-    ui::user_click(p, 49);
-    EXPECT_FLOAT_EQ(value(p, 19), 3.5f);
-    ui::set_value(p, 23, 1.0f);
-    ui::set_value(p, 21, 0.0f);
+    struct Case {
+        double a, b;
+        int op;
+        double result;
+    } cases[] = {
+        {123456789, 0, 0, 123456789},           // single precision gave 123456792
+        {123456789, 0.000001, 1, 123456788.999999},
+        {12345.6789, 1000, 2, 12345678.9},
+        {1e-6, 3, 3, 3.333333333333333e-7},     // single precision showed 0.000000
+        {7, 2, 3, 3.5},
+    };
+    for (auto& c : cases) {
+        ui::set_value(p, 23, c.a);
+        ui::set_value(p, 21, c.b);
+        ui::set_value(p, 46, c.op);
+        ui::user_click(p, 49);
+        double r = 0;
+        ui::get_value(p, 19, r);
+        EXPECT_NEAR(r, c.result, 1e-15 * std::fabs(c.result)) << c.a << " op " << c.op << " " << c.b;
+    }
+    ui::set_value(p, 23, 1.0);
+    ui::set_value(p, 21, 0.0);
     ui::user_click(p, 49);
     EXPECT_TRUE(std::isinf(value(p, 19)));
 }

@@ -4,6 +4,7 @@
 #include "app/shell/launch.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -178,6 +179,42 @@ TEST_F(ProjectTest, TrailerFieldsGoToTheConstantsPanelAndTheAmbientRecord) {
     EXPECT_EQ(display_mode, -1);
     EXPECT_FLOAT_EQ(value(calculator_panel, 79), 123.456f);
     EXPECT_FLOAT_EQ(value(calculator_panel, 17), 0.33f);
+    EXPECT_EQ(value(constants_panel, 30), 0);  // no gas of the list: user-defined
+}
+
+// Saving and opening change the project name and nothing else of the window: the
+// Ambient button and Tools, Ambient conditions still open the constants panel.
+TEST_F(ProjectTest, AmbientStaysAtHandAfterSaveAndOpen) {
+    open_13();
+    auto constants_shown_by = [&](const std::function<void()> &ask) {
+        ui::hide_panel(constants_panel);
+        ask();
+        int v = 0;
+        ui::get_panel_attr(constants_panel, ui::PanelAttr::Visible, v);
+        return v == 1;
+    };
+    auto button = [] { ui::user_click(main_panel, 11); };
+    auto menu = [] { ui::user_menu(menu_bar, 45); };
+    save_as(path("amb.qex"));
+    EXPECT_EQ(dimmed(main_panel, 11), 0);
+    EXPECT_TRUE(constants_shown_by(button));
+    EXPECT_TRUE(constants_shown_by(menu));
+    ASSERT_EQ(open_file(path("amb.qex")), OPEN_DONE);
+    EXPECT_EQ(dimmed(main_panel, 11), 0);
+    EXPECT_TRUE(constants_shown_by(button));
+    EXPECT_TRUE(constants_shown_by(menu));
+}
+
+// The gas list names the gas of the file's values.
+TEST_F(ProjectTest, GasListFollowsTheTrailer) {
+    std::string helium = "1.660000e+00\n4.000000e-03\n2.500000e+01\n2.000000e+01\n1.005000e+03\n1."
+                         "660000e-01\n100\n5\n1.013250e+05\n7.940000e+01\n2.931500e+02\n1.960000e-05\n";
+    write("he.qex", project("0\t13\t1\t1\t6700\t1", section13(), helium));
+    ASSERT_EQ(open_file(path("he.qex")), OPEN_DONE);
+    EXPECT_EQ(value(constants_panel, 30), 19);
+    int mode = 1;
+    ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
+    EXPECT_EQ(mode, 0);
 }
 
 TEST_F(ProjectTest, OldVersionWarnsAndIsReadOn) {
@@ -192,16 +229,29 @@ TEST_F(ProjectTest, OldVersionWarnsAndIsReadOn) {
 }
 
 TEST_F(ProjectTest, SeaFilesBefore6300HaveTheirReferenceViscosityScaled) {
+    // From 6300 on the value is taken as it stands: 1.827e5 Pa s is then no viscosity of
+    // a gas, and the file is refused.
     struct Case {
-        const char *version;
+        const char *version, *line12;
+        OpenResult result;
         float expected;
-    } cases[] = {{"6200", 1.827e-5f}, {"6299", 1.827e-5f}, {"6300", 1.827e5f}, {"6700", 1.827e5f}};
+    } cases[] = {{"6200", "1.827000e+05", OPEN_DONE, 1.827e-5f},
+                 {"6299", "1.827000e+05", OPEN_DONE, 1.827e-5f},
+                 {"6300", "1.827000e-05", OPEN_DONE, 1.827e-5f},
+                 {"6700", "1.827000e-05", OPEN_DONE, 1.827e-5f},
+                 {"6300", "1.827000e+05", OPEN_REJECTED, 0}};
     for (const Case &c : cases) {
-        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", "",
-                                 trailer("1.827000e+05")));
-        ASSERT_EQ(open_file(path("sea.qex")), OPEN_DONE) << c.version;
+        SCOPED_TRACE(c.version);
+        drv.messages.clear();
+        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", "", trailer(c.line12)));
+        ASSERT_EQ(open_file(path("sea.qex")), c.result);
+        if (c.result == OPEN_REJECTED) {
+            ASSERT_FALSE(drv.messages.empty());
+            EXPECT_EQ(drv.messages.back().title, "File Warning");
+            continue;
+        }
         EXPECT_EQ(cur_calculator, 96);
-        EXPECT_NEAR(value(constants_panel, 8), c.expected, c.expected * 1e-6) << c.version;
+        EXPECT_NEAR(value(constants_panel, 8), c.expected, c.expected * 1e-6);
     }
 }
 
@@ -251,7 +301,19 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
                                        }())},
         {"trailer not finite",
          project("0\t13\t1\t1\t6700\t1", section13(), "nan\n" + trailer().substr(13))},
+        // Values the constants panel refuses would put infinities on the panels.
+        {"sound speed 0", project("0\t13\t1\t1\t6700\t1", section13(),
+                                  [] {
+                                      std::string t = trailer();
+                                      return t.replace(t.find("3.490000e+02"), 12, "0.000000e+00");
+                                  }())},
+        {"density -5", project("0\t13\t1\t1\t6700\t1", section13(),
+                               [] {
+                                   std::string t = trailer();
+                                   return t.replace(t.find("1.170000e+00"), 12, "-5.000000e+00");
+                               }())},
     };
+    const std::string recent_before = recent_files[0];
     for (const Case &c : cases) {
         write("bad.qex", c.text);
         drv.messages.clear();
@@ -265,12 +327,17 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
         EXPECT_FLOAT_EQ(value(calculator_panel, 80), 2.5f);
         EXPECT_EQ(file_path, "Untitled New");
         EXPECT_EQ(opened_from_file, 0);
+        EXPECT_FLOAT_EQ(value(constants_panel, 16), 342.9f) << c.what;
+        EXPECT_FLOAT_EQ(value(constants_panel, 15), 1.206f) << c.what;
+        EXPECT_FLOAT_EQ(ambient.c_air, 342.9f) << c.what;
+        EXPECT_EQ(recent_files[0], recent_before) << c.what;  // a refused file is no recent file
     }
     drv.messages.clear();
     EXPECT_EQ(open_file(path("missing.qex")), OPEN_REJECTED);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_NE(drv.messages[0].text.find("missing.qex"), std::string::npos);
     EXPECT_EQ(calculator_panel, panel);
+    EXPECT_EQ(recent_files[0], recent_before);
 }
 
 TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) {
@@ -314,6 +381,14 @@ TEST_F(ProjectTest, RecentFilesMoveToTheFrontAndEmptyEntriesOnlyUntitle) {
     EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("c.qex"), path("a.qex"),
                                                              path("b.qex"), "Untitled_New"}));
     ASSERT_EQ(open_file(path("d.qex")), OPEN_DONE);
+    EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("d.qex"), path("c.qex"),
+                                                             path("a.qex"), path("b.qex")}));
+    // A file that fails to open does not enter the list; a file saved does not either
+    // (the list holds the files opened through the dialog).
+    write("broken.qex", "not a project\n");
+    EXPECT_EQ(open_file(path("broken.qex")), OPEN_REJECTED);
+    save_as(path("saved.qex"));
+    ASSERT_TRUE(fs::exists(dir / "saved.qex"));
     EXPECT_EQ(recent_menu_texts(), (std::vector<std::string>{path("d.qex"), path("c.qex"),
                                                              path("a.qex"), path("b.qex")}));
     ASSERT_EQ(open_file(path("d.qex")), OPEN_DONE); // already first: no change

@@ -1,6 +1,7 @@
 // The shell started with the Qt view, as qex6 starts it, drawing off screen; the
 // pictures of the windows go to the build folder for a look.
 #include "app/shell/catalogue.h"
+#include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,8 @@ TEST_F(ShellWindowTest, FirstStartShowsTheMainWindowWithPartFourAndTheAdvice) {
     EXPECT_EQ(h, 713);
     QStringList menus;
     for (QAction* a : win->menuBar()->actions()) menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"File", "Edit", "Part", "Run", "Tools", "Options", "Help"}));
+    // Alt and the underlined letter open each menu.
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Part", "&Run", "&Tools", "&Options", "&Help"}));
 
     QWidget* info = view.panel_widget(info_panel);
     ASSERT_NE(info, nullptr);
@@ -211,6 +214,139 @@ TEST_F(ShellWindowTest, ToolPanelsComeToTheFront) {
     settle();
     EXPECT_TRUE(on_top(about_panel));
     shoot("about.png");
+}
+
+TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
+    start();
+    std::map<QString, QKeySequence> keys;
+    for (QAction* a : main_window()->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty()) keys[a->text()] = a->shortcut();
+    const std::map<QString, QKeySequence> expected = {
+        {"New", QKeySequence::New},   {"Open...", QKeySequence::Open}, {"Save", QKeySequence::Save},
+        {"Save As...", QKeySequence("Ctrl+Shift+S")}, {"Exit", QKeySequence("Ctrl+Q")},
+        {"Cut", QKeySequence::Cut},   {"Copy", QKeySequence::Copy},    {"Paste", QKeySequence::Paste},
+        {"Run", QKeySequence("F5")},  {"User manual", QKeySequence("F1")}};
+    EXPECT_EQ(keys, expected);
+    // F5 runs the open calculator.
+    static int runs;
+    runs = 0;
+    CalculatorEntry saved = *calculator_entry(13);
+    calculator_entry(13)->run = [] { ++runs; };
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, 10);
+    settle();
+    runs = 0;
+    main_window()->activateWindow();
+    QTest::keyClick(main_window(), Qt::Key_F5);
+    settle();
+    EXPECT_EQ(runs, 1);
+    *calculator_entry(13) = saved;
+}
+
+// A dialog the shell shows stays above the calculator panels that a tab click loads
+// afterwards, where its buttons can be reached.
+TEST_F(ShellWindowTest, DialogsStayAboveNewPanels) {
+    start();
+    auto on_top = [&](int panel) {
+        QWidget* w = view.panel_widget(panel);
+        return w && w->isVisible() && w->parentWidget()->children().last() == w;
+    };
+    ui::user_menu(menu_bar, 49);  // Help, the display advice
+    ui::user_menu(menu_bar, 45);  // Tools, ambient conditions
+    settle();
+    ASSERT_TRUE(on_top(constants_panel));
+    QTest::mouseClick(view.control_widget(part_panel, 3), Qt::LeftButton);  // Enclosure
+    settle();
+    ASSERT_EQ(cur_calculator, 4);
+    EXPECT_TRUE(on_top(constants_panel));
+    QWidget* info = view.panel_widget(info_panel);
+    if (info->isVisible()) {
+        const QObjectList& order = info->parentWidget()->children();
+        EXPECT_GT(order.indexOf(info), order.indexOf(view.panel_widget(result_panel)));
+    }
+    // Finished is there to be pressed.
+    QTest::mouseClick(view.control_widget(constants_panel, 22), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view.panel_widget(constants_panel)->isVisible());
+}
+
+// Escape closes a dialog; Return presses its default button, or takes a typed value
+// when a field has the keyboard.
+TEST_F(ShellWindowTest, EscapeAndReturnInDialogs) {
+    start();
+    auto shown = [&](int panel) { return view.panel_widget(panel)->isVisible(); };
+    auto key = [&](int k) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(k));
+        settle();
+    };
+    ui::hide_panel(info_panel);
+    for (int k : {Qt::Key_Return, Qt::Key_Escape}) {
+        ui::user_menu(menu_bar, 51);  // About
+        settle();
+        ASSERT_TRUE(shown(about_panel));
+        key(k);
+        EXPECT_FALSE(shown(about_panel)) << k;
+        ui::user_menu(menu_bar, 49);  // Information
+        settle();
+        ASSERT_TRUE(shown(info_panel));
+        key(k);
+        EXPECT_FALSE(shown(info_panel)) << k;
+    }
+    // The constants panel: Escape leaves the record as it was, Return outside a field
+    // is Finished.
+    ui::user_menu(menu_bar, 45);
+    settle();
+    auto* temp = qobject_cast<QLineEdit*>(view.control_widget(constants_panel, 12));
+    ASSERT_NE(temp, nullptr);
+    temp->setFocus();
+    temp->selectAll();
+    QTest::keyClicks(temp, "30");
+    key(Qt::Key_Return);  // the value is taken, the panel stays
+    EXPECT_TRUE(shown(constants_panel));
+    float t = 0;
+    ui::get_value(constants_panel, 12, t);
+    EXPECT_FLOAT_EQ(t, 30.0f);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(shown(constants_panel));
+    EXPECT_FLOAT_EQ(ambient.temp_c, 20.0f);
+    ui::user_menu(menu_bar, 45);
+    settle();
+    ui::get_value(constants_panel, 12, t);
+    EXPECT_FLOAT_EQ(t, 20.0f);  // shown again from the record
+    temp->setFocus();
+    temp->selectAll();
+    QTest::keyClicks(temp, "30");
+    view.control_widget(constants_panel, 30)->setFocus();  // the gas list
+    settle();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(shown(constants_panel));
+    EXPECT_FLOAT_EQ(ambient.temp_c, 30.0f);
+    // The band tables of calculator 13.
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, 10);
+    ui::user_click(calculator_panel, 82);
+    settle();
+    int p122 = panel_of(122);
+    ASSERT_TRUE(shown(p122));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(shown(p122));
+    // Message boxes: Escape and Return both answer them.
+    for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool stuck = false;
+        QTimer::singleShot(50, [k] {
+            if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, static_cast<Qt::Key>(k));
+        });
+        QTimer::singleShot(3000, [&stuck] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                stuck = true;
+                box->close();
+            }
+        });
+        ui::message_popup("Warning", "A message");
+        EXPECT_FALSE(stuck) << k;
+    }
 }
 
 // Runs the event loop until it ends (or a few seconds have passed) after `request`

@@ -52,7 +52,7 @@ void rec_menu(int, int item, void*, int) { menu_hits.push_back(item); }
 const char* const kResource = R"json({"panels":[
  {"id":1,"title":"Test window","height":400,"width":640,"callback":"rec_panel",
   "menubar":[{"id":2,"text":"File","items":[
-     {"id":3,"text":"Open","callback":"rec_menu"},{"separator":true},
+     {"id":3,"text":"Open","callback":"rec_menu","shortcut":"Ctrl+O"},{"separator":true},
      {"id":4,"text":"Exit","callback":"rec_menu","checked":true}]}],
   "controls":[{"id":1,"kind":"command","label":"Go","callback":"rec","top":4,"left":4,"width":60,"height":24}]},
  {"id":2,"title":"Child","top":40,"left":20,"height":340,"width":600,"columns":3,"controls":[
@@ -172,6 +172,18 @@ TEST_F(ViewTest, NumbersShowTheirDecimalsAndNotation) {
     EXPECT_EQ(widget<QLineEdit>(1)->text(), "0");  // not "-0"
     EXPECT_EQ(widget<QLineEdit>(2)->text(), "0.020");
     EXPECT_FALSE(widget<QLineEdit>(2)->isReadOnly());
+    // General notation: the significant digits the value has, exponent form far from 1,
+    // and the whole text in view.
+    ui::set_attr(child, 2, ui::Attr::Scientific, ui::NOTATION_GENERAL);
+    ui::set_attr(child, 2, ui::Attr::Precision, 14);
+    for (auto [v, shown] : {std::pair{123456789.0, "123456789"}, {1e-6 / 3, "3.33333333333333e-07"},
+                            {0.1 + 0.2, "0.3"}, {-1e7, "-10000000"}, {-1e20, "-1e+20"}}) {
+        ui::set_value(child, 2, v);
+        settle();
+        auto* le = widget<QLineEdit>(2);
+        EXPECT_EQ(le->text(), shown);
+        EXPECT_LE(le->fontMetrics().horizontalAdvance(le->text()) + 8, le->width()) << shown;
+    }
 }
 
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
@@ -310,7 +322,7 @@ TEST_F(ViewTest, MenuBarFollowsTheModelAndChoosingAnItemCallsItsCallback) {
     int bar = ui::get_menu_bar(main);
     auto file_menu = [&]() -> QMenu* {
         for (QAction* a : win->menuBar()->actions())
-            if (a->text() == "File") return a->menu();
+            if (a->text() == "&File") return a->menu();  // Alt+F opens it
         return nullptr;
     };
     QMenu* m = file_menu();
@@ -337,6 +349,23 @@ TEST_F(ViewTest, MenuBarFollowsTheModelAndChoosingAnItemCallsItsCallback) {
     m->actions()[0]->trigger();  // dimmed items do nothing
     settle();
     EXPECT_EQ(menu_hits.size(), 1u);
+
+    // The shortcut key of an item chooses it; not while the item or its menu is dimmed.
+    EXPECT_EQ(file_menu()->actions()[0]->shortcut(), QKeySequence("Ctrl+O"));
+    ui::set_menu_attr(bar, 3, ui::MenuAttr::Dimmed, 0);
+    settle();
+    win->activateWindow();
+    menu_hits.clear();
+    QTest::keyClick(win, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(menu_hits, std::vector<int>{3});
+    ui::set_menu_attr(bar, 2, ui::MenuAttr::Dimmed, 1);
+    settle();
+    QTest::keyClick(win, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(menu_hits, std::vector<int>{3});
+    ui::user_menu(bar, 3);  // nor from the model
+    EXPECT_EQ(menu_hits, std::vector<int>{3});
 }
 
 // A menu bar is not rebuilt under an open menu; it catches up once the menu closes.

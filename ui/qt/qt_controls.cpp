@@ -135,6 +135,7 @@ QString format_number(double v, const detail::Control& c) {
     if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
         return QString::number(static_cast<long long>(std::llround(v)));
     // Fixed notation of a huge number is an unreadable row of digits.
+    if (c.scientific == NOTATION_GENERAL) return QString::number(v, 'g', prec + 1);
     if (c.scientific || std::fabs(v) >= 1e15) return QString::number(v, 'e', prec);
     QString s = QString::number(v, 'f', prec);
     if (s.startsWith('-') && s.count(QRegularExpression("[1-9]")) == 0) s.remove(0, 1);  // no "-0.00"
@@ -199,6 +200,12 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
             auto* le = new QLineEdit(content);
             le->setMinimumWidth(40);
             if (d.kind == Kind::Numeric) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (d.kind == Kind::Numeric && d.scientific == NOTATION_GENERAL) {
+                // Wide enough for the longest value it shows: a line edit too narrow for
+                // its text shows the end and hides the leading digits.
+                QString longest = "-8." + QString(std::clamp(d.precision, 0, 15), '8') + "e+888";
+                le->setMinimumWidth(le->fontMetrics().horizontalAdvance(longest) + 14);
+            }
             connect(le, &QLineEdit::editingFinished, this, [this, panel, id] { numeric_edited(panel, id); });
             w = le;
             break;
@@ -330,8 +337,8 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
                 lay->addWidget(lab, 1);
                 lay->addWidget(w, 4);
             } else {
-                w->setMinimumWidth(70);
-                w->setMaximumWidth(92);
+                w->setMinimumWidth(std::max(70, w->minimumWidth()));
+                w->setMaximumWidth(std::max(92, w->minimumWidth()));
                 lay->addWidget(lab, 1);
                 lay->addWidget(w, 0);
             }
@@ -437,7 +444,8 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     switch (d.kind) {
     case Kind::Numeric: {
         auto* le = static_cast<QLineEdit*>(w);
-        QString t = format_number(c->num, *c);
+        // A dimmed result without a finite value has no number to show.
+        QString t = c->dimmed && !std::isfinite(c->num) ? QString() : format_number(c->num, *c);
         if (le->text() != t) le->setText(t);
         le->setModified(false);
         cw.shown = t;

@@ -52,6 +52,8 @@ struct PanelW {
     int handle = 0, parent = 0;
     bool top_level = false;
     bool tab_strip = false;  // a child panel of tabs only
+    DialogInfo dialog;       // a pop-up panel that behaves as a dialog
+    unsigned shown_seq = 0;  // dialogs: when it was last displayed (the newest is on top)
     QPointer<QWidget> outer;    // window (top level) or frame (child)
     QPointer<QWidget> area;     // where child panels are placed
     QPointer<QWidget> content;  // holds the controls
@@ -77,6 +79,7 @@ class ViewImpl : public QObject {
     std::set<int> dirty_panels, dirty_menus;
     std::set<std::pair<int, int>> dirty_ctrls;
     std::vector<int> raise_order;  // panels displayed since the last flush, in order
+    unsigned shown_counter = 0;
     QTimer timer;
     int focus_panel = 0;
     int wait_depth = 0;
@@ -97,6 +100,8 @@ class ViewImpl : public QObject {
     void window_closed(int panel);
     void window_resized(int panel);
     void window_activated(int panel);
+    // Return and Escape inside a dialog panel; true when the key was used.
+    bool dialog_key(QObject* obj, int key);
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
     // Controls (qt_controls.cpp).

@@ -5,12 +5,16 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +36,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 
@@ -160,6 +165,7 @@ void ViewImpl::build_panel(int handle) {
     pw.handle = handle;
     pw.parent = p->parent;
     pw.top_level = p->parent == 0 || !panels.count(p->parent);
+    pw.dialog = ui::panel_dialog(handle);
     pw.menu_bar = p->menu_bar;
     if (pw.top_level) {
         auto* win = new PanelWindow(this, handle);
@@ -291,7 +297,28 @@ void ViewImpl::flush() {
         std::vector<int> order;
         order.swap(raise_order);
         for (int h : order)
-            if (panels.count(h) && panels[h].outer) panels[h].outer->raise();
+            if (panels.count(h) && panels[h].outer) {
+                panels[h].outer->raise();
+                panels[h].shown_seq = ++shown_counter;
+            }
+        // Dialogs stay above every other panel until they are closed, the one shown last
+        // on top; one just shown takes the keyboard, so that Return and Escape reach it.
+        std::vector<std::pair<unsigned, int>> dialogs;
+        for (auto& [h, pw] : panels)
+            if (pw.dialog.dialog && pw.outer && pw.outer->isVisible()) dialogs.push_back({pw.shown_seq, h});
+        std::sort(dialogs.begin(), dialogs.end());
+        for (auto [seq, h] : dialogs) {
+            auto it = panels.find(h);
+            it->second.outer->raise();
+            if (std::find(order.begin(), order.end(), h) == order.end()) continue;
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && it->second.outer->isAncestorOf(focus)) continue;
+            auto c = it->second.ctrls.find(it->second.dialog.default_ctrl);
+            if (c != it->second.ctrls.end() && c->second.w)
+                c->second.w->setFocus(Qt::OtherFocusReason);
+            else
+                it->second.outer->setFocus(Qt::OtherFocusReason);
+        }
         if (!dirty_menus.empty() && !menus_wait) {
             if (QApplication::activePopupWidget()) {
                 menus_wait = true;
@@ -318,7 +345,8 @@ void ViewImpl::flush() {
 
 // ---- menus ---------------------------------------------------------------------------
 namespace {
-void add_items(ViewImpl* impl, QMenu* menu, int bar, const std::vector<MenuItem>& items) {
+// A dimmed menu offers none of its items, also not through their shortcut keys.
+void add_items(ViewImpl* impl, QMenu* menu, int bar, const std::vector<MenuItem>& items, bool dimmed) {
     for (const MenuItem& it : items) {
         if (it.separator) {
             menu->addSeparator();
@@ -327,13 +355,14 @@ void add_items(ViewImpl* impl, QMenu* menu, int bar, const std::vector<MenuItem>
         if (!it.items.empty()) {
             QMenu* sub = menu->addMenu(menu_text(it.text));
             sub->menuAction()->setEnabled(!it.dimmed);
-            add_items(impl, sub, bar, it.items);
+            add_items(impl, sub, bar, it.items, dimmed || it.dimmed);
             continue;
         }
         QAction* a = menu->addAction(menu_text(it.text));
         a->setCheckable(it.checked);
         a->setChecked(it.checked);
-        a->setEnabled(!it.dimmed);
+        a->setEnabled(!it.dimmed && !dimmed);
+        if (!it.shortcut.empty()) a->setShortcut(QKeySequence(qs(it.shortcut)));
         int id = it.id;
         QObject::connect(a, &QAction::triggered, impl, [impl, bar, id] {
             // Run after the menu has closed: the callback may rebuild this very menu.
@@ -359,10 +388,23 @@ void ViewImpl::rebuild_menus(PanelW& pw) {
     mb->clear();
     if (!tree) return;
     int bar = pw.menu_bar;
+    // Alt and the first letter of a title not taken by an earlier one opens that menu.
+    QString taken;
+    auto title = [&taken](const std::string& text) {
+        QString t = menu_text(text);
+        for (int i = 0; i < t.size(); ++i) {
+            QChar c = t[i].toLower();
+            if (c.isLetter() && !taken.contains(c)) {
+                taken += c;
+                return t.insert(i, '&');
+            }
+        }
+        return t;
+    };
     for (const MenuItem& top : *tree) {
         if (top.separator) continue;
         if (top.items.empty() && top.callback) {
-            QAction* a = mb->addAction(menu_text(top.text));
+            QAction* a = mb->addAction(title(top.text));
             a->setEnabled(!top.dimmed);
             int id = top.id;
             connect(a, &QAction::triggered, this, [this, bar, id] {
@@ -375,7 +417,7 @@ void ViewImpl::rebuild_menus(PanelW& pw) {
             });
             continue;
         }
-        auto* m = new QMenu(menu_text(top.text), mb);
+        auto* m = new QMenu(title(top.text), mb);
         mb->addMenu(m);
         m->menuAction()->setEnabled(!top.dimmed);
         if (top.callback) {
@@ -384,7 +426,7 @@ void ViewImpl::rebuild_menus(PanelW& pw) {
                 if (ui::menu_item_exists(bar, id)) ui::user_menu(bar, id);
             });
         }
-        add_items(this, m, bar, top.items);
+        add_items(this, m, bar, top.items, top.dimmed);
     }
 }
 
@@ -418,8 +460,48 @@ void ViewImpl::window_activated(int panel) {
     ui::user_panel_event(panel, EVENT_GOT_FOCUS);
 }
 
+bool ViewImpl::dialog_key(QObject* obj, int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+    auto* focus = qobject_cast<QWidget*>(obj);
+    if (!focus || focus != QApplication::focusWidget()) return false;  // not again for a parent
+    int panel = 0;
+    for (QWidget* x = focus; x && !panel; x = x->parentWidget()) {
+        QVariant v = x->property("qex_panel_frame");
+        if (v.isValid()) panel = v.toInt();
+        if (x->isWindow()) break;
+    }
+    auto it = panels.find(panel);
+    if (it == panels.end() || !it->second.dialog.dialog || !ui::panel_exists(panel)) return false;
+    const DialogInfo& d = it->second.dialog;
+    int button = key == Qt::Key_Escape ? d.cancel_ctrl : d.default_ctrl;
+    if (key != Qt::Key_Escape) {
+        // In a field Return takes the value, as everywhere; on a button it presses that
+        // button; elsewhere the default button.
+        auto* le = qobject_cast<QLineEdit*>(focus);
+        if (le && !le->isReadOnly()) return false;
+        if (auto* b = qobject_cast<QPushButton*>(focus)) {
+            b->click();
+            return true;
+        }
+        if (!button) return false;
+    }
+    // After the key has been handled: the callback may discard this very panel.
+    QMetaObject::invokeMethod(
+        this,
+        [panel, button] {
+            if (!ui::panel_exists(panel)) return;
+            if (button && ui::control_exists(panel, button))
+                ui::user_click(panel, button);
+            else
+                ui::hide_panel(panel);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
 bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
     QEvent::Type type = ev->type();
+    if (type == QEvent::KeyPress) return dialog_key(obj, static_cast<QKeyEvent*>(ev)->key());
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::FocusIn)
         return false;
     if (type == QEvent::MouseButtonPress) {

@@ -1,11 +1,11 @@
 // The exchange files of the jet-noise program.
-#include "app/equipment/core/jet_exchange.h"
+#include "app/equipment/core/exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using namespace jet_exchange;
+using namespace exchange;
 
 namespace {
 
@@ -63,6 +63,29 @@ TEST(JetExchange, ShortOrDamagedOutputIsRefusedAndChangesNothing) {
     EXPECT_EQ(out.scalars[0], 42);
     // numbers beyond the 228th are ignored
     EXPECT_TRUE(parse_output(numbered_output(230), out));
+}
+
+TEST(BurnExchange, InputLineOfTheDefaults) {
+    EXPECT_EQ(burn_input_text(BurnInput{}),
+              "100.000000\t1.200000e+06\t1.200000e+05\t200.000000\t0.250000\t800.000000\t400.000000\t"
+              "1.400000\t0.029000\t\n");
+}
+
+TEST(BurnExchange, OutputReadByWhitespaceWhateverTheFieldWidths) {
+    std::string text = " 1.250000E+02  1.200000E+02\n";
+    for (int i = 0; i < 72; ++i)
+        text += std::to_string(60 + i) + (i % 5 == 4 ? "\n" : "\t");
+    BurnOutput out;
+    ASSERT_TRUE(parse_burn_output(text, out));
+    EXPECT_FLOAT_EQ(out.overall, 125);
+    EXPECT_FLOAT_EQ(out.overall_a, 120);
+    EXPECT_FLOAT_EQ(out.oct[0], 60);
+    EXPECT_FLOAT_EQ(out.oct_a[8], 77);
+    EXPECT_FLOAT_EQ(out.third[0], 78);
+    EXPECT_FLOAT_EQ(out.third_a[26], 131);
+    BurnOutput kept;
+    EXPECT_FALSE(parse_burn_output(text.substr(0, text.size() - 5), kept));
+    EXPECT_EQ(kept.overall, 0);
 }
 
 }  // namespace

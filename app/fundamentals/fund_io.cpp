@@ -1,0 +1,106 @@
+#include "app/fundamentals/fund_io.h"
+
+#include "ui/ui.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace fund_io {
+
+namespace {
+
+bool only_space(const char* s) {
+    while (*s == ' ' || *s == '\t' || *s == '\r') ++s;
+    return *s == '\0';
+}
+
+// A finite single-precision number at *s; moves s past it.
+bool parse_real(const char*& s, float& v) {
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(s, &end);
+    if (end == s || errno == ERANGE || !std::isfinite(d) || std::fabs(d) > 3.0e38) return false;
+    v = static_cast<float>(d);
+    s = end;
+    return true;
+}
+
+}  // namespace
+
+bool read_line(std::FILE* f, char* line, std::size_t size) {
+    if (!f || !std::fgets(line, static_cast<int>(size), f)) return false;
+    char* nl = std::strchr(line, '\n');
+    if (nl) {
+        *nl = '\0';
+        return true;
+    }
+    return std::feof(f) != 0;  // the last line may lack its end; a longer one is damaged
+}
+
+bool read_real(std::FILE* f, float& v) {
+    char line[128];
+    if (!read_line(f, line, sizeof line)) return false;
+    const char* s = line;
+    float x = 0;
+    if (!parse_real(s, x) || !only_space(s)) return false;
+    v = x;
+    return true;
+}
+
+bool read_int(std::FILE* f, int& v) {
+    char line[128];
+    if (!read_line(f, line, sizeof line)) return false;
+    char* end = nullptr;
+    errno = 0;
+    long x = std::strtol(line, &end, 10);
+    if (end == line || errno == ERANGE || x < -1000000L || x > 1000000L || !only_space(end)) return false;
+    v = static_cast<int>(x);
+    return true;
+}
+
+bool read_int_in(std::FILE* f, int& v, int lo, int hi) {
+    int x = 0;
+    if (!read_int(f, x) || x < lo || x > hi) return false;
+    v = x;
+    return true;
+}
+
+bool read_row(std::FILE* f, float* values, int n) {
+    char line[512];
+    if (!read_line(f, line, sizeof line)) return false;
+    const char* s = line;
+    for (int i = 0; i < n; ++i) {
+        while (*s == ' ' || *s == '\t') ++s;
+        if (!parse_real(s, values[i])) return false;
+    }
+    return only_space(s);
+}
+
+bool read_word(std::FILE* f, char* word, std::size_t size) {
+    std::size_t n = 0;
+    for (;;) {
+        int ch = std::fgetc(f);
+        if (ch == EOF) break;
+        if (ch == '\t' || ch == '\n') {
+            std::ungetc(ch, f);
+            break;
+        }
+        if (n + 1 >= size) return false;
+        word[n++] = static_cast<char>(ch);
+    }
+    word[n] = '\0';
+    return n > 0;
+}
+
+bool in_control_range(int panel, int control, double v) {
+    double lo = -1e300, hi = 1e300;
+    ui::get_attr(panel, control, ui::Attr::MinValue, lo);
+    ui::get_attr(panel, control, ui::Attr::MaxValue, hi);
+    return v >= lo && v <= hi;
+}
+
+void table_refused(const std::string& why) { ui::message_popup("File Warning", why); }
+
+}  // namespace fund_io

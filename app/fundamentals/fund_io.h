@@ -1,0 +1,34 @@
+#pragma once
+
+// Reading the project-file sections and text tables of the fundamentals calculators.
+// Every reader reads the whole of its part of the file into plain values first, checks
+// them, and only then changes controls, so a short or damaged file leaves the panels
+// as they were.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace fund_io {
+
+// One line into `line` (without its end); false at the end of the file or when the
+// line does not fit.
+bool read_line(std::FILE* f, char* line, std::size_t size);
+// A line that holds one finite number (or one integer within a million) and nothing else.
+bool read_real(std::FILE* f, float& v);
+bool read_int(std::FILE* f, int& v);
+// As read_int, and the value one of lo..hi.
+bool read_int_in(std::FILE* f, int& v, int lo, int hi);
+// A table row of `n` finite numbers separated by tabs or spaces, nothing after them.
+bool read_row(std::FILE* f, float* values, int n);
+// A text field of at most `size` - 1 characters up to the next tab or line end; the
+// delimiter is not consumed.
+bool read_word(std::FILE* f, char* word, std::size_t size);
+
+// The value lies within the range the control admits.
+bool in_control_range(int panel, int control, double v);
+
+// Message of a text table that cannot be taken ("File Warning").
+void table_refused(const std::string& why);
+
+}  // namespace fund_io

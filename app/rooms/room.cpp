@@ -1,0 +1,514 @@
+#include "app/rooms/room.h"
+
+#include "app/propagation/core/air_absorption.h"
+#include "app/rooms/core/room_core.h"
+#include "app/rooms/rooms_common.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/figures.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <initializer_list>
+#include <string>
+
+using namespace rooms;
+
+int flat_room_case = 1;
+int long_room_case = 1;
+
+namespace {
+
+// ---- panel 113 (calculator_panel) ----
+constexpr int kArea[room::kSurfaces] = {24, 25, 26, 27, 28, 29, 12, 13, 14, 15, 16, 17};
+constexpr int kAlpha[room::kSurfaces] = {18, 19, 20, 21, 22, 23, 6, 7, 8, 9, 10, 11};
+enum {
+    R_VOLUME = 71, R_AIR = 79, R_AIR_F = 69, R_AIR_AREA = 70,
+    R_S = 68, R_MEAN_S = 66, R_MEAN_E = 64, R_MEAN_M = 65, R_ALPHA_K = 34,
+    R_T_S = 32, R_T_E = 31, R_T_M = 30, R_T_K = 33, R_AIR_TERM = 67,
+    S_Q = 35, S_R = 61, S_ROOM = 62, S_LW = 57, S_V = 63, S_S = 36, S_ALPHA = 48, S_T60 = 37,
+    S_LP = 60, S_LD = 59, S_LR = 58,
+    F_A = 47, F_B = 38, F_H = 42, F_R = 40, F_Q = 41, F_LW = 53, F_LP = 56, F_LR = 54, F_LD = 55,
+    L_RHO = 46, L_A = 45, L_B = 43, L_D = 44, L_X = 39, L_LW = 49, L_LP = 52, L_LR = 50, L_LD = 51,
+};
+constexpr int kFlatBoxes[3] = {78, 77, 76};
+constexpr int kLongBoxes[4] = {75, 73, 72, 74};
+
+// ---- panel 110 (sub_panel_2): measurement ----
+constexpr int kTOld[9] = {118, 117, 116, 109, 108, 107, 106, 105, 104};
+constexpr int kTNew[9] = {103, 15, 14, 11, 10, 9, 8, 7, 6};
+constexpr int kMLw[9] = {77, 49, 48, 47, 46, 45, 44, 43, 42};
+constexpr int kLpOld[9] = {87, 41, 40, 39, 38, 37, 36, 35, 34};
+constexpr int kLpNew[9] = {86, 85, 84, 83, 82, 81, 80, 79, 78};
+constexpr int kExact[9] = {95, 31, 29, 28, 27, 26, 21, 17, 16};
+constexpr int kStandard[9] = {94, 93, 92, 91, 90, 89, 88, 33, 32};
+constexpr int kMeanOld[9] = {76, 57, 56, 55, 54, 53, 52, 51, 50};
+constexpr int kMeanNew[9] = {75, 65, 64, 63, 62, 61, 60, 59, 58};
+constexpr int kMaterial[9] = {74, 73, 72, 71, 70, 69, 68, 67, 66};
+enum { M_V = 121, M_S = 120, M_SM = 119, M_PLOT = 123, M_YMIN = 3, M_YMAX = 4, M_GRAPH = 122 };
+
+// ---- panel 111 (sub_panel_3): empirical ----
+enum {
+    E_LX = 17, E_LY = 5, E_LZ = 4, E_AX = 10, E_AY = 7, E_AZ = 6,
+    E_V = 21, E_S = 20, E_SX = 19, E_SY = 16, E_SZ = 9, E_PX = 18, E_PY = 11, E_PZ = 8,
+    E_FITZROY = 15, E_SQRT = 14, E_CBRT = 13, E_KUTTRUFF = 12, E_FORM = 29, E_FITZROY_CAPTION = 28,
+    E_KUTTRUFF_CAPTION = 27,
+};
+
+// ---- panel 115 (sub_panel_4): octave bands ----
+constexpr int kOR[9] = {102, 101, 100, 99, 98, 97, 96, 95, 94};
+constexpr int kOAlpha[9] = {113, 112, 111, 110, 109, 108, 107, 106, 105};
+constexpr int kOT60[9] = {60, 59, 58, 57, 56, 55, 54, 53, 52};
+constexpr int kOSLw[9] = {206, 205, 204, 203, 202, 201, 200, 199, 198};
+constexpr int kOSLp[9] = {187, 186, 185, 184, 183, 182, 181, 180, 179};
+constexpr int kOSLr[9] = {137, 136, 135, 134, 133, 132, 131, 130, 129};
+constexpr int kOSLd[9] = {162, 161, 160, 159, 158, 157, 156, 155, 154};
+constexpr int kOFA[9] = {104, 82, 81, 80, 79, 78, 77, 76, 75};
+constexpr int kOFB[9] = {74, 73, 72, 71, 70, 69, 68, 67, 66};
+constexpr int kOFLw[9] = {20, 10, 9, 8, 7, 6, 5, 4, 3};
+constexpr int kOFLp[9] = {194, 193, 192, 191, 172, 171, 170, 169, 168};
+constexpr int kOFLr[9] = {140, 139, 120, 119, 118, 117, 116, 115, 114};
+constexpr int kOFLd[9] = {167, 166, 165, 146, 145, 144, 143, 142, 141};
+constexpr int kOLRho[9] = {103, 93, 92, 91, 90, 86, 85, 84, 83};
+constexpr int kOLLw[9] = {19, 18, 17, 16, 15, 14, 13, 12, 11};
+constexpr int kOLLp[9] = {190, 189, 188, 178, 177, 176, 175, 174, 173};
+constexpr int kOLLr[9] = {138, 128, 127, 126, 125, 124, 123, 122, 121};
+constexpr int kOLLd[9] = {164, 163, 153, 152, 151, 150, 149, 148, 147};
+enum {
+    O_Q = 50, O_R = 207, O_V = 208, O_S = 51, O_H = 62, O_FR = 49, O_FQ = 61,
+    O_A = 65, O_B = 63, O_D = 64, O_X = 48,
+};
+constexpr int kOFlatBoxes[3] = {230, 228, 226};
+constexpr int kOLongBoxes[4] = {219, 215, 213, 217};
+
+constexpr const char* kRhoWarning = "The  ref. coef. cannot be greater than 1.0";
+
+double corrected(float lw) { return lw + room::impedance_correction(ambient.rho_c); }
+
+void show_levels(int p, const room::Levels& l, int lp, int ld, int lr) {
+    show(p, lp, l.lp);
+    show(p, ld, l.ld);
+    show(p, lr, l.lr);
+}
+
+// The first ticked box wins and clears the others; with none ticked the case stays.
+void select_case(int p, const int* boxes, int n, int& room_case) {
+    for (int k = 0; k < n; ++k) {
+        if (read_i(p, boxes[k]) != 1) continue;
+        room_case = k + 1;
+        for (int j = 0; j < n; ++j)
+            if (j != k) ui::set_value(p, boxes[j], 0);
+        return;
+    }
+}
+
+void tick_case(int p, const int* boxes, int n, int room_case) {
+    for (int k = 0; k < n; ++k) ui::set_value(p, boxes[k], k + 1 == room_case ? 1 : 0);
+}
+
+// ---- Sabine back-calculations (main panel) ----
+
+void sabine_from_r() {
+    int p = calculator_panel;
+    double R = read_f(p, S_ROOM), V = read_f(p, S_V), S = read_f(p, S_S);
+    double a = room::alpha_from_room_constant(R, S);
+    show(p, S_ALPHA, a);
+    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
+}
+
+void sabine_from_alpha() {
+    int p = calculator_panel;
+    double a = read_f(p, S_ALPHA), V = read_f(p, S_V), S = read_f(p, S_S);
+    show(p, S_ROOM, room::room_constant_from_alpha(a, S));
+    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
+}
+
+void sabine_from_t60() {
+    int p = calculator_panel;
+    double t = read_f(p, S_T60), V = read_f(p, S_V), S = read_f(p, S_S);
+    double a = room::alpha_from_t60(V, S, ambient.c_air, t);
+    show(p, S_ALPHA, a);
+    show(p, S_ROOM, room::room_constant_from_alpha(a, S));
+}
+
+void sabine_from_lp() {
+    int p = calculator_panel;
+    double corr = room::impedance_correction(ambient.rho_c);
+    show(p, S_LW, room::lw_from_lp(read_f(p, S_LP), read_f(p, S_Q), read_f(p, S_R), read_f(p, S_ROOM), corr));
+}
+
+void sabine_from_lr() {
+    int p = calculator_panel;
+    double lw = corrected(read_f(p, S_LW)), V = read_f(p, S_V), S = read_f(p, S_S);
+    double R = room::room_constant_from_lr(read_f(p, S_LR), lw);
+    show(p, S_ROOM, R);
+    double a = room::alpha_from_room_constant(R, S);
+    show(p, S_ALPHA, a);
+    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
+    room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R), R);
+    show(p, S_LP, l.lp);
+    show(p, S_LD, l.ld);
+}
+
+// ---- octave-band Sabine room ----
+
+template <class F> void each_band_sabine(F derive) {
+    int p = sub_panel_4;
+    double V = read_f(p, O_V), S = read_f(p, O_S);
+    for (int i = 0; i < 9; ++i) derive(p, i, V, S);
+    room_sabine_octave();
+}
+
+// ---- plots of the measurement ----
+
+void record_measurement(int p) {
+    record_octave_curve(p, M_GRAPH, res_oct);
+    ui::set_axis(p, M_GRAPH, ui::Axis::Y, read_f(p, M_YMIN), read_f(p, M_YMAX), false);
+}
+
+}  // namespace
+
+// ---- reverberation ---------------------------------------------------------------------------
+
+float room_air_absorption(float f) {
+    ambient.rel_humidity = read_f(constants_panel, 11);
+    ambient.temp_c = read_f(constants_panel, 12);
+    ambient.pressure_pa = read_f(constants_panel, 9);
+    return static_cast<float>(air_absorption_equation(ambient.pressure_pa, ambient.temp_c, ambient.rel_humidity, f));
+}
+
+void room_transient() {
+    int p = calculator_panel;
+    float area[room::kSurfaces], alpha[room::kSurfaces];
+    for (int i = 0; i < room::kSurfaces; ++i) {
+        area[i] = read_f(p, kArea[i]);
+        alpha[i] = read_f(p, kAlpha[i]);
+    }
+    float V = read_f(p, R_VOLUME);
+    bool air = read_i(p, R_AIR) == 1;
+    for (int c : {R_AIR_F, R_AIR_AREA, R_AIR_TERM}) dim(p, c, !air);
+    double a_air = 0;
+    if (air) {
+        a_air = room::air_term(room_air_absorption(read_f(p, R_AIR_F)), V, read_f(p, R_AIR_AREA));
+        show(p, R_AIR_TERM, a_air);
+    }
+    room::Reverberation r = room::reverberation(area, alpha, V, ambient.c_air, a_air);
+    show(p, R_S, r.area);
+    show(p, R_MEAN_S, r.mean_sabine);
+    show(p, R_MEAN_E, r.mean_eyring);
+    show(p, R_MEAN_M, r.mean_millington);
+    show(p, R_ALPHA_K, r.alpha_kuttruff);
+    show(p, R_T_S, r.t_sabine);
+    show(p, R_T_E, r.t_eyring);
+    show(p, R_T_M, r.t_millington);
+    show(p, R_T_K, r.t_kuttruff);
+}
+
+// ---- Sabine room -----------------------------------------------------------------------------
+
+void room_sabine() {
+    int p = calculator_panel;
+    room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R), read_f(p, S_ROOM));
+    show_levels(p, l, S_LP, S_LD, S_LR);
+}
+
+// ---- flat and long rooms ---------------------------------------------------------------------
+
+void flat_room_abc() {
+    int p = calculator_panel;
+    float A = read_f(p, F_A), B = read_f(p, F_B), h = read_f(p, F_H), r = read_f(p, F_R), q = read_f(p, F_Q);
+    double lw = corrected(read_f(p, F_LW));
+    select_case(p, kFlatBoxes, 3, flat_room_case);
+    dim(p, F_Q, flat_room_case != 3);
+    double direct = 1.0 / (4.0 * 3.14159265358979323846 * r * r);
+    double e = room::flat_room_energy(flat_room_case, A, B, h, r, q);
+    show_levels(p, room::levels(lw, direct, e), F_LP, F_LD, F_LR);
+}
+
+void long_room_abcd() {
+    int p = calculator_panel;
+    float rho = read_f(p, L_RHO), a = read_f(p, L_A), b = read_f(p, L_B), d = read_f(p, L_D), x = read_f(p, L_X);
+    if (rho > room::kMaxLongRho) {
+        ui::message_popup("Warning", kRhoWarning);
+        rho = static_cast<float>(room::kMaxLongRho);
+        ui::set_value(p, L_RHO, rho);
+    }
+    double lw = corrected(read_f(p, L_LW));
+    dim(p, L_D, true);
+    dim(p, L_A, false);
+    dim(p, L_B, false);
+    select_case(p, kLongBoxes, 4, long_room_case);
+    if (long_room_case == 4) {
+        dim(p, L_D, false);
+        dim(p, L_A, true);
+        dim(p, L_B, true);
+    }
+    room::LongTerms t = room::long_room_terms(long_room_case, rho, a, b, d, x);
+    show_levels(p, room::levels(lw, t.direct, t.reflected), L_LP, L_LD, L_LR);
+}
+
+void sound_in_room() {
+    room_transient();
+    room_sabine();
+    flat_room_abc();
+    long_room_abcd();
+}
+
+// ---- octave bands ----------------------------------------------------------------------------
+
+void room_sabine_octave() {
+    int p = sub_panel_4;
+    float q = read_f(p, O_Q), r = read_f(p, O_R);
+    for (int i = 0; i < 9; ++i) {
+        room::Levels l = room::sabine_levels(corrected(read_f(p, kOSLw[i])), q, r, read_f(p, kOR[i]));
+        show_levels(p, l, kOSLp[i], kOSLd[i], kOSLr[i]);
+    }
+}
+
+void room_sabine_octave_r() {
+    each_band_sabine([](int p, int i, double V, double S) {
+        double a = room::alpha_from_room_constant(read_f(p, kOR[i]), S);
+        show(p, kOAlpha[i], a);
+        show(p, kOT60[i], room::t60_from_alpha(V, S, ambient.c_air, a));
+    });
+}
+
+void room_sabine_octave_a() {
+    each_band_sabine([](int p, int i, double V, double S) {
+        double a = read_f(p, kOAlpha[i]);
+        show(p, kOR[i], room::room_constant_from_alpha(a, S));
+        show(p, kOT60[i], room::t60_from_alpha(V, S, ambient.c_air, a));
+    });
+}
+
+void room_sabine_octave_t() {
+    each_band_sabine([](int p, int i, double V, double S) {
+        double a = room::alpha_from_t60(V, S, ambient.c_air, read_f(p, kOT60[i]));
+        show(p, kOAlpha[i], a);
+        show(p, kOR[i], room::room_constant_from_alpha(a, S));
+    });
+}
+
+void flat_room_abc_octave() {
+    int p = sub_panel_4;
+    float h = read_f(p, O_H), r = read_f(p, O_FR), q = read_f(p, O_FQ);
+    select_case(p, kOFlatBoxes, 3, flat_room_case);
+    dim(p, O_FQ, flat_room_case != 3);
+    double direct = 1.0 / (4.0 * 3.14159265358979323846 * r * r);
+    for (int i = 0; i < 9; ++i) {
+        double e = room::flat_room_energy(flat_room_case, read_f(p, kOFA[i]), read_f(p, kOFB[i]), h, r, q);
+        show_levels(p, room::levels(corrected(read_f(p, kOFLw[i])), direct, e), kOFLp[i], kOFLd[i], kOFLr[i]);
+    }
+}
+
+void long_room_abcd_octave() {
+    int p = sub_panel_4;
+    float a = read_f(p, O_A), b = read_f(p, O_B), d = read_f(p, O_D), x = read_f(p, O_X);
+    dim(p, O_D, true);
+    dim(p, O_A, false);
+    dim(p, O_B, false);
+    select_case(p, kOLongBoxes, 4, long_room_case);
+    if (read_i(p, kOLongBoxes[3]) == 1) {
+        dim(p, O_D, false);
+        dim(p, O_A, true);
+        dim(p, O_B, true);
+    }
+    for (int i = 0; i < 9; ++i) {
+        float rho = read_f(p, kOLRho[i]);
+        if (rho > room::kMaxLongRho) {
+            // The band computes with the limit; its control keeps what was typed.
+            ui::message_popup("Warning", kRhoWarning);
+            rho = static_cast<float>(room::kMaxLongRho);
+        }
+        room::LongTerms t = room::long_room_terms(long_room_case, rho, a, b, d, x);
+        show_levels(p, room::levels(corrected(read_f(p, kOLLw[i])), t.direct, t.reflected), kOLLp[i], kOLLd[i],
+                    kOLLr[i]);
+    }
+}
+
+void sound_in_room_oct() {
+    flat_room_abc_octave();
+    room_sabine_octave_r();
+    long_room_abcd_octave();
+}
+
+// ---- measurement and empirical panels --------------------------------------------------------
+
+void T60_lab_oct() {
+    int p = sub_panel_2;
+    double V = read_f(p, M_V), S = read_f(p, M_S), Sm = read_f(p, M_SM), c = ambient.c_air;
+    float exact[9], standard[9], level[9];
+    for (int i = 0; i < 9; ++i) {
+        double t_old = read_f(p, kTOld[i]), t_new = read_f(p, kTNew[i]);
+        exact[i] = static_cast<float>(room::absorption_exact(V, S, Sm, c, t_old, t_new));
+        standard[i] = static_cast<float>(room::absorption_standard(V, S, Sm, c, t_old, t_new));
+        room::LevelMethod m = room::absorption_level_method(S, Sm, read_f(p, kMLw[i]), read_f(p, kLpOld[i]),
+                                                            read_f(p, kLpNew[i]));
+        level[i] = static_cast<float>(m.alpha);
+        show(p, kExact[i], exact[i]);
+        show(p, kStandard[i], standard[i]);
+        show(p, kMeanOld[i], m.mean_old);
+        show(p, kMeanNew[i], m.mean_new);
+        show(p, kMaterial[i], m.alpha);
+    }
+    int which = read_i(p, M_PLOT);
+    const float* chosen = which == 0 ? exact : which == 1 ? standard : which == 2 ? level : nullptr;
+    if (chosen)
+        for (int i = 0; i < 9; ++i) res_oct[i] = chosen[i];
+    record_measurement(p);
+}
+
+void T60_empirical() {
+    int p = sub_panel_3;
+    room::Empirical e = room::empirical(read_f(p, E_LX), read_f(p, E_LY), read_f(p, E_LZ), read_f(p, E_AX),
+                                        read_f(p, E_AY), read_f(p, E_AZ));
+    bool special = e.shape != room::NEITHER;
+    dim(p, E_SQRT, !special);
+    dim(p, E_FORM, !special);
+    for (int c : {E_FITZROY, E_KUTTRUFF, E_FITZROY_CAPTION, E_KUTTRUFF_CAPTION}) dim(p, c, special);
+    if (e.shape == room::LONG) ui::set_value(p, E_FORM, "Neubauer equation for long rooms (Eq. 7.64)");
+    if (e.shape == room::FLAT) ui::set_value(p, E_FORM, "Neubauer equation for flat rooms (Eq. 7.64)");
+    show(p, E_V, e.volume);
+    show(p, E_S, e.area);
+    show(p, E_SX, e.sx);
+    show(p, E_SY, e.sy);
+    show(p, E_SZ, e.sz);
+    show(p, E_PX, e.px);
+    show(p, E_PY, e.py);
+    show(p, E_PZ, e.pz);
+    show(p, E_FITZROY, e.fitzroy);
+    show(p, E_SQRT, e.square_root);
+    show(p, E_CBRT, e.cube_root);
+    show(p, E_KUTTRUFF, e.kuttruff);
+}
+
+// ---- callbacks -------------------------------------------------------------------------------
+
+namespace {
+
+template <void (*F)()> int on_commit(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) F();
+    return 0;
+}
+
+template <void (*Derive)()> int sabine_back(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    Derive();
+    room_sabine();
+    return 0;
+}
+
+int Room_sabine_spl_r(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) sabine_from_lr();
+    return 0;
+}
+
+template <int Case> int Flat_case_x(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    flat_room_case = Case;
+    tick_case(panel, kFlatBoxes, 3, Case);
+    dim(panel, F_Q, Case != 3);
+    flat_room_abc();
+    return 0;
+}
+
+template <int Case> int Long_case_x(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    long_room_case = Case;
+    tick_case(panel, kLongBoxes, 4, Case);
+    long_room_abcd();
+    return 0;
+}
+
+template <int Case> int Flat_case_octave_x(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    flat_room_case = Case;
+    tick_case(panel, kOFlatBoxes, 3, Case);
+    dim(panel, O_FQ, Case != 3);
+    flat_room_abc_octave();
+    return 0;
+}
+
+template <int Case> int Long_case_octave_x(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    long_room_case = Case;
+    tick_case(panel, kOLongBoxes, 4, Case);
+    long_room_abcd_octave();
+    return 0;
+}
+
+template <int* Slot, void (*F)()> int show_and_run(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    ui::display_panel(*Slot);
+    F();
+    return 0;
+}
+
+int Graph_T60(int panel, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) {
+        read_cursor();
+    } else if (event == ui::EVENT_LEFT_DOUBLE_CLICK) {
+        ui::view().copy_to_clipboard(panel, control);
+        ui::message_popup("QEX prompting",
+                          "The figure has been put in clipboard of Windows and you can paste it into other applications");
+    }
+    return 0;
+}
+
+int help_placeholder(int, int, int, void*, int, int) { return 0; }
+
+void run_room() {
+    sound_in_room();
+    sound_in_room_oct();
+}
+
+}  // namespace
+
+void register_rooms_room() {
+    struct Named {
+        const char* name;
+        ui::CtrlCallback fn;
+    };
+    static const Named callbacks[] = {
+        {"Room_transient", on_commit<room_transient>},
+        {"Room_sabine", on_commit<room_sabine>},
+        {"Room_sabine_r", sabine_back<sabine_from_r>},
+        {"Room_sabine_a", sabine_back<sabine_from_alpha>},
+        {"Room_sabine_t", sabine_back<sabine_from_t60>},
+        {"Room_sabine_spl", sabine_back<sabine_from_lp>},
+        {"Room_sabine_spl_r", Room_sabine_spl_r},
+        {"Flat_case", on_commit<flat_room_abc>},
+        {"Flat_case_a", Flat_case_x<1>},
+        {"Flat_case_b", Flat_case_x<2>},
+        {"Flat_case_c", Flat_case_x<3>},
+        {"Long_case", on_commit<long_room_abcd>},
+        {"Long_case_a", Long_case_x<1>},
+        {"Long_case_b", Long_case_x<2>},
+        {"Long_case_c", Long_case_x<3>},
+        {"Long_case_d", Long_case_x<4>},
+        {"Display_sub1", show_and_run<&sub_panel_2, T60_lab_oct>},
+        {"RT60_calculation", on_commit<T60_lab_oct>},
+        {"Graph_T60", Graph_T60},
+        {"Display_sub2", show_and_run<&sub_panel_3, T60_empirical>},
+        {"RT60_Fitzroy", on_commit<T60_empirical>},
+        {"Sound_in_room_oct", show_and_run<&sub_panel_4, sound_in_room_oct>},
+        {"Room_sabine_octave", on_commit<room_sabine_octave>},
+        {"Room_sabine_ocatve_r", on_commit<room_sabine_octave_r>},
+        {"Room_sabine_octave_a", on_commit<room_sabine_octave_a>},
+        {"Room_sabine_octave_t", on_commit<room_sabine_octave_t>},
+        {"Flat_case_ocatve", on_commit<flat_room_abc_octave>},
+        {"Flat_case_ocatve_a", Flat_case_octave_x<1>},
+        {"Flat_case_ocatve_b", Flat_case_octave_x<2>},
+        {"Flat_case_ocatve_c", Flat_case_octave_x<3>},
+        {"Long_case_ocatve", on_commit<long_room_abcd_octave>},
+        {"Long_case_ocatve_a", Long_case_octave_x<1>},
+        {"Long_case_ocatve_b", Long_case_octave_x<2>},
+        {"Long_case_ocatve_c", Long_case_octave_x<3>},
+        {"Long_case_ocatve_d", Long_case_octave_x<4>},
+    };
+    for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
+    for (const char* n : {"Qex_m3_sm2_transient", "Qex_m3_sm2_sabine", "Qex_m3_sm2_steady", "Qex_m3_sm2_flat",
+                          "Qex_m3_sm2_long", "Reverberation_help_display", "Fitzroy_Kuttruff_help_display"})
+        ui::register_ctrl_callback(n, help_placeholder);
+    if (CalculatorEntry* e = calculator_entry(32)) e->run = run_room;
+}

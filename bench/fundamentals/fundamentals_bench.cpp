@@ -1,0 +1,60 @@
+// Runs of the fundamentals calculators through their panels, headless.
+#include "app/fundamentals/weighting.h"
+#include "app/shell/shell.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A started program in a fresh program directory with part 1 open at one calculator.
+struct OpenCalculator {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    OpenCalculator(const std::string& name, int tab) {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        shell_reset();
+        if (!ui::load_resource_file((dir / "qex6.uir").string()).empty()) return;
+        register_modules();
+        if (qex_start(dir.string()) != 0) return;
+        ui::user_menu(menu_bar, 22);
+        ui::user_click(part_panel, tab);
+        ok = drv.errors.empty();
+    }
+    ~OpenCalculator() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+// Calculator 14: both panels read, the ten overall levels, both graphs redrawn with
+// their six curves, and the band finder.
+void BM_WeightingRun(benchmark::State& state) {
+    OpenCalculator c("weighting", 7);
+    if (!c.ok || cur_calculator != 14) {
+        state.SkipWithError("calculator 14 did not open");
+        return;
+    }
+    ui::set_value(calculator_panel, weighting_controls::NETWORK, 1);
+    for (auto _ : state) {
+        run_qex();
+        benchmark::DoNotOptimize(comb_oct[0]);
+    }
+    if (!c.drv.errors.empty()) state.SkipWithError(c.drv.errors.front().c_str());
+}
+BENCHMARK(BM_WeightingRun)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The section and table readers of the fundamentals calculators under libFuzzer. The
+// first byte picks the reader, the rest is the file. A refused file (a section reader's
+// non-zero status, a table's "File Warning") leaves every control as it was.
+#include "app/fundamentals/weighting.h"
+#include "app/shell/project.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ui::testing::Driver* g_drv = nullptr;
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+struct Reader {
+    int calculator, tab;
+    int (*section)();  // a section reader, or
+    int slot;          // the text-table slot of the calculator
+};
+const Reader kReaders[] = {
+    {14, 7, &openfile_weighting, 0},
+    {14, 7, nullptr, 1},
+    {14, 7, nullptr, 2},
+};
+
+// Every value the open calculator's panels show.
+std::vector<std::string> snapshot() {
+    std::vector<std::string> out;
+    for (int p : ui::panels()) {
+        if (p == main_panel || p == part_panel || p == constants_panel) continue;
+        for (int c : ui::controls(p)) {
+            ui::Kind k;
+            ui::control_kind(p, c, k);
+            if (k == ui::Kind::Numeric || k == ui::Kind::Ring || k == ui::Kind::String || k == ui::Kind::Binary) {
+                std::string v;
+                ui::get_value(p, c, v);
+                out.push_back(std::to_string(p) + ":" + std::to_string(c) + "=" + v);
+            }
+        }
+    }
+    return out;
+}
+
+void open_calculator(const Reader& r) {
+    if (cur_calculator == r.calculator && cur_part == 1) return;
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, r.tab);
+    check(cur_calculator == r.calculator);
+}
+
+std::string g_dir;
+
+void set_up() {
+    static ui::testing::Driver drv;
+    g_drv = &drv;
+    char tmpl[] = "/tmp/qex6_fuzz_fund_XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    check(dir != nullptr);
+    g_dir = dir;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
+    fs::create_directories(fs::path(dir) / "pictures");
+    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
+    shell_reset();
+    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
+    register_modules();
+    check(qex_start(dir) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!g_drv) set_up();
+    if (size < 1) return 0;
+    const Reader& r = kReaders[data[0] % (sizeof kReaders / sizeof kReaders[0])];
+    open_calculator(r);
+    std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::vector<std::string> before = snapshot();
+    g_drv->messages.clear();
+    bool refused = false;
+    if (r.section) {
+        FILE* f = file.empty() ? std::tmpfile() : fmemopen(file.data(), file.size(), "r");
+        check(f != nullptr);
+        cur_file = f;
+        refused = r.section() != 0;
+        cur_file = nullptr;
+        std::fclose(f);
+        check(g_drv->messages.empty());
+    } else {
+        std::string path = g_dir + "/table.txt";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        check(f != nullptr);
+        std::fwrite(file.data(), 1, file.size(), f);
+        std::fclose(f);
+        g_drv->file_answers.push_back({ui::FILE_EXISTING, path});
+        input_from_text(r.slot);
+        check(g_drv->messages.size() <= 1);
+        refused = !g_drv->messages.empty();
+        if (refused) check(g_drv->messages[0].title == "File Warning");
+    }
+    check(cur_file == nullptr);
+    check(g_drv->errors.empty());
+    if (refused) check(snapshot() == before);
+    g_drv->file_requests.clear();
+    return 0;
+}
