@@ -412,3 +412,14 @@ TEST_F(BarrierPanel, PropagationCalculatorTakesTheBarrierTerm) {
     EXPECT_EQ(visible, 0);
     EXPECT_EQ(prop_bar_att[4], barrier_run.bar_att_oct[4]);
 }
+
+TEST_F(BarrierPanel, ConcaweTakesPlaneWavesWhateverTheModel) {
+    ui::user_menu(menu_bar, 24); // part 8
+    ui::user_click(part_panel, 5); // CONCAWE
+    ASSERT_EQ(cur_calculator, 81);
+    p12 = barrier_panel;
+    ui::set_value(p12, GROUND_MODEL, 51);
+    get_barrier_zpm_setup();
+    EXPECT_EQ(barrier_run.bar_ray_code, 3);
+    EXPECT_EQ(barrier_run.ground_type, 51);
+}
