@@ -966,6 +966,14 @@ int set_axis_name(int panel, int control, Axis axis, const std::string& name) {
     return OK;
 }
 
+int set_axis_log(int panel, int control, Axis axis, bool log) {
+    Control* c = graph_control(panel, control, "set_axis_log");
+    if (!c) return ERR_BAD_CONTROL;
+    c->axes[static_cast<int>(axis)].log = log;
+    notify_control(panel, control);
+    return OK;
+}
+
 static Cursor* cursor_of(int panel, int control, int cursor, const char* what) {
     Control* c = graph_control(panel, control, what);
     if (!c) return nullptr;

@@ -195,6 +195,8 @@ int set_plot_color(int panel, int control, int plot, int color);
 int set_axis(int panel, int control, Axis axis, double min, double max, bool autoscale);
 int get_axis(int panel, int control, Axis axis, AxisState& out);
 int set_axis_name(int panel, int control, Axis axis, const std::string& name);
+// Linear (false) or logarithmic (true) mapping of an axis.
+int set_axis_log(int panel, int control, Axis axis, bool log);
 int num_cursors(int panel, int control, int& n);
 int set_cursor(int panel, int control, int cursor, double x, double y);
 int get_cursor(int panel, int control, int cursor, double& x, double& y);

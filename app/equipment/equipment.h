@@ -67,6 +67,40 @@ void setup_spl_est16();
 void cal_spl_est16();
 void setup_spl_est17();
 void cal_spl_est17();
+void setup_spl_est6();
+void cal_spl_est6();
+void setup_spl_est7();
+void cal_spl_est7();
+void setup_spl_est8();
+void cal_spl_est8();
+void setup_spl_est20();
+void cal_spl_est20();
+void setup_spl_est23();
+void cal_spl_est23();
+void setup_spl_est9();
+void cal_spl_est9();
+void setup_spl_est13();
+void cal_spl_est13();
+void setup_spl_est18();
+void cal_spl_est18();
+void setup_spl_est19();
+void cal_spl_est19();
+void setup_spl_est21();
+void cal_spl_est21();
+void setup_spl_est22();
+void cal_spl_est22();
+
+// ---- the fuel valve of the furnace types and the polynomial valve spectrum -------------------
+// Scratch spectra of the calculator: octaves 31.5 Hz to 8 kHz in noise_oct[0..8], one-third
+// octaves 25 Hz to 10 kHz in noise_third[1..27].
+extern float noise_oct[10];
+extern float noise_third[31];
+// Fills noise_third[1..27] with the valve spectrum peaking near fp whose bands add up to l.
+void correction_for_spectrum_valve(float fp, float l);
+// The fuel valve's internal sound power from the valve controls: its octaves in noise_oct,
+// its one-third octaves in noise_third, and their overall level as the result. NaN when an
+// input leaves the valve without a value (the message has been shown).
+float valve_gas_cal();
 
 // ---- files ---------------------------------------------------------------------------------
 int savefile_spl();

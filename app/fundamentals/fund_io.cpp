@@ -1,5 +1,6 @@
 #include "app/fundamentals/fund_io.h"
 
+#include "app/shell/project.h"
 #include "ui/ui.h"
 
 #include <cerrno>
@@ -78,20 +79,40 @@ bool read_row(std::FILE* f, float* values, int n) {
     return only_space(s);
 }
 
-bool read_word(std::FILE* f, char* word, std::size_t size) {
-    std::size_t n = 0;
-    for (;;) {
-        int ch = std::fgetc(f);
-        if (ch == EOF) break;
-        if (ch == '\t' || ch == '\n') {
-            std::ungetc(ch, f);
-            break;
+bool read_labelled_row(std::FILE* f, float& value) {
+    char line[512];
+    if (!read_line(f, line, sizeof line)) return false;
+    const char* s = line;
+    while (*s == ' ' || *s == '\t') ++s;
+    const char* word = s;
+    while (*s && *s != ' ' && *s != '\t' && *s != '\r') ++s;
+    if (s == word || s - word > 63) return false;
+    float v = 0;
+    while (*s == ' ' || *s == '\t') ++s;
+    if (!parse_real(s, v) || !only_space(s)) return false;
+    value = v;
+    return true;
+}
+
+bool read_table(std::FILE* f, int rows, int columns, bool labelled, const char* what, TableRow* out,
+                const std::function<bool(int, int, float)>& admits) {
+    read_text_header(f);
+    for (int r = 0; r < rows; ++r) {
+        TableRow& row = out[r];
+        bool ok = labelled ? read_labelled_row(f, row.v[0]) : read_row(f, row.v, columns);
+        if (!ok) {
+            table_refused("The table needs " + std::to_string(rows) + " rows of " + what + "; row " +
+                          std::to_string(r + 1) + " is missing or does not hold them. Nothing was changed.");
+            return false;
         }
-        if (n + 1 >= size) return false;
-        word[n++] = static_cast<char>(ch);
+        for (int c = 0; c < (labelled ? 1 : columns); ++c)
+            if (!admits(r, c, row.v[c])) {
+                table_refused("Row " + std::to_string(r + 1) +
+                              " of the table holds a value outside the range of its input. Nothing was changed.");
+                return false;
+            }
     }
-    word[n] = '\0';
-    return n > 0;
+    return true;
 }
 
 bool in_control_range(int panel, int control, double v) {

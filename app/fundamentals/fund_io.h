@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace fund_io {
@@ -21,9 +22,19 @@ bool read_int(std::FILE* f, int& v);
 bool read_int_in(std::FILE* f, int& v, int lo, int hi);
 // A table row of `n` finite numbers separated by tabs or spaces, nothing after them.
 bool read_row(std::FILE* f, float* values, int n);
-// A text field of at most `size` - 1 characters up to the next tab or line end; the
-// delimiter is not consumed.
-bool read_word(std::FILE* f, char* word, std::size_t size);
+// A table row of one word (a label of at most 63 characters, not read further) and one
+// finite number, nothing after them.
+bool read_labelled_row(std::FILE* f, float& value);
+
+// A text table after its header: `rows` rows of `columns` numbers, or with `labelled` a
+// word and one number (columns 1). Every value is offered to `admits` (row, column,
+// value). A row that is missing, malformed or not admitted shows "File Warning" naming
+// the row and what the table needs (`what`), and the result is false.
+struct TableRow {
+    float v[3];
+};
+bool read_table(std::FILE* f, int rows, int columns, bool labelled, const char* what, TableRow* out,
+                const std::function<bool(int, int, float)>& admits);
 
 // The value lies within the range the control admits.
 bool in_control_range(int panel, int control, double v);

@@ -74,36 +74,28 @@ void write_table(const TableShape& t) {
 
 // Reads every row before a control changes; the frequency column is not used.
 void read_table(const TableShape& t) {
-    read_text_header(cur_file);
     const int rows = t.n_infra + t.n_main;
-    float in1[N_ITHIRD + N_THIRD], in2[N_ITHIRD + N_THIRD];
-    for (int r = 0; r < rows; ++r) {
-        float row[3];
+    auto place = [&](int r, int input, int& panel, int& control) {
         bool infra = r < t.n_infra;
         int k = infra ? r : r - t.n_infra;
-        int panel = infra ? sub_panel_1 : calculator_panel;
-        int c1 = infra ? t.infra1[k] : t.main1[k], c2 = infra ? t.infra2[k] : t.main2[k];
-        if (!fund_io::read_row(cur_file, row, 3)) {
-            fund_io::table_refused("The table needs " + std::to_string(rows) +
-                                      " rows of a frequency and two levels (dB); row " + std::to_string(r + 1) +
-                                      " is missing or not three numbers. Nothing was changed.");
-            return;
+        panel = infra ? sub_panel_1 : calculator_panel;
+        control = infra ? (input == 1 ? t.infra1[k] : t.infra2[k]) : (input == 1 ? t.main1[k] : t.main2[k]);
+    };
+    fund_io::TableRow in[N_ITHIRD + N_THIRD];
+    bool ok = fund_io::read_table(cur_file, rows, 3, false, "a frequency and two levels (dB)", in,
+                                  [&](int r, int c, float v) {
+                                      if (c == 0) return true;
+                                      int panel = 0, control = 0;
+                                      place(r, c, panel, control);
+                                      return fund_io::in_control_range(panel, control, v);
+                                  });
+    if (!ok) return;
+    for (int r = 0; r < rows; ++r)
+        for (int input : {1, 2}) {
+            int panel = 0, control = 0;
+            place(r, input, panel, control);
+            ui::set_value(panel, control, in[r].v[input]);
         }
-        if (!fund_io::in_control_range(panel, c1, row[1]) || !fund_io::in_control_range(panel, c2, row[2])) {
-            fund_io::table_refused("Row " + std::to_string(r + 1) +
-                                      " of the table holds a level outside the range of its input. Nothing was changed.");
-            return;
-        }
-        in1[r] = row[1];
-        in2[r] = row[2];
-    }
-    for (int r = 0; r < rows; ++r) {
-        bool infra = r < t.n_infra;
-        int k = infra ? r : r - t.n_infra;
-        int panel = infra ? sub_panel_1 : calculator_panel;
-        ui::set_value(panel, infra ? t.infra1[k] : t.main1[k], in1[r]);
-        ui::set_value(panel, infra ? t.infra2[k] : t.main2[k], in2[r]);
-    }
 }
 
 }  // namespace

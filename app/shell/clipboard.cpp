@@ -6,12 +6,20 @@ int clip_panel = 0, clip_ctrl = 0;
 float clip_value = 0;
 
 namespace {
+// The number field that has the keyboard. Without one there is nothing to cut, copy or
+// paste, and the user is told where to click.
 bool focused(int& panel, int& control) {
     panel = ui::get_active_panel();
-    control = panel > 0 ? ui::get_active_ctrl(panel) : 0;
+    control = panel > 0 && ui::panel_exists(panel) ? ui::get_active_ctrl(panel) : 0;
     clip_panel = panel;
     clip_ctrl = control;
-    return panel > 0 && control > 0 && ui::control_exists(panel, control);
+    ui::Kind kind = ui::Kind::Decoration;
+    if (panel > 0 && control > 0 && ui::control_kind(panel, control, kind) == ui::OK && kind == ui::Kind::Numeric)
+        return true;
+    ui::message_popup("QEX prompting",
+                      "Cut, Copy and Paste move the number of the field that has the keyboard: click into a "
+                      "number field first.");
+    return false;
 }
 
 void CutCallback(int, int, void*, int) {

@@ -307,3 +307,11 @@ void register_constants() {
     ui::register_ctrl_callback("Gas_property", &Gas_property);
     ui::register_ctrl_callback("FinishedCallback", &FinishedCallback);
 }
+
+bool gas_row(int row, float& molar_mass, float& gamma) {
+    if (row < 1 || row > 39)
+        return false;
+    molar_mass = gas_table[row].molar_mass;
+    gamma = gas_table[row].gamma;
+    return true;
+}

@@ -310,6 +310,14 @@ int Graphsave(int, int, int event, void *, int, int) {
             kind = &k;
     if (!kind)
         return 0;
+    // The equipment and traffic files hold the calculator's own spectra; the others
+    // only the kept curves, and a file of none would be empty.
+    bool own_spectra = kind->layout == Layout::Equipment || kind->layout == Layout::Traffic;
+    if (!own_spectra && rows_in_use() == 0) {
+        ui::message_popup("QEX prompting",
+                          "There is no curve to save: the graph keeps none since it was last cleared.");
+        return 0;
+    }
     std::string path;
     if (ui::file_select_popup(popup_dir, kind->name, kind->filter, "Select File", true, path) ==
         ui::FILE_NONE)

@@ -5,6 +5,9 @@
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
+#include <algorithm>
+#include <vector>
+
 int clip_bitmap = 0;
 
 namespace {
@@ -74,7 +77,7 @@ int Tl_graph(int, int, int event, void *, int, int) {
             if (copied || !t.copy || !has(p, t.graph))
                 return;
             clip_bitmap = ui::view().copy_to_clipboard(p, t.graph);
-            copied = true;
+            copied = clip_bitmap == ui::OK;
         });
         if (copied)
             ui::message_popup("QEX prompting",
@@ -162,8 +165,17 @@ int Graphzoom(int, int, int event, void *, int, int) {
         return 0;
     bool zooms = (cur_part == 4 && (cur_calculator == 1 || cur_calculator == 2)) ||
                  cur_calculator == 51 || cur_calculator == 52;
-    if (zooms && zoom_panel > 0 && ui::panel_exists(zoom_panel))
+    // The enlarged copy is graph 8 of panel 133 (calculators 1, 2 and 51) or graph 6 of
+    // panel 134 (52), drawn by the calculator; where there is none, or it holds no
+    // curve yet, the user is told so instead of shown an empty panel.
+    int graph = cur_calculator == 52 ? 6 : 8;
+    std::vector<ui::Plot> plots;
+    if (zooms && has(zoom_panel, graph) && ui::get_plots(zoom_panel, graph, plots) == ui::OK &&
+        std::any_of(plots.begin(), plots.end(), [](const ui::Plot &p) { return !p.x.empty() && p.text.empty(); })) {
         ui::display_panel(zoom_panel);
+        return 0;
+    }
+    ui::message_popup("QEX prompting", "There is no enlarged figure of this graph.");
     return 0;
 }
 

@@ -7,13 +7,15 @@
 std::string help_viewer = "xdg-open";
 
 extern const char* const large_font_advice;
+// The advice is the desktop's: its display scaling and font size, where the settings
+// of any of the usual desktops keep them.
 const char* const large_font_advice =
-    "QEX is designed to look the best when the Windows Display Font \nSize is set to the default of \"Small "
-    "Fonts\" and when the \nWindows Display Appearance Scheme is set to the default of \n\"Windows Standard\". "
-    "When \"Large Fonts\" are used, QEX screens \nmay look overlapped.\n\nYou can change Windows Display Setup "
-    "as follows:\n1. Right-click the Windows desktop and select \n   Properties from the pop-up menu. \n   "
-    "(Alternatively, you can go to \n   Start >> Settings >> Control Panel >> Display.)\n2. Select Settings tab "
-    "or Appearance tab. \n3. Select the items you want.";
+    "QEX is designed to look the best when the desktop's font size is \nset to its default and the display "
+    "scaling to 100 %. With a larger \nfont or scaling, QEX screens may look crowded or overlapped; a \npanel "
+    "that does not fit can be scrolled, and a larger window gives \nthe panels more room.\n\nYou can change the "
+    "display setup of the desktop as follows:\n1. Open the desktop's settings (System Settings, Settings or \n   "
+    "Control Center).\n2. Select Display (or Screen) for the scaling, and Appearance \n   (or Fonts) for the "
+    "font size.\n3. Select the items you want.";
 
 namespace {
 const char* const kRevisionHistory =

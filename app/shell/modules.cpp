@@ -1,9 +1,14 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
+#include "app/fundamentals/criteria.h"
+#include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/muffler.h"
+#include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/shell/project.h"
@@ -20,6 +25,8 @@ void register_modules() {
     register_fundamentals_basic();
     register_fundamentals_basic_files();
     register_fundamentals_weighting();
+    register_fundamentals_criteria();
+    register_fundamentals_descriptors();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
@@ -27,4 +34,10 @@ void register_modules() {
     register_rooms_room();
     register_rooms_room_files();
     register_equipment();
+    register_ducts();
+    register_reactive_impedance();
+    register_reactive_impedance_files();
+    register_reactive_ductmodes();
+    register_reactive_muffler();
+    register_reactive_muffler_files();
 }

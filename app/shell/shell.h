@@ -54,6 +54,9 @@ void quitpanel(int calculator);
 void run_qex();
 void resize_sub_panel(int panel);
 void cal_constant();
+// Molar mass (kg/mol) and ratio of specific heats of row 1 to 39 of the gas table (the
+// constants panel's gas list); false for any other row.
+bool gas_row(int row, float& molar_mass, float& gamma);
 void Transfer_const_data();
 void initialization();
 void dim_menu_edit();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,15 @@ void Open_recent_file(int index);
 extern const char* const large_font_advice;
 
 namespace {
+
+// The design geometry (800 x 600 reference) of every panel fitted by resize_sub_panel,
+// so that a new size of the main window fits them all again.
+struct Geometry {
+    int top, left, height, width;
+};
+std::map<int, Geometry> design_geometry;
+
+void relayout_panels();
 
 // Set by the first exit request of a run: the window's close box, File Exit and a
 // termination signal may all arrive while the loop ends, and the settings are written once.
@@ -50,6 +60,7 @@ void apply_layout(int mode) {
         layout_width = 800;
         place_main(30, 0, 600, 800);
     }
+    relayout_panels();
 }
 
 void initilization() {
@@ -120,6 +131,7 @@ int Pnl_main(int panel, int event, void*, int, int) {
         ui::get_panel_attr(panel, ui::PanelAttr::Height, h);
         ui::get_panel_attr(panel, ui::PanelAttr::Width, w);
         large_screen = w > 1024 ? 1 : 0;
+        relayout_panels();
     }
     return 0;
 }
@@ -159,7 +171,34 @@ void register_shell() {
     ui::register_menu_callback("ExitCallback", &ExitCallback);
 }
 
+namespace {
+// Panels keep their geometry relative to the main window whatever its size: fitted
+// once more from their design geometry, every panel and control stays within reach
+// and the panels use the room of a larger window.
+void relayout_panels() {
+    for (auto it = design_geometry.begin(); it != design_geometry.end();) {
+        if (!ui::panel_exists(it->first)) {
+            it = design_geometry.erase(it);
+            continue;
+        }
+        const Geometry g = it->second;
+        ui::set_panel_attr(it->first, ui::PanelAttr::Top, g.top);
+        ui::set_panel_attr(it->first, ui::PanelAttr::Left, g.left);
+        ui::set_panel_attr(it->first, ui::PanelAttr::Height, g.height);
+        ui::set_panel_attr(it->first, ui::PanelAttr::Width, g.width);
+        resize_sub_panel(it->first);
+        it->second = g;  // resize_sub_panel noted the same design again
+        ++it;
+    }
+}
+}  // namespace
+
 void resize_sub_panel(int panel) {
+    Geometry& design = design_geometry[panel];
+    ui::get_panel_attr(panel, ui::PanelAttr::Top, design.top);
+    ui::get_panel_attr(panel, ui::PanelAttr::Left, design.left);
+    ui::get_panel_attr(panel, ui::PanelAttr::Height, design.height);
+    ui::get_panel_attr(panel, ui::PanelAttr::Width, design.width);
     ui::get_panel_attr(main_panel, ui::PanelAttr::Width, main_width);
     ui::get_panel_attr(main_panel, ui::PanelAttr::Height, main_height);
     scale_top = static_cast<float>(main_height) / 600.0f;
@@ -177,6 +216,7 @@ void resize_sub_panel(int panel) {
 
 int qex_start(const std::string& program_directory) {
     ending = false;
+    design_geometry.clear();
     project_dir = program_directory;
     if (!project_dir.empty() && chdir(project_dir.c_str()) != 0) {
         ui::stdout_print("Cannot enter the program directory " + project_dir + "\n");
@@ -200,8 +240,8 @@ int qex_start(const std::string& program_directory) {
     if (large_font == 1) {
         ui::view().screen_size(layout_height, layout_width);
         if (layout_height < 700)
-            ui::message_popup("Warning", "QEX looks best with Windows small font. With large font, the screen "
-                                         "resolution must be no smaller than 1024x768");
+            ui::message_popup("Warning", "QEX looks best with the desktop's default font size. With a large font, "
+                                         "the screen resolution must be no smaller than 1024x768");
         place_main(20, 0, layout_height - 20, layout_width);
     }
 
@@ -223,6 +263,7 @@ int qex_start(const std::string& program_directory) {
             tick(38, 0);
             ui::view().screen_size(layout_height, layout_width);
             place_main(25, 0, layout_height - 25, layout_width);
+            relayout_panels();
         }
         ui::display_panel(main_panel);
     } else {

@@ -1,4 +1,5 @@
 // Runs of the fundamentals calculators through their panels, headless.
+#include "app/fundamentals/criteria.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/shell.h"
 #include "ui/testing/driver.h"
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <string>
+
+using namespace fundamentals;
 
 namespace fs = std::filesystem;
 
@@ -56,5 +59,24 @@ void BM_WeightingRun(benchmark::State& state) {
     if (!c.drv.errors.empty()) state.SkipWithError(c.drv.errors.front().c_str());
 }
 BENCHMARK(BM_WeightingRun)->Unit(benchmark::kMicrosecond);
+
+// Calculator 12: the whole run (ratings, loudness, room, community and speech), and the
+// NR overlay of 26 plots removed and drawn again.
+void BM_CriteriaRun(benchmark::State& state) {
+    OpenCalculator c("criteria", 5);
+    if (!c.ok || cur_calculator != 12) {
+        state.SkipWithError("calculator 12 did not open");
+        return;
+    }
+    ui::user_click(calculator_panel, 145);  // NR curves
+    for (auto _ : state) {
+        run_qex();
+        ui::user_click(calculator_panel, 145);
+        ui::user_click(calculator_panel, 145);
+        benchmark::DoNotOptimize(noise_oct[0]);
+    }
+    if (!c.drv.errors.empty()) state.SkipWithError(c.drv.errors.front().c_str());
+}
+BENCHMARK(BM_CriteriaRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

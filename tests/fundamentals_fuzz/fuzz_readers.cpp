@@ -1,6 +1,8 @@
 // The section and table readers of the fundamentals calculators under libFuzzer. The
 // first byte picks the reader, the rest is the file. A refused file (a section reader's
 // non-zero status, a table's "File Warning") leaves every control as it was.
+#include "app/fundamentals/criteria.h"
+#include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -36,6 +38,14 @@ const Reader kReaders[] = {
     {14, 7, &openfile_weighting, 0},
     {14, 7, nullptr, 1},
     {14, 7, nullptr, 2},
+    {12, 5, &openfile_noise, 0},
+    {12, 5, nullptr, 1},
+    {12, 5, nullptr, 2},
+    {15, 8, &openfile_noisedescriptors, 0},
+    {15, 8, nullptr, 1},
+    {15, 8, nullptr, 2},
+    {15, 8, nullptr, 3},
+    {15, 8, nullptr, 4},
 };
 
 // Every value the open calculator's panels show.
@@ -78,6 +88,10 @@ void set_up() {
     });
     fs::create_directories(fs::path(dir) / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
     shell_reset();
     check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
     register_modules();

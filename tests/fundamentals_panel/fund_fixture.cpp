@@ -1,5 +1,6 @@
 #include "fund_fixture.h"
 
+#include "app/fundamentals/criteria.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 
@@ -9,6 +10,7 @@
 void FundTest::SetUp() {
     ShellTest::SetUp();
     weighting_reset();
+    criteria_reset();
     project_files_reset();
 }
 

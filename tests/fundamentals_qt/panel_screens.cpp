@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <unistd.h>
@@ -20,6 +21,10 @@ void PanelScreens::SetUp() {
     fs::remove_all(dir);
     fs::create_directories(dir / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
     shell_reset();
     ui::set_view(&view);
     ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
@@ -59,6 +64,8 @@ std::uintmax_t PanelScreens::shoot(int panel, const std::string& name) {
     settle();
     QWidget* frame = view.panel_widget(panel);
     if (!frame) return 0;
+    // The whole panel, also the part a scrolling panel keeps out of view.
+    if (auto* area = frame->findChild<QScrollArea*>(); area && area->widget()) frame = area->widget();
     std::string path = std::string(QEX_SHOT_DIR) + "/" + name + ".png";
     if (!frame->grab().save(QString::fromStdString(path), "PNG")) return 0;
     return fs::file_size(path);

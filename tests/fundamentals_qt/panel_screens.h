@@ -23,7 +23,7 @@ class PanelScreens : public ::testing::Test {
     void settle();
     // Opens calculator `calculator` of part 1 through its tab.
     void open_part1(int tab);
-    // Saves a picture of the panel's frame as QEX_SHOT_DIR/<name>.png; returns its size.
+    // Saves a picture of the whole panel as QEX_SHOT_DIR/<name>.png; returns its size.
     std::uintmax_t shoot(int panel, const std::string& name);
     // Counts the pixels of the panel's picture close to `rgb`.
     int pixels_of(int panel, int control, int rgb);

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "app/shell/catalogue.h"
+#include "app/shell/records.h"
 #include "app/shell/registry.h"
 
 #include <algorithm>
@@ -231,9 +232,45 @@ TEST_F(ShellTest, ColourRingSetsTheNextCurveColour) {
     EXPECT_EQ(plot_color, ui::RED);
 }
 
+// Opening a calculator afresh resets the records its inputs live in; a source moved
+// and a receiver moved are back at their places after the calculator is opened again.
 TEST_F(ShellTest, DefaultsResetRecordsOfMultiSourceCalculators) {
     start();
-    ui::user_menu(menu_bar, 24);
-    ui::user_click(part_panel, 5);  // Concawe, 81
-    EXPECT_EQ(cur_calculator, 81);
+    ui::user_menu(menu_bar, 24);  // part 8
+    for (int tab : {5, 4}) {      // Concawe (81), ISO 9613 (83)
+        ui::user_click(part_panel, tab);
+        SCOPED_TRACE(cur_calculator);
+        MultiSourceTables& t = multi_source_tables;
+        t.src_x[0] = 150;
+        t.rec_x[19] = -3;
+        t.src_lat[7] = 10;
+        t.src_long[7] = 20;
+        t.rec_lat[12] = -33;
+        t.rec_long[19] = 151;
+        ui::user_click(part_panel, tab);  // the same tab opens it afresh
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(t.src_x[i], -20) << i;
+            EXPECT_EQ(t.rec_x[i], 20) << i;
+            EXPECT_EQ(t.src_lat[i], gps_default_lat) << i;
+            EXPECT_EQ(t.rec_lat[i], gps_default_lat) << i;
+            EXPECT_EQ(t.src_long[i], gps_default_src_long) << i;
+            EXPECT_EQ(t.rec_long[i], gps_default_rec_long) << i;
+        }
+    }
+    // The machine-move frequencies 1 to 100 Hz, and the SEA model's default subsystem.
+    ui::user_menu(menu_bar, 28);
+    ui::user_click(part_panel, 4);  // Move machine, 66
+    move_freq[50] = 0;
+    ui::user_click(part_panel, 4);
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(move_freq[i], i);
+    sea_type[49] = 3;
+    sea_data[0][10] = 1;
+    sea_n_junctions = 9;
+    ui::user_menu(menu_bar, 30);  // SEA, 96
+    EXPECT_EQ(sea_type[49], 1);
+    EXPECT_EQ(sea_data[0][10], 7800.0f);   // density row
+    EXPECT_EQ(sea_data[6][49], 0.003f);    // plate thickness row
+    EXPECT_EQ(sea_n_junctions, 2);
+    EXPECT_EQ(sea_junction_tables[1].n_groups, 2);
+    EXPECT_EQ(sea_junction_tables[1].groups[1].n_points, 3);
 }

@@ -1,6 +1,7 @@
 // Start-up, settings file, window layouts, exit and the ambient conditions.
 #include "shell_fixture.h"
 
+#include "app/shell/records.h"
 #include "app/shell/registry.h"
 
 #include <cstdio>
@@ -78,6 +79,40 @@ TEST_F(ShellTest, ChosenSmallLayoutIsWrittenAtExit) {
     EXPECT_EQ(h, 600);
     exit_qex(0);
     EXPECT_EQ(read_file(dir / "pictures" / "part.ico").substr(0, 10), "4\t1\t1\t3\t-1");
+}
+
+// Whatever size the main window takes (the two layouts, the user's resizing), the open
+// panels are fitted to it again from their design geometry: none is left reaching out
+// of the window, and a larger window is used.
+TEST_F(ShellTest, PanelsFollowTheMainWindowSize) {
+    start();
+    auto geometry = [](int panel) {
+        int t = 0, l = 0, h = 0, w = 0;
+        ui::get_panel_attr(panel, ui::PanelAttr::Top, t);
+        ui::get_panel_attr(panel, ui::PanelAttr::Left, l);
+        ui::get_panel_attr(panel, ui::PanelAttr::Height, h);
+        ui::get_panel_attr(panel, ui::PanelAttr::Width, w);
+        return std::vector<int>{t, l, h, w};
+    };
+    // The part toolbar is designed at (22, 178), 50 x 610; the results panel at (90, 10).
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{26, 227, 59, 780}));  // x 713/600, 1024/800
+    ui::user_menu(menu_bar, 37);  // 800 x 600
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{22, 178, 50, 610}));
+    EXPECT_EQ(geometry(result_panel)[0], 90);
+    EXPECT_EQ(geometry(result_panel)[1], 10);
+    ui::user_menu(menu_bar, 38);  // 1024 x 768
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{26, 227, 59, 780}));
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Height, 900);
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Width, 1280);
+    ui::user_panel_event(main_panel, ui::EVENT_PANEL_SIZE);
+    EXPECT_EQ(geometry(part_panel), (std::vector<int>{33, 284, 75, 976}));  // x 1.5, 1.6
+    EXPECT_EQ(geometry(result_panel)[0], 135);
+    EXPECT_EQ(geometry(result_panel)[1], 16);
+    // A calculator opened now is fitted to the same size.
+    ui::user_menu(menu_bar, 22);
+    ui::user_click(part_panel, 10);
+    EXPECT_EQ(geometry(calculator_panel)[0], 135);  // (90, 8)
+    EXPECT_EQ(geometry(calculator_panel)[1], 12);
 }
 
 TEST_F(ShellTest, LargeScreenSettingCoversTheScreen) {
@@ -318,10 +353,15 @@ TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {
     EXPECT_FLOAT_EQ(ambient.c_air, 340.0f);
     ui::user_click(part_panel, 2);  // the four-pole calculator opens unrun
     runs = 0;
+    ui::set_value(constants_panel, 16, 331.0f);
+    ui::set_value(constants_panel, 15, 1.29f);
     ui::user_click(constants_panel, 22);
     EXPECT_EQ(runs, 0);
-    runs = 1;
-    EXPECT_EQ(runs, 1);
+    // The values still reach the four-pole header and its panel.
+    EXPECT_FLOAT_EQ(transfermat_setup.fp_c, 331.0f);
+    EXPECT_FLOAT_EQ(transfermat_setup.fp_rho, 1.29f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 24), 331.0f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 25), 1.29f);
     *calculator_entry(58) = saved58;
     *calculator_entry(59) = saved59;
 }

@@ -123,6 +123,50 @@ TEST_F(ShellTest, EditMenuMovesOneNumber) {
     EXPECT_FLOAT_EQ(value(p, 11), 7.0f);
 }
 
+// With no number field at the keyboard there is nothing to cut, copy or paste: the
+// user is told, and nothing changes.
+TEST_F(ShellTest, EditMenuWithoutANumberFieldTellsTheUser) {
+    start();
+    ui::set_value(constants_panel, 11, 2.5f);
+    ui::user_focus(constants_panel, 11);
+    ui::user_menu(menu_bar, 41);  // copy 2.5
+    ASSERT_TRUE(drv.messages.empty());
+    for (auto [panel, control] : {std::pair{result_panel, 13}, {constants_panel, 20}}) {  // a graph, a button
+        ui::user_focus(panel, control);
+        for (int item : {40, 41, 42}) {
+            drv.messages.clear();
+            ui::user_menu(menu_bar, item);
+            ASSERT_EQ(drv.messages.size(), 1u) << item;
+            EXPECT_EQ(drv.messages[0].title, "QEX prompting");
+        }
+    }
+    ui::user_focus(constants_panel, 12);
+    ui::user_menu(menu_bar, 42);
+    EXPECT_FLOAT_EQ(value(constants_panel, 12), 2.5f);  // the copied number is still there
+}
+
+// Enlarge shows the enlarged figure a calculator keeps, or tells that there is none.
+TEST_F(ShellTest, EnlargeWithoutAnEnlargedFigureTellsTheUser) {
+    start();
+    for (int tab : {10, 2}) {  // partitions (its enlarged graph holds no curve), composite (has none)
+        ui::user_click(part_panel, tab);
+        drv.messages.clear();
+        ui::user_click(result_panel, 27);
+        ASSERT_EQ(drv.messages.size(), 1u) << tab;
+        EXPECT_EQ(drv.messages[0].title, "QEX prompting");
+        EXPECT_EQ(drv.messages[0].text, "There is no enlarged figure of this graph.");
+    }
+    // Once the calculator has drawn its enlarged figure, Enlarge shows it.
+    ui::user_click(part_panel, 10);
+    ui::plot_xy(zoom_panel, 8, {0, 1}, {10, 20}, ui::PlotStyle::Line, ui::RED);
+    drv.messages.clear();
+    ui::user_click(result_panel, 27);
+    EXPECT_TRUE(drv.messages.empty());
+    int shown = 0;
+    ui::get_panel_attr(zoom_panel, ui::PanelAttr::Visible, shown);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(ShellTest, HelpDocumentsOpenByArgumentVectorAndMissingOnesAreReported) {
     start();
     help_viewer = "true";
@@ -137,6 +181,17 @@ TEST_F(ShellTest, HelpDocumentsOpenByArgumentVectorAndMissingOnesAreReported) {
 
 TEST_F(ShellTest, AboutWinfontAndRevisionHistory) {
     start();
+    // The display advice speaks of this desktop's settings, not of Windows'.
+    std::string advice;
+    ui::get_value(info_panel, 3, advice);
+    ui::hide_panel(info_panel);
+    ui::user_menu(menu_bar, 49);
+    std::string again;
+    ui::get_value(info_panel, 3, again);
+    EXPECT_EQ(again, advice);
+    EXPECT_NE(advice.find("display scaling"), std::string::npos);
+    EXPECT_NE(advice.find("font size"), std::string::npos);
+    EXPECT_EQ(advice.find("Windows"), std::string::npos);
     ui::hide_panel(info_panel);
     ui::user_menu(menu_bar, 51);
     int v = 0;

@@ -102,8 +102,19 @@ TEST_F(CurveFilesTest, EquipmentAndTrafficWriteTheirOwnSpectra) {
 }
 
 TEST_F(CurveFilesTest, DialogNamesCancelAndFailures) {
+    // No kept curve: the user is told, and no file is asked for or written.
     fill_rows(0);
-    EXPECT_EQ(save(3, "empty.tl"), ""); // no kept curves: an empty file
+    for (int calculator : {3, 33, 52, 61}) {
+        drv.messages.clear();
+        cur_calculator = calculator;
+        fire("Graphsave", calculator_panel, 0, ui::EVENT_LEFT_CLICK);
+        ASSERT_EQ(drv.messages.size(), 1u) << calculator;
+        EXPECT_EQ(drv.messages[0].title, "QEX prompting");
+        EXPECT_TRUE(drv.file_requests.empty());
+    }
+    drv.messages.clear();
+    fill_rows(1);
+    save(3, "one.tl");
     EXPECT_EQ(drv.file_requests.back().default_name, "lead.tl");
     EXPECT_EQ(drv.file_requests.back().filter, "*.tl");
     EXPECT_EQ(drv.file_requests.back().title, "Select File");

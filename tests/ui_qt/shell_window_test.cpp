@@ -7,10 +7,13 @@
 #include "ui/ui.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -49,6 +52,10 @@ class ShellWindowTest : public ::testing::Test {
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
         // The calculators that start a program on opening (the outdoor barrier) find it.
         fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         shell_reset();
         ui::set_view(&view);
         ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
@@ -245,6 +252,27 @@ TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
     *calculator_entry(13) = saved;
 }
 
+// A double click on a result graph puts the figure on the desktop's clipboard.
+TEST_F(ShellWindowTest, DoubleClickCopiesTheGraph) {
+    start();
+    ui::hide_panel(info_panel);
+    settle();
+    QApplication::clipboard()->clear();
+    QWidget* graph = view.control_widget(result_panel, 13);
+    ASSERT_NE(graph, nullptr);
+    QString told;
+    QTimer::singleShot(50, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseDClick(graph, Qt::LeftButton, {}, graph->rect().center());
+    settle();
+    EXPECT_FALSE(QApplication::clipboard()->pixmap().isNull());
+    EXPECT_EQ(told, "The figure has been put in clipboard of Windows and you can paste it into other applications");
+}
+
 // A dialog the shell shows stays above the calculator panels that a tab click loads
 // afterwards, where its buttons can be reached.
 TEST_F(ShellWindowTest, DialogsStayAboveNewPanels) {
@@ -379,8 +407,8 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     struct stat again {};
     ASSERT_EQ(::stat(settings.c_str(), &again), 0);
     EXPECT_EQ(first.st_ino, again.st_ino) << "the settings file was written again";
-    for (auto& e : fs::directory_iterator(dir / "pictures"))
-        EXPECT_EQ(e.path().filename(), "part.ico");  // no temporary file left behind
+    for (auto& e : fs::directory_iterator(dir / "pictures"))  // no temporary file left behind
+        EXPECT_TRUE(e.path().filename() == "part.ico" || e.path().extension() == ".qex") << e.path();
 }
 
 TEST_F(ShellWindowTest, ClosingTheMainWindowEndsTheProgram) {
@@ -402,19 +430,74 @@ TEST_F(ShellWindowTest, TerminationSignalEndsTheProgramLikeTheCloseBox) {
     expect_exit_ends_the_loop([] { ::raise(SIGTERM); });
 }
 
-TEST_F(ShellWindowTest, WideningTheMainWindowMarksTheLargeScreen) {
+TEST_F(ShellWindowTest, AWindowEnlargedByTheUserIsUsedByThePanels) {
     start();
     auto* win = static_cast<QMainWindow*>(main_window());
-    win->resize(1280, 713 + win->menuBar()->height());
+    win->resize(1280, 900 + win->menuBar()->height());
     settle();
     int w = 0;
     ui::get_panel_attr(main_panel, ui::PanelAttr::Width, w);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(large_screen, 1);
+    // The results panel, designed at (90, 10) of 800 x 600, scaled by 900/600 and 1280/800.
+    QWidget* results = view.panel_widget(result_panel);
+    EXPECT_EQ(results->pos(), QPoint(16, 135));
+    QRect area = win->centralWidget()->rect();
+    for (int h : ui::panels()) {
+        QWidget* frame = view.panel_widget(h);
+        if (ui::panel_parent(h) == main_panel && frame->isVisible()) {
+            EXPECT_TRUE(area.contains(frame->geometry())) << ui::panel_resource(h);
+        }
+    }
+    shoot("main1280x900.png");
+}
+
+// In the smallest layout every tab of every part can be reached and read, and every
+// panel lies within the window.
+TEST_F(ShellWindowTest, EveryTabIsWithinReachAt800x600) {
+    start();
+    ui::hide_panel(info_panel);
+    ui::user_menu(menu_bar, 37);  // Window 800 x 600
+    settle();
+    auto* win = static_cast<QMainWindow*>(main_window());
+    EXPECT_EQ(win->centralWidget()->size(), QSize(800, 600));
+    QRect area = win->centralWidget()->rect();
+    for (int item : {22, 23, 25, 26, 27, 28, 29, 24, 30}) {
+        ui::user_menu(menu_bar, item);
+        settle();
+        SCOPED_TRACE(cur_part);
+        QWidget* strip = view.panel_widget(part_panel);
+        EXPECT_TRUE(area.contains(strip->geometry()));
+        auto* scroll = strip->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        for (int c : ui::controls(part_panel)) {
+            auto* tab = qobject_cast<QLabel*>(view.control_widget(part_panel, c));
+            ASSERT_NE(tab, nullptr);
+            scroll->ensureWidgetVisible(tab, 0, 0);
+            QRect shown = QRect(tab->mapTo(scroll->viewport(), QPoint(0, 0)), tab->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << tab->text().toStdString();
+            // The label fits its tab in two lines at most.
+            QRect text = tab->fontMetrics().boundingRect(tab->contentsRect(), Qt::TextWordWrap | Qt::AlignCenter, tab->text());
+            EXPECT_LE(text.height(), tab->contentsRect().height()) << tab->text().toStdString();
+            EXPECT_LE(text.width(), tab->contentsRect().width()) << tab->text().toStdString();
+        }
+        for (int h : ui::panels()) {
+            QWidget* frame = view.panel_widget(h);
+            if (ui::panel_parent(h) == main_panel && frame->isVisible()) {
+                EXPECT_TRUE(area.contains(frame->geometry())) << ui::panel_resource(h);
+            }
+        }
+    }
+    ui::user_menu(menu_bar, 26);  // part 4 for the picture
+    settle();
+    shoot("main800x600.png");
 }
 
 // Every calculator's panels build their widgets and go again without a trace.
 TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
+    // Calculators that load a library or start a program when they open find them, as in
+    // the program directory: a missing one would wait here in a modal message box.
+    fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
     start();
     for (const CatalogueRow& row : catalogue()) {
         SCOPED_TRACE(row.calculator);

@@ -22,7 +22,9 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <qcustomplot.h>
 
@@ -48,6 +50,20 @@ class TabLabel : public QLabel {
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
+
+    // Never narrower than its longest word, nor than needed to show the whole label in
+    // two lines: a strip too narrow for its tabs scrolls instead of hiding them.
+    QSize minimumSizeHint() const override {
+        QFontMetrics fm(font());
+        int widest = 0;
+        for (const QString& word : text().split(' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        int half = fm.horizontalAdvance(text()) / 2 + 2 * fm.averageCharWidth();
+        int chrome = 2 * (margin() + frameWidth()) + 4;
+        return {std::max(widest, half) + chrome, 2 * fm.lineSpacing() + chrome};
+    }
+    // The strip's height is fixed by the panel; the width a tab gets never asks for more.
+    bool hasHeightForWidth() const override { return false; }
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -129,7 +145,8 @@ std::string join_labels(const std::vector<detail::Item>& items) {
 }  // namespace
 
 QString format_number(double v, const detail::Control& c) {
-    if (std::isnan(v)) return QStringLiteral("NaN");
+    // A result that has no number (NaN) leaves its field empty.
+    if (std::isnan(v)) return QString();
     if (std::isinf(v)) return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
     int prec = std::clamp(c.precision, 0, 15);
     if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
@@ -274,7 +291,7 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         case Kind::Command: {
             auto* b = new QPushButton(content);
             b->setAutoDefault(false);
-            b->setMinimumWidth(40);  // a narrow column clips the text rather than scroll sideways
+            b->setMinimumWidth(40);
             connect(b, &QPushButton::clicked, this, [panel, id] {
                 if (ui::control_exists(panel, id)) ui::user_click(panel, id);
             });
@@ -477,7 +494,13 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         std::string key = join_labels(c->items);
         if (key != cw.items_key) {
             cb->clear();
-            for (auto& it : c->items) cb->addItem(qs(it.label));
+            int longest = 4;
+            for (auto& it : c->items) {
+                cb->addItem(qs(it.label));
+                longest = std::max(longest, static_cast<int>(qs(it.label).size()));
+            }
+            // Short entries (colours, units) are shown whole; long ones are cut.
+            cb->setMinimumContentsLength(std::min(longest, 10));
             cw.items_key = key;
         }
         cb->setCurrentIndex(c->index);
@@ -556,6 +579,8 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     case Kind::Command: {
         auto* b = static_cast<QPushButton*>(w);
         b->setText(qs(c->label).replace("&", "&&"));
+        // Its whole text: a panel too narrow for its buttons scrolls.
+        if (!d.pixel) b->setMinimumWidth(std::max(40, b->fontMetrics().horizontalAdvance(b->text()) + 16));
         set_fg(b, QPalette::ButtonText, c->label_color);
         break;
     }
@@ -570,6 +595,14 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         pal.setColor(QPalette::Active, QPalette::WindowText, fg);
         pal.setColor(QPalette::Inactive, QPalette::WindowText, fg);
         t->setPalette(pal);
+        if (marked && pw.tab_strip && pw.scroll) {
+            // The open calculator's tab is scrolled into view once the strip is laid out.
+            QPointer<QScrollArea> scroll = pw.scroll;
+            QPointer<QWidget> tab = t;
+            QTimer::singleShot(0, this, [scroll, tab] {
+                if (scroll && tab) scroll->ensureWidgetVisible(tab, 0, 0);
+            });
+        }
         break;
     }
     case Kind::Decoration: {

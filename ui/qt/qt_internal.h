@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class QScrollArea;
 class QSocketNotifier;
 class QWidget;
 
@@ -57,6 +58,7 @@ struct PanelW {
     QPointer<QWidget> outer;    // window (top level) or frame (child)
     QPointer<QWidget> area;     // where child panels are placed
     QPointer<QWidget> content;  // holds the controls
+    QPointer<QScrollArea> scroll;  // child panels: scrolls the controls
     QGridLayout* grid = nullptr;
     QPointer<QLabel> caption;
     QPointer<QMenuBar> menubar;
@@ -95,6 +97,7 @@ class ViewImpl : public QObject {
     void build_panel(int handle);
     void drop_panel(int handle);
     void refresh_panel(PanelW& pw);
+    void fit_tab_strip(PanelW& pw);
     void rebuild_menus(PanelW& pw);
     void refresh_control(PanelW& pw, CtrlW& cw);
     void window_closed(int panel);

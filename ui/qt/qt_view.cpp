@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
@@ -210,9 +211,10 @@ void ViewImpl::build_panel(int handle) {
         auto* scroll = new QScrollArea(frame);
         scroll->setFrameShape(QFrame::NoFrame);
         if (tab_strip) {
-            // A strip of tabs is its own caption and never scrolls.
+            // A strip of tabs is its own caption; when the tabs do not fit side by side it
+            // scrolls sideways, so that every tab stays within reach.
             caption->hide();
-            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
         scroll->setWidgetResizable(true);
@@ -225,6 +227,7 @@ void ViewImpl::build_panel(int handle) {
         pw.area = frame;
         pw.content = content;
         pw.caption = caption;
+        pw.scroll = scroll;
     }
     pw.outer->setProperty("qex_panel_frame", handle);
     panels[handle] = std::move(pw);
@@ -272,7 +275,17 @@ void ViewImpl::refresh_panel(PanelW& pw) {
             pw.caption->setText(title);
             pw.caption->setVisible(!title.trimmed().isEmpty() && !pw.tab_strip);
         }
-        if (moved) pw.outer->setGeometry(p->left, p->top, std::max(1, p->width), std::max(1, p->height));
+        if (moved) {
+            // A panel reaching out of its parent is cut to the parent's edge and scrolls,
+            // so that none of its controls is out of reach.
+            int width = std::max(1, p->width), height = std::max(1, p->height);
+            if (const detail::Panel* parent = find_panel(p->parent)) {
+                if (p->left >= 0 && p->left + width > parent->width) width = std::max(60, parent->width - p->left);
+                if (p->top >= 0 && p->top + height > parent->height) height = std::max(60, parent->height - p->top);
+            }
+            pw.outer->setGeometry(p->left, p->top, width, height);
+        }
+        if (pw.tab_strip) fit_tab_strip(pw);
     }
     if (p->visible && !pw.shown) {
         pw.outer->show();
@@ -280,6 +293,20 @@ void ViewImpl::refresh_panel(PanelW& pw) {
         pw.outer->hide();
     }
     pw.shown = p->visible;
+}
+
+// A strip of tabs is as high as its tabs need (below it the panels leave room), with
+// its scroll bar when the tabs are wider than the strip.
+void ViewImpl::fit_tab_strip(PanelW& pw) {
+    const detail::Panel* p = find_panel(pw.handle);
+    if (!p || !pw.outer || !pw.content || !pw.scroll) return;
+    QSize need = pw.content->minimumSizeHint();
+    auto* frame = qobject_cast<QFrame*>(pw.outer.data());
+    int chrome = 2 * (frame ? frame->frameWidth() : 0) + 2;  // the frame and its layout's margins
+    int height = need.height() + chrome;
+    if (need.width() > p->width - chrome) height += pw.scroll->horizontalScrollBar()->sizeHint().height();
+    height = std::max(height, p->height);
+    if (pw.outer->height() != height) pw.outer->resize(pw.outer->width(), height);
 }
 
 void ViewImpl::flush() {
@@ -340,6 +367,8 @@ void ViewImpl::flush() {
             refresh_control(pit->second, cit->second);
         }
     }
+    for (auto& [h, pw] : panels)
+        if (pw.tab_strip) fit_tab_strip(pw);
     applying = false;
 }
 
@@ -543,8 +572,10 @@ bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
         return true;
     }
     if (type == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton) {
+        // A double click on a number back-calculates it; on a graph it copies the figure.
         Kind k;
-        if (ui::control_kind(panel, control, k) == OK && k == Kind::Numeric) ui::user_double_click(panel, control);
+        if (ui::control_kind(panel, control, k) == OK && (k == Kind::Numeric || k == Kind::Graph))
+            ui::user_double_click(panel, control);
     }
     return false;
 }

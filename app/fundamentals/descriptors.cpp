@@ -1,0 +1,101 @@
+#include "app/fundamentals/descriptors.h"
+
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+using namespace descriptors_core;
+namespace dc = descriptor_controls;
+
+namespace descriptor_controls {
+const int period_level[PERIODS] = {75, 74, 73, 72, 71, 70, 69, 68, 67, 66, 65, 64, 63, 62, 61, 60, 59, 58};
+const int period_hours[PERIODS] = {34, 33, 32, 31, 30, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13};
+const int hour_level[HOURS] = {91, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47,
+                               46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35};
+const int population[RANGES] = {90, 89, 88, 83, 82, 81, 80, 79, 78, 77, 76};
+const int privacy_tl[PRIVACY_BANDS] = {108, 107, 106, 105, 104, 103, 102, 101,
+                                       100, 99,  98,  97,  96,  95,  94,  93};
+}  // namespace descriptor_controls
+
+namespace {
+
+constexpr int LAEQ = 7, LEX8H = 6, EXPOSURE = 5, LAE = 4, LDN = 12, LDEN = 3, WEIGHTED = 9, INDEX = 8,
+              PRIVACY = 174, RESISTIVITY = 11, RESISTANCE = 10;
+
+template <int N> void read_all(const int (&controls)[N], float (&out)[N]) {
+    for (int i = 0; i < N; ++i) ui::get_value(calculator_panel, controls[i], out[i]);
+}
+
+float read(int control) {
+    float v = 0;
+    ui::get_value(calculator_panel, control, v);
+    return v;
+}
+
+// A result without a finite value is dimmed, as calculator 13 does; a later run that
+// gives it a value undims it.
+void show(int control, double v) {
+    bool has = std::isfinite(v);
+    ui::set_value(calculator_panel, control, v);
+    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, has ? 0 : 1);
+}
+
+int Noise_descriptors(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) noise_descriptors_cal();
+    return 0;
+}
+
+int Nothing(int, int, int, void*, int, int) { return 0; }
+
+}  // namespace
+
+void noise_descriptors_cal() {
+    float levels[PERIODS], hours[PERIODS], hourly[HOURS], people[RANGES], tl[PRIVACY_BANDS];
+    read_all(dc::period_level, levels);
+    read_all(dc::period_hours, hours);
+    Exposure e = exposure(levels, hours);
+    show(LAEQ, e.laeq);
+    show(LEX8H, e.lex8h);
+    show(EXPOSURE, e.ea);
+    show(LAE, e.lae);
+
+    read_all(dc::hour_level, hourly);
+    show(LDN, ldn(hourly));
+    show(LDEN, lden(hourly));
+
+    read_all(dc::population, people);
+    Impact i = impact(people);
+    show(WEIGHTED, i.weighted);
+    show(INDEX, i.index);
+
+    read_all(dc::privacy_tl, tl);
+    ui::set_value(calculator_panel, PRIVACY, privacy_class(privacy_q(tl, read(dc::BACKGROUND))));
+
+    Airflow a = airflow(read(dc::BULK_DENSITY), read(dc::FIBRE_DENSITY), read(dc::FIBRE_DIAMETER),
+                        read(dc::THICKNESS), ambient.mu_air);
+    show(RESISTIVITY, a.resistivity);
+    show(RESISTANCE, a.resistance);
+}
+
+void register_fundamentals_descriptors() {
+    ui::register_ctrl_callback("Noise_descriptors", Noise_descriptors);
+    for (const char* name :
+         {"Qex_m1_sm5_descrip", "Qex_m1_sm5_impact", "Qex_m1_sm5_flow", "Qex_m1_sm5_speech", "Qex_m1_sm5_hour"})
+        ui::register_ctrl_callback(name, Nothing);
+    if (CalculatorEntry* e = calculator_entry(15)) {
+        e->run = noise_descriptors_cal;
+        e->open_section = openfile_noisedescriptors;
+        e->save_section = savefile_noisedescriptors;
+        e->save_table[1] = save_to_text_M1LEFT;
+        e->load_table[1] = load_from_text_M1LEFT;
+        e->save_table[2] = save2_to_text_M1LEFT;
+        e->load_table[2] = load2_from_text_M1LEFT;
+        e->save_table[3] = save3_to_text_M1LEFT;
+        e->load_table[3] = load3_from_text_M1LEFT;
+        e->save_table[4] = save4_to_text_M1LEFT;
+        e->load_table[4] = load4_from_text_M1LEFT;
+        e->export_body = export_to_excel_M1LEFT;
+    }
+}

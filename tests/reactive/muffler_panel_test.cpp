@@ -1,0 +1,88 @@
+// Calculator 52 through its panels: the project-file section and the export.
+#include "rooms_fixture.h"
+
+#include "app/reactive/muffler.h"
+
+namespace {
+
+class Muffler52 : public RoomsTest {};
+
+TEST_F(Muffler52, SectionRoundTripWithItsSideEffects) {
+    open(52);
+    ui::user_click(calculator_panel, 50);      // non-circular ducts (line 23)
+    ui::user_click(sub_panel_2, 16);           // Helmholtz: solve for the neck length (line 54)
+    ui::user_click(sub_panel_3, 12);           // quarter-wave: solve the length (line 68)
+    ui::user_click(sub_panel_4, 12);           // chamber: closed tube (line 73)
+    ui::user_commit_value(sub_panel_5, 17, 1);  // low-pass: cut-off given (line 90)
+    ui::user_select_index(sub_panel_6, 3, 1);  // four strokes
+    save_project("m.qex");
+    std::vector<std::string> s = section_of("m.qex");
+    ASSERT_EQ(s.size(), 92u);
+    EXPECT_EQ(s[22], "0");
+    EXPECT_EQ(s[11], "4");
+    EXPECT_EQ(s[88], "0");
+    ASSERT_EQ(open_project("m.qex"), OPEN_DONE);
+    int p = calculator_panel;
+    EXPECT_EQ(v(p, 50), 1);
+    EXPECT_EQ(dimmed(p, 44), 1);
+    EXPECT_EQ(dimmed(p, 36), 0);
+    EXPECT_EQ(v(sub_panel_2, 16), 1);
+    EXPECT_EQ(v(sub_panel_2, 18), 0);
+    int colour = 0;
+    ui::get_attr(sub_panel_2, 45, ui::Attr::TextColor, colour);
+    EXPECT_EQ(colour, ui::BLUE);
+    EXPECT_EQ(v(sub_panel_3, 12), 1);
+    EXPECT_EQ(v(sub_panel_3, 11), 0);
+    EXPECT_EQ(v(sub_panel_4, 14), 0);
+    EXPECT_EQ(dimmed(sub_panel_4, 2), 1);
+    EXPECT_EQ(dimmed(sub_panel_4, 9), 0);
+    EXPECT_EQ(v(sub_panel_5, 17), 1);
+    EXPECT_EQ(dimmed(sub_panel_5, 4), 0);
+    EXPECT_EQ(v(sub_panel_6, 3), 4);
+    save_project("again.qex");
+    EXPECT_EQ(section_of("again.qex"), s);
+    // a stroke count other than 4 is two strokes
+    s[11] = "3";
+    write("three.qex", project_with(s, "m.qex"));
+    ASSERT_EQ(open_project("three.qex"), OPEN_DONE);
+    EXPECT_EQ(v(sub_panel_6, 3), 2);
+}
+
+TEST_F(Muffler52, DamagedSectionChangesNothing) {
+    open(52);
+    save_project("m.qex");
+    std::vector<std::string> good = section_of("m.qex");
+    good[13] = "2.500000e-02";  // volume flow, read before the damage
+    std::vector<std::string> cases[3] = {good, good, good};
+    cases[0].resize(91);
+    cases[1][40] = "x";
+    cases[2][0] = "9";  // no such kind
+    for (auto& c : cases) {
+        write("bad.qex", project_with(c, "m.qex"));
+        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_FLOAT_EQ(v(calculator_panel, 46), 0.0f);
+    }
+}
+
+TEST_F(Muffler52, ExportTitlesFollowTheLossShown) {
+    open(52);
+    export_to("tl.xls");
+    std::string tl = read_file(dir / "tl.xls");
+    EXPECT_NE(tl.find("\nOctave Band Transmission Loss \nCenter frequency (Hz)\tOctave Band Transmission Loss (dB)\n"),
+              std::string::npos);
+    char row[64];
+    std::snprintf(row, sizeof row, "\n%7.1f\t%5.1f\n", 1250.0, loss_third[26]);
+    EXPECT_NE(tl.find(std::string("1/3 Octave Band Transmission Loss (dB)")), std::string::npos);
+    EXPECT_NE(tl.find(row), std::string::npos);
+    ui::user_commit_value(sub_panel_4, 16, 0);  // insertion loss
+    run_qex();
+    export_to("il.xls");
+    std::string il = read_file(dir / "il.xls");
+    EXPECT_NE(il.find("\nOctave Band Insertion Loss \n"), std::string::npos);
+    EXPECT_NE(il.find("\n 1/3 Octave Band Insertion Loss \nCenter frequency (Hz)\t1/3 Octave Band Insertion Loss (dB)\n"),
+              std::string::npos);
+    std::snprintf(row, sizeof row, "\n%7.1f\t%5.1f\n", 4.0, res_oct[0]);
+    EXPECT_NE(il.find(row), std::string::npos);
+}
+
+}  // namespace
