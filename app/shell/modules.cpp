@@ -9,8 +9,11 @@
 #include "app/partitions/partitions.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
+#include "app/rooms/applications.h"
+#include "app/rooms/panel_absorber.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
+#include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -33,6 +36,12 @@ void register_modules() {
     register_rooms_porous_files();
     register_rooms_room();
     register_rooms_room_files();
+    register_rooms_room_mode();
+    register_rooms_room_mode_files();
+    register_rooms_panel_absorber();
+    register_rooms_panel_absorber_files();
+    register_rooms_applications();
+    register_rooms_applications_files();
     register_equipment();
     register_ducts();
     register_reactive_impedance();

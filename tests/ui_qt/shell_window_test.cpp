@@ -250,6 +250,30 @@ TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
     *calculator_entry(13) = saved;
 }
 
+// Every field of the unit converter shows its whole value: 12345678 J is 1.234568e+14 erg.
+TEST_F(ShellWindowTest, ConverterFieldsShowTheirWholeValue) {
+    start();
+    ui::user_menu(menu_bar, 46);
+    for (int c : ui::controls(converter_panel)) {
+        ui::Kind k;
+        ui::control_kind(converter_panel, c, k);
+        if (k == ui::Kind::Numeric && c != 19) ui::set_value(converter_panel, c, -12345678.0f);
+    }
+    ui::user_click(converter_panel, 47);
+    ui::set_value(converter_panel, 23, -123456789.123);
+    ui::set_value(converter_panel, 21, 1e-7);
+    ui::set_value(converter_panel, 46, 3);
+    ui::user_click(converter_panel, 49);
+    settle();
+    for (int c : ui::controls(converter_panel)) {
+        auto* le = qobject_cast<QLineEdit*>(view.control_widget(converter_panel, c));
+        if (!le) continue;
+        int room = le->width() - 8;  // the frame and text margins of the field
+        EXPECT_LE(le->fontMetrics().horizontalAdvance(le->text()), room) << c << " " << le->text().toStdString();
+    }
+    shoot("converter_values.png");
+}
+
 // A double click on a result graph puts the figure on the desktop's clipboard.
 TEST_F(ShellWindowTest, DoubleClickCopiesTheGraph) {
     start();
