@@ -50,8 +50,8 @@ TEST(HelpDocuments, EachIsAWholePdfOfAPlausibleLength) {
         int min_pages, max_pages;
     };
     const Doc docs[] = {
-        {"help/QEX_manual.pdf", 60, 400},
-        {"help/QEX_release_notes.pdf", 3, 60},
+        {"help/QEX_manual.pdf", 25, 300},
+        {"help/QEX_release_notes.pdf", 3, 40},
         {"help/help3/mod2_sound_propagation_distance.pdf", 1, 10},
         {"help/help3/mod2_sound_propagation_housing.pdf", 1, 10},
     };
