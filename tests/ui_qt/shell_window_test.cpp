@@ -50,6 +50,8 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The calculators that start a program on opening (the outdoor barrier) find it.
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         // The material files, as in the program directory.
         for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
             if (e.path().extension() == ".qex")
