@@ -7,6 +7,7 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/propagation/propagation.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -49,4 +50,5 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_propagation();
 }
