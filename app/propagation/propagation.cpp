@@ -147,8 +147,8 @@ void directivity_rule_marking(bool on) {
 // The user exponent is an input only for surface type 15.
 void exponent_marking(int surface) {
     bool user = surface == 15;
-    for (auto [panel, control] : {std::pair{calculator_panel, EXPONENT}, std::pair{sub_panel_3, M_XI},
-                                  std::pair{barrier_panel, B_EXPONENT}}) {
+    const int targets[3][2] = {{calculator_panel, EXPONENT}, {sub_panel_3, M_XI}, {barrier_panel, B_EXPONENT}};
+    for (const auto &[panel, control] : targets) {
         ui::set_attr(panel, control, ui::Attr::CtrlMode, user ? 1 : 0);
         ui::set_attr(panel, control, ui::Attr::TextColor, user ? kBlack : kBlue);
     }
@@ -269,8 +269,8 @@ void p_meteoro() {
     show_bands(m, kMGradient, gradient_oct);
 
     // Method 2: the CONCAWE category of the stability inputs.
-    for (auto [panel, control] : {std::pair{p, STAB_DAY}, std::pair{p, STAB_NIGHT}, std::pair{m, M_STAB_DAY},
-                                  std::pair{m, M_STAB_NIGHT}})
+    const int stability[4][2] = {{p, STAB_DAY}, {p, STAB_NIGHT}, {m, M_STAB_DAY}, {m, M_STAB_NIGHT}};
+    for (const auto &[panel, control] : stability)
         dim(panel, control, true);
     int mode = ri(p, STAB_MODE);
     if (mode == 0) {
@@ -298,7 +298,7 @@ void p_meteoro() {
     prop::Shadow sh = prop::shadow_zone(g.rc, hs, hr, d, theta, g.critical);
     float shadow[9] = {};
     bool shadow_on = g.rc < 0.0;
-    for (int c : {M_DS, M_CRITICAL, M_SHADOW_A, M_SHADOW_PHI, M_SHADOW_B, M_SHADOW_AS, 34, 33, 32, 31, 30})
+    for (int c : {int(M_DS), int(M_CRITICAL), int(M_SHADOW_A), int(M_SHADOW_PHI), int(M_SHADOW_B), int(M_SHADOW_AS), 34, 33, 32, 31, 30})
         dim(m, c, !(shadow_on || s < 0.0));
     if (shadow_on) {
         for (int i = 3; i <= 7; ++i)
@@ -713,7 +713,7 @@ void propaga_run() {
         x[static_cast<std::size_t>(i)] = oct_index_x[i];
         y[static_cast<std::size_t>(i)] = receiver_level_oct[i];
     }
-    ui::plot_xy(e, GRAPH, x, y, kRed);
+    ui::plot_xy(e, GRAPH, x, y, ui::PlotStyle::LineScatter, kRed);
     ui::set_axis(e, GRAPH, ui::Axis::Y, rf(e, GRAPH_MIN), rf(e, GRAPH_MAX), false);
 
     float la[9];

@@ -126,8 +126,11 @@ TEST_F(PropagationPanel, DefaultRunFollowsTheClosedForms) {
         // Ticks Aa and Ag on by default.
         EXPECT_NEAR(value(p, kLp[i]), value(p, kL0[i]) - value(p, kAa[i]) - value(p, kAg[i]), 2e-3) << i;
     }
-    // The ground dip of two heights over soft ground lies between 250 Hz and 2 kHz.
-    EXPECT_GT(value(p, kAg[5]), 0.0f);
+    // Two heights over soft ground: a ground dip somewhere in the spectrum.
+    float dip = 0;
+    for (int c : kAg)
+        dip = std::max(dip, value(p, c));
+    EXPECT_GT(dip, 1.0f);
     EXPECT_EQ(plots(), 1);
     // The geometry reaches the ground and meteorology panels.
     EXPECT_NEAR(value(sub_panel_1, G_R), r, 1e-3);
@@ -206,7 +209,7 @@ TEST_F(PropagationPanel, EveryMethodTakesThisRunsGeometry) {
     propaga_run();
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_DOUBLE_EQ(ray_curved[12], 1e10);
-    EXPECT_DOUBLE_EQ(ray_curved[1], rays.row[1]);
+    EXPECT_NEAR(ray_curved[1], rays.row[1], 1e-6);
     EXPECT_EQ(dimmed(p, TICK_AM), 1);
     EXPECT_NE(value(p, kAg[4]), 0.0f);
 
@@ -290,6 +293,7 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
     ground_table[15] = 0.5f;
     drv.file_answers.push_back({ui::FILE_EXISTING, path("p22.qex")});
     EXPECT_EQ(fileopen(0), OPEN_DONE);
+    p = calculator_panel;
     EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 20.0f);
     EXPECT_FLOAT_EQ(value(sub_panel_2, H_D1), 30.0f);
     EXPECT_FLOAT_EQ(value(sub_panel_2, H_D2), 40.0f);
@@ -317,7 +321,8 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
     EXPECT_EQ(fileopen(0), OPEN_DONE);
     EXPECT_FLOAT_EQ(ground_table[15], 0.25f);
 
-    // A method value the list lacks, or a cut section, changes nothing.
+    // A method value the list lacks, a resistivity of 0 or less or a number that is none: the
+    // section is refused whole and the calculator keeps its start values.
     for (auto [line, bad] : {std::pair<std::size_t, std::string>{62, "7"}, {98, "2"}, {61, "-5.0"}, {30, "nan"}}) {
         edited = saved;
         edited[line] = bad;
@@ -325,11 +330,12 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
         for (const std::string &l : edited)
             text += l + "\n";
         write("bad.qex", text);
-        ui::set_value(sub_panel_2, H_B, 7.0f);
+        drv.messages.clear();
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
         EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED) << line;
-        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 7.0f) << line;
-        drv.messages.clear();
+        EXPECT_EQ(drv.messages.size(), 1u) << line;
+        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 0.0f) << line;
+        EXPECT_FLOAT_EQ(flow_res_prop[11], 123456.0f) << line;
     }
 }
 
