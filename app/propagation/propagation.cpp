@@ -586,9 +586,14 @@ void propaga_run() {
     }
     for (int k = 0; k < 8; ++k)
         barrier_run.bar_points[k / 4][k % 4] = pts[k];
+    // The barrier program wants its points strictly above their ground (1 cm, as panel 12 does).
     const int mirror[8] = {B_S_X, B_S_Y, B_S_Z, B_S_GROUND, B_R_X, B_R_Y, B_R_Z, B_R_GROUND};
-    for (int k = 0; k < 8; ++k)
-        ui::set_value(barrier_panel, mirror[k], pts[k]);
+    for (int k = 0; k < 8; ++k) {
+        float v = pts[k];
+        if (k == 3 || k == 7)
+            v = std::min(v, pts[k - 1] - 0.01f);
+        ui::set_value(barrier_panel, mirror[k], v);
+    }
 
     int m = method();
     dim(p, ROUGHNESS, m != 40);
@@ -670,7 +675,9 @@ void propaga_run() {
     p_house_p_f();
     p_meteoro();
     p_ground();
-    if (ri(p, TICK_AB) == 1) {
+    // The barrier stands in the plane x = 0: with source and receiver on one side there is none
+    // between them, and its program is not asked.
+    if (pts[0] * pts[4] < 0.0f) {
         prop_barrier();
     } else {
         std::fill(std::begin(prop_bar_att), std::end(prop_bar_att), 0.0f);
@@ -710,7 +717,7 @@ void propaga_run() {
     ui::delete_plot(e, GRAPH, -1);
     std::vector<double> x(9), y(9);
     for (int i = 0; i < 9; ++i) {
-        x[static_cast<std::size_t>(i)] = oct_index_x[i];
+        x[static_cast<std::size_t>(i)] = i;
         y[static_cast<std::size_t>(i)] = receiver_level_oct[i];
     }
     ui::plot_xy(e, GRAPH, x, y, ui::PlotStyle::LineScatter, kRed);
@@ -827,7 +834,7 @@ int Finish_Ahpf(int panel, int, int event, void *, int, int) {
 }
 
 int Show_large_picture(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_LEFT_DOUBLE_CLICK)
+    if (event == ui::EVENT_COMMIT || event == ui::EVENT_LEFT_DOUBLE_CLICK)
         ui::display_panel(sub_panel_6);
     return 0;
 }
