@@ -495,9 +495,9 @@ TEST_F(ShellWindowTest, EveryTabIsWithinReachAt800x600) {
 
 // Every calculator's panels build their widgets and go again without a trace.
 TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
-    // Calculators that load a library or start a program when they open find them, as in
-    // the program directory: a missing one would wait here in a modal message box.
-    fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+    // Calculators that load a library or start a program when they open find them through the
+    // fixture's functions/ link, as in the program directory: a missing one would wait here in a
+    // modal message box.
     start();
     for (const CatalogueRow& row : catalogue()) {
         SCOPED_TRACE(row.calculator);
