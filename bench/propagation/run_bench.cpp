@@ -34,6 +34,8 @@ struct Calculator22 {
         if (ok) {
             ui::user_menu(menu_bar, 24);
             ok = cur_calculator == 22;
+            // The first start's own notes (material files) are no part of the run.
+            drv.messages.clear();
         }
     }
     ~Calculator22() {
@@ -59,8 +61,13 @@ void BM_Calculator22Run(benchmark::State &state) {
     // the barrier, so both programs start at every run.
     for (auto _ : state)
         run_qex();
-    if (!c.drv.errors.empty() || !c.drv.messages.empty() || path_geometry.d != 100)
-        state.SkipWithError("the run was not the one measured");
+    std::string why;
+    for (const auto &m : c.drv.messages)
+        why += m.title + ": " + m.text + "; ";
+    for (const auto &e : c.drv.errors)
+        why += e + "; ";
+    if (!why.empty() || path_geometry.d != 100)
+        state.SkipWithError(("the run was not the one measured: " + why).c_str());
 }
 BENCHMARK(BM_Calculator22Run)->Unit(benchmark::kMillisecond);
 
