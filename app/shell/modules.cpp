@@ -5,6 +5,8 @@
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
+#include "app/fundamentals/ear.h"
+#include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/propagation/propagation.h"
@@ -31,6 +33,8 @@ void register_modules() {
     register_fundamentals_weighting();
     register_fundamentals_criteria();
     register_fundamentals_descriptors();
+    register_fundamentals_hearing();
+    register_fundamentals_ear();
     register_enclosures();
     register_partitions();
     register_rooms_porous();

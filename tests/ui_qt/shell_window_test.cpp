@@ -50,8 +50,6 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        // The calculators that start a program on opening (the outdoor barrier) find it.
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         // The material files, as in the program directory.
         for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
             if (e.path().extension() == ".qex")
@@ -250,6 +248,30 @@ TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
     settle();
     EXPECT_EQ(runs, 1);
     *calculator_entry(13) = saved;
+}
+
+// Every field of the unit converter shows its whole value: 12345678 J is 1.234568e+14 erg.
+TEST_F(ShellWindowTest, ConverterFieldsShowTheirWholeValue) {
+    start();
+    ui::user_menu(menu_bar, 46);
+    for (int c : ui::controls(converter_panel)) {
+        ui::Kind k;
+        ui::control_kind(converter_panel, c, k);
+        if (k == ui::Kind::Numeric && c != 19) ui::set_value(converter_panel, c, -12345678.0f);
+    }
+    ui::user_click(converter_panel, 47);
+    ui::set_value(converter_panel, 23, -123456789.123);
+    ui::set_value(converter_panel, 21, 1e-7);
+    ui::set_value(converter_panel, 46, 3);
+    ui::user_click(converter_panel, 49);
+    settle();
+    for (int c : ui::controls(converter_panel)) {
+        auto* le = qobject_cast<QLineEdit*>(view.control_widget(converter_panel, c));
+        if (!le) continue;
+        int room = le->width() - 8;  // the frame and text margins of the field
+        EXPECT_LE(le->fontMetrics().horizontalAdvance(le->text()), room) << c << " " << le->text().toStdString();
+    }
+    shoot("converter_values.png");
 }
 
 // A double click on a result graph puts the figure on the desktop's clipboard.
