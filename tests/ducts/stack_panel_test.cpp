@@ -238,3 +238,11 @@ TEST_F(Stack, FuzzSeedsOpenWhole) {
     EXPECT_EQ(open_file("calc55.qex"), OPEN_DONE);
     EXPECT_TRUE(drv.messages.empty());
 }
+
+TEST_F(Stack, CursorReadsTheOctaveCurve) {
+    // The cursor on the 500 Hz point (x = 13) reads res_oct of that octave.
+    set(CURSOR, 1);
+    ui::user_move_cursor(p, GRAPH, 1, 13, res_oct[4] + 0.1);
+    EXPECT_FLOAT_EQ(value(p, CURSOR_F), 500);
+    EXPECT_FLOAT_EQ(value(p, CURSOR_L), res_oct[4]);
+}
