@@ -25,23 +25,11 @@ const double rms_reference[4] = {1e-6, 1e-9, 1e-6, 1e-6};
 
 namespace {
 
-float read(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read(int control) { return fund_io::value(calculator_panel, control); }
 
-int read_int(int control) {
-    int v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+int read_int(int control) { return fund_io::integer(calculator_panel, control); }
 
-// A result without a finite value is dimmed and shows no number; a later value undims it.
-void show(int control, double v) {
-    ui::set_value(calculator_panel, control, v);
-    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
-}
+void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
 void colour(int control, int rgb) {
     ui::set_attr(calculator_panel, control, ui::Attr::TextColor, rgb);

@@ -21,23 +21,11 @@ const int verdict_text[7] = {17, 10, 16, 9, 15, 8, 7};
 
 namespace {
 
-float read(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read(int control) { return fund_io::value(calculator_panel, control); }
 
-int read_int(int control) {
-    int v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+int read_int(int control) { return fund_io::integer(calculator_panel, control); }
 
-// A result without a finite value is dimmed and shows no number.
-void show(int control, double v) {
-    ui::set_value(calculator_panel, control, v);
-    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
-}
+void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
 int HPD_laps(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) Hear_Protector_Laps();
