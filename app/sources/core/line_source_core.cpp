@@ -52,6 +52,9 @@ double line_angle_above(double r, double L, double a2_deg) {
 }
 
 int field_rule(double X, double Y) {
+    // A zero or infinite size or distance classifies nothing.
+    if (!(X >= 0 && Y > 0 && std::isfinite(X) && std::isfinite(Y)))
+        return 0;
     double XY = X * Y, XoY = X / Y;
     int rule = 0;
     if (Y < 0.5 && XY > 3) rule = 1;
