@@ -57,6 +57,7 @@ void write_line(const sources::LineSource &s, double W, int typed) {
     int p = calculator_panel;
     bool finite = finite_line(s);
     dim_line(finite ? 0 : 1);
+    sources_panel::dim(p, typed, false);
     double p2 = W * sources::line_pressure_factor(s);
     if (typed != L_Q)
         show(p, L_Q, sources::line_strength(s, W));

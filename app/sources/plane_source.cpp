@@ -90,6 +90,7 @@ double plate_level_now() {
 }
 
 void s_plate_q_cal() {
+    sources_panel::dim(calculator_panel, PL_LW, false);
     double level = plate_level_now();
     if (show(calculator_panel, PL_SPL, level))
         plate_spl = static_cast<float>(level);
@@ -97,6 +98,7 @@ void s_plate_q_cal() {
 
 void s_building_q_cal() {
     int p = calculator_panel;
+    sources_panel::dim(p, B_L15, false);
     show(p, B_SPL, sources::facade_level(real(p, B_L15), real(p, B_R), rho_c()));
 }
 
@@ -221,6 +223,7 @@ int S_plate_p(int, int, int event, void *, int, int) {
         return 0;
     int p = calculator_panel;
     sources::Plate pl = read_plate();
+    sources_panel::dim(p, PL_SPL, false);
     plate_spl = real(p, PL_SPL);
     double W = sources::pressure2_from_level(plate_spl) / sources::plate_pressure_factor(pl, rho_c());
     double lw = sources::power_level(W);
@@ -233,6 +236,7 @@ int S_building_p(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     int p = calculator_panel;
+    sources_panel::dim(p, B_SPL, false);
     double lw = sources::facade_power_level(real(p, B_SPL), real(p, B_R), rho_c());
     show(p, B_LW, lw);
     show(p, B_L15, lw - 7.0);

@@ -74,11 +74,14 @@ void member(int family, sources::Typed typed) {
     read_air();
     sources::Geometry g = geometry(fc);
     double value = real(p, fc.field[typed]);
+    // What the results come from is on the panel: a field dimmed by an earlier impossible
+    // result can be typed into again.
+    sources_panel::dim(p, fc.field[typed], false);
     sources::SourceResult s = sources::simple_source(fc.family, stored_medium(), g, typed, value);
     if (fc.qmax) {
         float qm = sources::q_max(source_freq, g.a);
         show(p, fc.qmax, qm);
-        if (qm < static_cast<float>(s.q))
+        if (std::isfinite(s.q) && qm < static_cast<float>(s.q))
             ui::message_popup("Warning", fc.warning);
     }
     const double out[5] = {s.q, s.q0, s.u0, s.Lw, s.Lp};

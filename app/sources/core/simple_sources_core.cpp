@@ -10,11 +10,21 @@ constexpr double kPi = 3.14159265358979323846;
 
 double sq(double x) { return x * x; }
 
+// Sine and cosine of an angle typed in whole degrees are exact at the axes: cos 90° is
+// 0, not 6e-17, so a pressure null divides by zero instead of giving a huge strength.
+double cosine(double a) {
+    double v = std::cos(a);
+    return std::fabs(v) < 1e-12 ? 0.0 : v;
+}
+double sine(double a) {
+    double v = std::sin(a);
+    return std::fabs(v) < 1e-12 ? 0.0 : v;
+}
+
 // Quadrupole orientation: S weighs the power, T the pressure at (θ, φ).
-double quad_s(const Geometry &g) { return sq(std::cos(g.beta)) + sq(std::sin(g.beta)) / 3.0; }
+double quad_s(const Geometry &g) { return sq(cosine(g.beta)) + sq(sine(g.beta)) / 3.0; }
 double quad_t(const Geometry &g) {
-    return (std::cos(g.beta) * std::cos(g.theta) + std::sin(g.beta) * std::sin(g.theta) * std::sin(g.phi)) *
-           std::cos(g.theta);
+    return (cosine(g.beta) * cosine(g.theta) + sine(g.beta) * sine(g.theta) * sine(g.phi)) * cosine(g.theta);
 }
 
 // Finite-size factor of the radiation from a sphere of radius a.
@@ -46,7 +56,7 @@ double power_from_pressure2(Family family, const Medium &m, const Geometry &g, d
         return area * p2 / rc;
     case DIPOLE:
     case OSCILLATING_SPHERE:
-        return area * p2 / (3.0 * rc * sq(std::cos(g.theta)));
+        return area * p2 / (3.0 * rc * sq(cosine(g.theta)));
     case QUADRUPOLE:
         return area * quad_s(g) * p2 / (5.0 * rc * sq(quad_t(g)));
     }
@@ -98,7 +108,7 @@ double source_pressure2(Family family, const Medium &m, const Geometry &g, doubl
         return W * rc / area;
     case DIPOLE:
     case OSCILLATING_SPHERE:
-        return 3.0 * W * rc * sq(std::cos(g.theta)) / area;
+        return 3.0 * W * rc * sq(cosine(g.theta)) / area;
     case QUADRUPOLE:
         return 5.0 * rc * W * sq(quad_t(g)) / (area * quad_s(g));
     }
