@@ -60,8 +60,10 @@ bool program_losses(const ProgramInputs &in, float tl[BANDS]) {
     std::remove("plenum.out");
     int status = launch_and_wait({"chooser"}, {}, true, plenum_time_limit_ms);
     if (status == kLaunchTimedOut) {
-        ui::message_popup("File Warning", "The plenum program functions/chooser did not finish within " +
-                                              std::to_string(plenum_time_limit_ms / 1000) + " s and was ended.");
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", plenum_time_limit_ms / 1000.0);
+        ui::message_popup("File Warning", std::string("The plenum program functions/chooser did not finish within ") +
+                                              limit + " s and was ended.");
         return false;
     }
     if (status < 0) {
