@@ -20,6 +20,7 @@
 #include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/sources/soundpower.h"
 
 void register_fundamentals_basic_files();
 
@@ -58,4 +59,6 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_soundpower();
+    register_rayleigh();
 }
