@@ -14,6 +14,7 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -49,4 +50,5 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_sea();
 }
