@@ -51,6 +51,10 @@ void register_partitions_partition_files();
 void register_partitions_double_wall();
 void register_partitions_double_wall_files();
 void register_partitions_material_list();
+void register_partitions_composite();
+void register_partitions_composite_files();
+void register_partitions_iic();
+void register_partitions_iic_files();
 
 void register_partitions() {
     register_partitions_ratings();
@@ -59,4 +63,8 @@ void register_partitions() {
     register_partitions_double_wall();
     register_partitions_double_wall_files();
     register_partitions_material_list();
+    register_partitions_composite();
+    register_partitions_composite_files();
+    register_partitions_iic();
+    register_partitions_iic_files();
 }

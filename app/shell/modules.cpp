@@ -2,9 +2,12 @@
 #include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
+#include "app/equipment/traffic.h"
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
+#include "app/fundamentals/ear.h"
+#include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/reactive/muffler.h"
@@ -31,6 +34,8 @@ void register_modules() {
     register_fundamentals_weighting();
     register_fundamentals_criteria();
     register_fundamentals_descriptors();
+    register_fundamentals_hearing();
+    register_fundamentals_ear();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
@@ -44,6 +49,7 @@ void register_modules() {
     register_rooms_applications();
     register_rooms_applications_files();
     register_equipment();
+    register_traffic();
     register_ducts();
     register_reactive_impedance();
     register_reactive_impedance_files();

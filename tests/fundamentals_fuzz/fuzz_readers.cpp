@@ -3,6 +3,8 @@
 // non-zero status, a table's "File Warning") leaves every control as it was.
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
+#include "app/fundamentals/ear.h"
+#include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -46,6 +48,12 @@ const Reader kReaders[] = {
     {15, 8, nullptr, 2},
     {15, 8, nullptr, 3},
     {15, 8, nullptr, 4},
+    {11, 4, &openfile_hear, 0},
+    {11, 4, nullptr, 1},
+    {16, 9, &openfile_ear, 0},
+    {16, 9, nullptr, 1},
+    {16, 9, nullptr, 2},
+    {16, 9, nullptr, 3},
 };
 
 // Every value the open calculator's panels show.

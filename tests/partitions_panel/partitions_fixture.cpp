@@ -50,6 +50,24 @@ std::vector<ui::Plot> PartitionsTest::plots(int panel, int graph) {
 }
 
 std::string PartitionsTest::section(int (*writer)()) {
+    return section_of([writer] { writer(); });
+}
+
+std::string PartitionsTest::section(void (*writer)()) {
+    return section_of(writer);
+}
+
+void PartitionsTest::read_section(void (*reader)(), const std::string &text) {
+    read_from([reader] { reader(); }, text);
+}
+
+int PartitionsTest::read_section(int (*reader)(), const std::string &text) {
+    int status = 0;
+    read_from([&] { status = reader(); }, text);
+    return status;
+}
+
+std::string PartitionsTest::section_of(const std::function<void()> &writer) {
     FILE *f = std::tmpfile();
     cur_file = f;
     writer();
@@ -62,13 +80,12 @@ std::string PartitionsTest::section(int (*writer)()) {
     return text;
 }
 
-int PartitionsTest::read_section(int (*reader)(), const std::string &text) {
+void PartitionsTest::read_from(const std::function<void()> &reader, const std::string &text) {
     FILE *f = std::tmpfile();
     std::fputs(text.c_str(), f);
     std::rewind(f);
     cur_file = f;
-    int status = reader();
+    reader();
     std::fclose(f);
     cur_file = nullptr;
-    return status;
 }

@@ -5,6 +5,7 @@
 
 #include "shell_fixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,4 +23,11 @@ class PartitionsTest : public ShellTest {
     static std::string section(int (*writer)());
     // Feeds `text` to a section reader through `cur_file`; its status.
     static int read_section(int (*reader)(), const std::string &text);
+    // The same for text-table writers and loaders and export bodies.
+    static std::string section(void (*writer)());
+    static void read_section(void (*reader)(), const std::string &text);
+
+  private:
+    static std::string section_of(const std::function<void()> &writer);
+    static void read_from(const std::function<void()> &reader, const std::string &text);
 };
