@@ -677,12 +677,14 @@ int select_value(int panel, int control, double v) {
     Control* c = list_control(panel, control, "select_value");
     if (!c) return ERR_BAD_CONTROL;
     c->index = -1;
+    c->num = v;
+    // Values kept in single precision still choose their item (2.1f is not 2.1).
     for (size_t i = 0; i < c->items.size(); ++i)
-        if (c->items[i].value == v) {
+        if (static_cast<float>(c->items[i].value) == static_cast<float>(v)) {
             c->index = static_cast<int>(i);
+            c->num = c->items[i].value;
             break;
         }
-    c->num = v;
     notify_control(panel, control);
     return OK;
 }
