@@ -21,6 +21,7 @@
 #include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/sources/soundpower.h"
 #include "app/sources/line_source.h"
 #include "app/sources/plane_source.h"
 #include "app/sources/simple_sources.h"
@@ -62,6 +63,8 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_soundpower();
+    register_rayleigh();
     register_sources_simple();
     register_sources_line();
     register_sources_plane();
