@@ -11,6 +11,7 @@
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/propagation/propagation.h"
+#include "app/propagation/iso9613.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -57,4 +58,5 @@ void register_modules() {
     register_reactive_muffler();
     register_reactive_muffler_files();
     register_propagation();
+    register_propagation_iso9613();
 }
