@@ -43,8 +43,10 @@ constexpr int kBlack = 0x000000;
 const char *const kReflInput = "facadeloss.inp";
 const char *const kReflOutput = "facadeloss.OUT";
 
-// Once-per-run messages: the p of the housing term and a failed reflection program.
+// Once-per-run messages: the p of the housing term, Q of the directivity formula and a failed
+// reflection program.
 bool warned_p = false;
+bool warned_q = false;
 bool warned_reflection = false;
 
 float rf(int panel, int control) {
@@ -247,9 +249,11 @@ void dir_ISO9613(float dc[8]) {
         d[b] = rf(g, kDirD[b]);
     }
     iso9613::Directivity r = iso9613::directivity(choice, typed, rf(g, DIR_P), rf(g, DIR_PHI), rf(g, DIR_Q), d);
-    if (r.q_not_positive)
+    if (r.q_not_positive && !warned_q) {
+        warned_q = true;
         ui::message_popup("Warning", "The distance Q of the directivity formula must be greater than 0: "
                                      "the absorption coefficient is taken as 0");
+    }
     for (int b = 0; b < 8; ++b) {
         if (choice >= 1 && choice <= 5)
             show(g, kDirAlpha[b], static_cast<float>(r.alpha[b]));
@@ -559,7 +563,7 @@ void iso9613_cal() {
     int p = calculator_panel;
     if (!ui::panel_exists(p))
         return;
-    warned_p = warned_reflection = false;
+    warned_p = warned_q = warned_reflection = false;
     MultiSourceTables &t = multi_source_tables;
     ambient_from_panel();
 
