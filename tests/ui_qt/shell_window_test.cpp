@@ -49,6 +49,9 @@ class ShellWindowTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
+        // Calculators that start a program when they open (22) find it, as in the program
+        // directory: a missing one would wait in a modal message box.
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
         // The material files, as in the program directory.
         for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
