@@ -6,6 +6,8 @@
 
 #include "app/propagation/core/iso9613_core.h"
 
+#include <cstdio>
+
 // The pair computed last; bands 63 Hz to 8 kHz.
 struct IsoPairTerms {
     float lw[8] = {}, di[8] = {}, dc[8] = {}, adiv[8] = {}, aatm[8] = {}, agr[8] = {}, abar[8] = {};
@@ -29,6 +31,9 @@ void iso9613_cal_display();
 // The barrier term of the barrier panel's geometry over the ground term agr (dB per octave,
 // 31.5 Hz to 8 kHz) into `barrier_run.bar_att_oct`; also the barrier service's method 2.
 void barrier_nr_ISOZPM_9613(float agr[9]);
+
+// The report's five sections for the first ns sources and nr receivers (included sources only).
+void write_iso9613_report(std::FILE *f, int ns, int nr);
 
 void iso9613_reset();
 void register_propagation_iso9613();
