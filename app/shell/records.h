@@ -23,11 +23,26 @@ extern const float profile_default_x[13], profile_default_y[13];
 // Calculator 66: the machine-move frequency column.
 extern float move_freq[101];
 
-// Calculators 81 and 83: source and receiver positions.
+// Calculators 81 and 83: up to 20 sources and 20 receivers, index 0 = number 1. Z is the height
+// above the ground beneath, H the z of that ground (the absolute z is Z + H). Band 0 = 63 Hz to
+// band 7 = 8 kHz. The record lives for the whole run; opening 81 or 83 resets only the x and the
+// latitudes and longitudes (`initialization`).
 struct MultiSourceTables {
-    double src_x[20], rec_x[20], src_lat[20], src_long[20], rec_lat[20], rec_long[20];
+    float src_x[20], src_y[20], src_z[20], src_h[20];
+    float rec_x[20], rec_y[20], rec_z[20], rec_h[20];
+    float src_pwl[8][20];
+    float src_dir[8][20][20];  // [band][source][receiver]
+    double src_lat[20], src_long[20], rec_lat[20], rec_long[20];
+    int src_on[20];
+    float src_tol[20];
+    float common_tol;
+    float pair_band_level[8][20][20];  // [band][source][receiver]
+    float pair_level_lin[20][20], pair_level_a[20][20], pair_sigma[20][20], pair_distance[20][20];
 };
 extern MultiSourceTables multi_source_tables;
+// The program-start contents: sources 1 to 4 at x = -20, receivers 1 to 4 at x = 20, the ground
+// of source 1 and receiver 1 at 1 m, source 1 at 100 dB and the others at -100 dB in every band.
+MultiSourceTables multi_source_start();
 extern double gps_default_lat, gps_default_src_long, gps_default_rec_long;
 
 // Calculator 96: the SEA model of the front end.
