@@ -302,6 +302,14 @@ bool parse_numbers(const std::string &line, int n, double *out) {
     return *p == '\0';
 }
 
+// A line that starts with a number: a row of some section.
+bool is_row(const std::string &line) {
+    const char *p = line.c_str();
+    char *end = nullptr;
+    std::strtod(p, &end);
+    return end != p;
+}
+
 bool is_title(const std::string &line) {
     for (const char *t : kTitles)
         if (line == t)
@@ -343,7 +351,7 @@ void load_from_text_CONCAWE() {
     for (int sec = 0; sec < 6 && !counts_differ && !malformed; ++sec) {
         if (at >= lines.size() || lines[at] != kTitles[sec]) {
             // A row where a title belongs: the file was written with other counts.
-            if (at < lines.size() && !is_title(lines[at]) && sec > 0)
+            if (at < lines.size() && is_row(lines[at]) && sec > 0)
                 counts_differ = true;
             else
                 malformed = true;
@@ -360,9 +368,7 @@ void load_from_text_CONCAWE() {
         }
         for (int s = 0; s < ns && !counts_differ && !malformed; ++s) {
             if (at >= lines.size() || lines[at] != "Source No. " + std::to_string(s + 1)) {
-                if (at < lines.size() && !is_title(lines[at]))
-                    counts_differ = true;
-                else if (at >= lines.size())
+                if (at >= lines.size() || is_row(lines[at]))
                     counts_differ = true;
                 else
                     malformed = true;
