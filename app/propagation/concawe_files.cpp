@@ -63,14 +63,9 @@ std::vector<Line> section_lines() {
 
 bool is_latitude(int control) { return control == A_LAT || control == B_LAT || control == S_LAT || control == R_LAT; }
 
-// One line of n whitespace-separated finite numbers and nothing else.
-bool read_numbers(int n, double *out) {
-    char line[1024];
-    if (!cur_file || !std::fgets(line, sizeof line, cur_file))
-        return false;
-    if (!std::strchr(line, '\n') && !std::feof(cur_file))
-        return false;
-    char *p = line;
+// n whitespace-separated finite numbers and nothing else.
+bool parse_numbers(const std::string &line, int n, double *out) {
+    const char *p = line.c_str();
     for (int i = 0; i < n; ++i) {
         char *end = nullptr;
         double v = std::strtod(p, &end);
@@ -79,9 +74,22 @@ bool read_numbers(int n, double *out) {
         out[i] = v;
         p = end;
     }
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+    while (*p == ' ' || *p == '\t')
         ++p;
     return *p == '\0';
+}
+
+// One line of n whitespace-separated finite numbers and nothing else.
+bool read_numbers(int n, double *out) {
+    char line[1024];
+    if (!cur_file || !std::fgets(line, sizeof line, cur_file))
+        return false;
+    if (!std::strchr(line, '\n') && !std::feof(cur_file))
+        return false;
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
+    return parse_numbers(s, n, out);
 }
 
 bool latitude_ok(double v) { return v >= -90.0 && v <= 90.0; }
@@ -285,21 +293,6 @@ bool read_all_lines(std::vector<std::string> &out) {
             return false;
     }
     return true;
-}
-
-bool parse_numbers(const std::string &line, int n, double *out) {
-    const char *p = line.c_str();
-    for (int i = 0; i < n; ++i) {
-        char *end = nullptr;
-        double v = std::strtod(p, &end);
-        if (end == p || !std::isfinite(v))
-            return false;
-        out[i] = v;
-        p = end;
-    }
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    return *p == '\0';
 }
 
 // A line that starts with a number: a row of some section.
