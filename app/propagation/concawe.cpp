@@ -10,6 +10,7 @@
 #include "app/propagation/core/gps.h"
 #include "app/propagation/core/propagation_core.h"
 #include "app/propagation/ground_table.h"
+#include "app/propagation/panel_values.h"
 #include "app/propagation/propagation.h"
 #include "app/shell/launch.h"
 #include "app/shell/records.h"
@@ -24,6 +25,11 @@
 #include <utility>
 
 using namespace concawe_ids;
+
+using prop_panel::dim;
+using prop_panel::rf;
+using prop_panel::ri;
+using prop_panel::rd;
 
 namespace {
 
@@ -50,25 +56,8 @@ ConcaweRun run_values;
 // Pairs already reported as having no level during this run.
 std::set<std::pair<int, int>> warned_pairs;
 
-float rf(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
 
-int ri(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
 
-double rd(int panel, int control) {
-    double v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-void dim(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Dimmed, on ? 1 : 0); }
 
 void dim_all(std::initializer_list<int> controls, bool on) {
     for (int c : controls)
