@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace concawe_ids;
 
@@ -141,9 +142,14 @@ void geographic_positions(int s, int r) {
     t.src_long[s] = rd(p, S_LON);
     t.rec_lat[r] = rd(p, R_LAT);
     t.rec_long[r] = rd(p, R_LON);
+    const int ends_geo[4][2] = {{A_LAT, A_LON}, {B_LAT, B_LON}, {C_LAT, C_LON}, {D_LAT, D_LON}};
+    for (int k = 0; k < 4; ++k) {
+        t.ref_points[k][0] = rd(p, ends_geo[k][0]);
+        t.ref_points[k][1] = rd(p, ends_geo[k][1]);
+    }
     double lat0 = 0, lon0 = 0, angle = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    gps::GPS_transformation_setup_QEX(rd(p, A_LAT), rd(p, A_LON), rd(p, B_LAT), rd(p, B_LON), t.src_lat[0],
-                                      t.src_long[0], &lat0, &lon0, &angle, &x1, &y1, &x2, &y2);
+    gps::GPS_transformation_setup_QEX(t.ref_points[0][0], t.ref_points[0][1], t.ref_points[1][0], t.ref_points[1][1],
+                                      t.src_lat[0], t.src_long[0], &lat0, &lon0, &angle, &x1, &y1, &x2, &y2);
     ui::set_value(p, A_X, x1);
     ui::set_value(p, A_Y, y1);
     ui::set_value(p, B_X, x2);
@@ -161,12 +167,12 @@ void geographic_positions(int s, int r) {
     ui::set_value(p, S_Y, t.src_y[s]);
     ui::set_value(p, R_X, t.rec_x[r]);
     ui::set_value(p, R_Y, t.rec_y[r]);
-    const int ends[2][4] = {{C_LAT, C_LON, C_X, C_Y}, {D_LAT, D_LON, D_X, D_Y}};
-    for (const auto &e : ends) {
+    const int ends_xy[2][2] = {{C_X, C_Y}, {D_X, D_Y}};
+    for (int k = 0; k < 2; ++k) {
         double x = 0, y = 0;
-        gps::GPS_transformation(rd(p, e[0]), rd(p, e[1]), lat0, lon0, angle, &x, &y);
-        ui::set_value(p, e[2], x);
-        ui::set_value(p, e[3], y);
+        gps::GPS_transformation(t.ref_points[2 + k][0], t.ref_points[2 + k][1], lat0, lon0, angle, &x, &y);
+        ui::set_value(p, ends_xy[k][0], x);
+        ui::set_value(p, ends_xy[k][1], y);
     }
 }
 

@@ -210,12 +210,14 @@ int openfile_concawe() {
     }
     MultiSourceTables &t = multi_source_tables;
     for (int i = 0; i < 20; ++i) {
-        float *src[4] = {&t.src_x[i], &t.src_y[i], &t.src_z[i], &t.src_h[i]};
-        float *rec[4] = {&t.rec_x[i], &t.rec_y[i], &t.rec_z[i], &t.rec_h[i]};
-        for (int k = 0; k < 4; ++k) {
-            *src[k] = static_cast<float>(tb.pos[0][i][k]);
-            *rec[k] = static_cast<float>(tb.pos[1][i][k]);
-        }
+        t.src_x[i] = tb.pos[0][i][0];
+        t.src_y[i] = static_cast<float>(tb.pos[0][i][1]);
+        t.src_z[i] = static_cast<float>(tb.pos[0][i][2]);
+        t.src_h[i] = static_cast<float>(tb.pos[0][i][3]);
+        t.rec_x[i] = tb.pos[1][i][0];
+        t.rec_y[i] = static_cast<float>(tb.pos[1][i][1]);
+        t.rec_z[i] = static_cast<float>(tb.pos[1][i][2]);
+        t.rec_h[i] = static_cast<float>(tb.pos[1][i][3]);
         t.src_lat[i] = tb.geo[0][i][0];
         t.src_long[i] = tb.geo[0][i][1];
         t.rec_lat[i] = tb.geo[1][i][0];
@@ -392,7 +394,7 @@ void load_from_text_CONCAWE() {
     }
     MultiSourceTables &t = multi_source_tables;
     for (int i = 0; i < ns; ++i) {
-        t.src_x[i] = static_cast<float>(tb.pos[0][i][0]);
+        t.src_x[i] = tb.pos[0][i][0];
         t.src_y[i] = static_cast<float>(tb.pos[0][i][1]);
         t.src_z[i] = static_cast<float>(tb.pos[0][i][2]);
         t.src_h[i] = static_cast<float>(tb.pos[0][i][3]);
@@ -405,7 +407,7 @@ void load_from_text_CONCAWE() {
         }
     }
     for (int i = 0; i < nr; ++i) {
-        t.rec_x[i] = static_cast<float>(tb.pos[1][i][0]);
+        t.rec_x[i] = tb.pos[1][i][0];
         t.rec_y[i] = static_cast<float>(tb.pos[1][i][1]);
         t.rec_z[i] = static_cast<float>(tb.pos[1][i][2]);
         t.rec_h[i] = static_cast<float>(tb.pos[1][i][3]);

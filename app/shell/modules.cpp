@@ -13,6 +13,7 @@
 #include "app/partitions/partitions.h"
 #include "app/propagation/concawe.h"
 #include "app/propagation/propagation.h"
+#include "app/propagation/iso9613.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -20,8 +21,13 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/sources/soundpower.h"
+#include "app/sources/line_source.h"
+#include "app/sources/plane_source.h"
+#include "app/sources/simple_sources.h"
 
 void register_fundamentals_basic_files();
 
@@ -60,6 +66,13 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_sea();
+    register_soundpower();
+    register_rayleigh();
+    register_sources_simple();
+    register_sources_line();
+    register_sources_plane();
     register_propagation();
     register_concawe();
+    register_propagation_iso9613();
 }
