@@ -67,6 +67,18 @@ TEST_F(SeaResults, PageTabsWriteTheInputs) {
     EXPECT_EQ(sea_page, 91);
     ui::user_click(part_panel, 3);
     EXPECT_EQ(sea_page, 94);
+    // One page at a time.
+    auto shown = [](int panel) {
+        int x = 0;
+        ui::get_panel_attr(panel, ui::PanelAttr::Visible, x);
+        return x == 1;
+    };
+    EXPECT_TRUE(shown(p4));
+    EXPECT_FALSE(shown(p1));
+    EXPECT_FALSE(shown(p5));
+    ui::user_click(part_panel, 4);
+    EXPECT_TRUE(shown(p1));
+    EXPECT_FALSE(shown(p4));
 }
 
 TEST_F(SeaResults, HandWrittenOutputs) {
