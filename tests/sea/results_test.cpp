@@ -125,7 +125,7 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     EXPECT_EQ(item_labels(p5, SUBSYSTEMS).size(), 12u);
     ui::user_commit_value(p5, FIRST_SUB, 4);
     ui::user_click(p5, 6);
-    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1.78e+03", "153", "-", "-"}));
+    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "153", "-", "-"}));
     EXPECT_EQ(row_texts(RESULTS, 2, 4), (std::vector<std::string>{"5", "50", "-", "-Infinity"}));
     EXPECT_EQ(cell_text(p5, RESULTS, 6, 1), "9");
     EXPECT_DOUBLE_EQ(cell(p5, RESULTS, 6, 2), 90);

@@ -371,7 +371,8 @@ std::string solver_value_text(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
+    // The solver writes three digits; four keep a value such as 1780 out of exponent form.
+    std::snprintf(buf, sizeof buf, "%.4g", v);
     return buf;
 }
 
