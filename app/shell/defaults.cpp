@@ -13,7 +13,19 @@ const float profile_default_x[13] = {0, 75, 75, 100, 100, 175, 205, 280, 310, 0,
 const float profile_default_y[13] = {30, 30, 5, 5, 30, 30, 0, 0, 30, 0, 0, 0, 0};
 
 float move_freq[101] = {};
-MultiSourceTables multi_source_tables = {};
+MultiSourceTables multi_source_start() {
+    MultiSourceTables t{};
+    for (int i = 0; i < 4; ++i) {
+        t.src_x[i] = -20;
+        t.rec_x[i] = 20;
+    }
+    t.src_h[0] = t.rec_h[0] = 1;
+    for (auto& band : t.src_pwl)
+        for (int s = 0; s < 20; ++s) band[s] = s == 0 ? 100.0f : -100.0f;
+    return t;
+}
+
+MultiSourceTables multi_source_tables = multi_source_start();
 // The site new sources and receivers are placed at.
 double gps_default_lat = 51.5, gps_default_src_long = -0.1300, gps_default_rec_long = -0.1297;
 

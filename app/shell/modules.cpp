@@ -12,6 +12,7 @@
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/propagation/propagation.h"
+#include "app/propagation/iso9613.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -69,4 +70,5 @@ void register_modules() {
     register_sources_line();
     register_sources_plane();
     register_propagation();
+    register_propagation_iso9613();
 }

@@ -23,11 +23,23 @@ extern const float profile_default_x[13], profile_default_y[13];
 // Calculator 66: the machine-move frequency column.
 extern float move_freq[101];
 
-// Calculators 81 and 83: source and receiver positions.
+// Calculators 81 and 83: up to 20 sources and 20 receivers and the per-pair results. Z is the
+// height above the ground beneath, H the z of that ground. Bands 63 Hz to 8 kHz.
 struct MultiSourceTables {
     double src_x[20], rec_x[20], src_lat[20], src_long[20], rec_lat[20], rec_long[20];
+    float src_y[20], src_z[20], src_h[20], rec_y[20], rec_z[20], rec_h[20];
+    float src_pwl[8][20];
+    float src_dir[8][20][20];
+    double ref_points[4][2];  // latitude and longitude of A, B, C, D
+    int src_on[20];
+    float src_tol[20], common_tol;
+    float pair_band_level[8][20][20];
+    float pair_level_lin[20][20], pair_level_a[20][20], pair_sigma[20][20], pair_distance[20][20];
 };
 extern MultiSourceTables multi_source_tables;
+// The program-start contents: sources 1 to 4 at x = -20 m, receivers 1 to 4 at x = 20 m, H of
+// source 1 and receiver 1 at 1 m, 100 dB for source 1 and -100 dB for the others.
+MultiSourceTables multi_source_start();
 extern double gps_default_lat, gps_default_src_long, gps_default_rec_long;
 
 // Calculator 96: the SEA model of the front end.
