@@ -19,6 +19,7 @@
 #include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/vibration/vibration.h"
 
 void register_fundamentals_basic_files();
 
@@ -55,4 +56,5 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_vibration();
 }

@@ -28,6 +28,8 @@ extern float excel_vib_absorber_1[121], excel_vib_absorber_2[121], excel_vib_abs
 // False when the inputs were refused (message shown, results dimmed).
 bool vib_absorber();
 void viba_draw();
+// Draws the entered/computed marks of the machine's and the absorber's input pairs.
+void vibration_absorber_marks();
 
 // ---- calculator 65 ------------------------------------------------------------------------
 void vib_twoiso();
@@ -38,6 +40,8 @@ extern float move_v1[101], move_v2[101], move_vn[101], move_z12[101], move_zn1[1
 extern int move_count;
 void vib_move_freq();
 void vib_move_plot();
+void save_to_text_VIB_MOVE();
+void load_from_text_VIB_MOVE();
 
 // Module state back to its start (tests).
 void vibration_reset();
