@@ -8,6 +8,7 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/ear.h"
 #include "app/fundamentals/hearing.h"
+#include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/reactive/muffler.h"
@@ -36,6 +37,8 @@ void register_modules() {
     register_fundamentals_descriptors();
     register_fundamentals_hearing();
     register_fundamentals_ear();
+    register_fundamentals_protectors();
+    register_fundamentals_instruments();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
