@@ -11,6 +11,7 @@
 #include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/propagation/propagation.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -60,4 +61,5 @@ void register_modules() {
     register_reactive_muffler();
     register_reactive_muffler_files();
     register_vibration();
+    register_propagation();
 }
