@@ -1,6 +1,7 @@
 #include "app/vibration/vib_io.h"
 
 #include "app/shell/figures.h"
+#include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace vib_io {
 
@@ -137,7 +140,15 @@ void apply_section(int panel, const std::vector<Line> &lines, const std::vector<
 }
 
 std::string table_name() {
-    return file_path;
+    // The shell's table frame keeps the chosen path to itself: ask the stream it opened.
+    if (cur_file) {
+        char buf[4096];
+        std::string link = "/proc/self/fd/" + std::to_string(fileno(cur_file));
+        ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+        if (n > 0)
+            return std::string(buf, static_cast<size_t>(n));
+    }
+    return "the table";
 }
 
 } // namespace vib_io
