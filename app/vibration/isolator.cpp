@@ -29,7 +29,7 @@ void dim_all(int p, const int *controls, int n) {
 void label_axis(int p, double f0) {
     if (vib_io::integer(p, AXIS_HZ) == 1) {
         char name[128];
-        std::snprintf(name, sizeof name, "f (Hz):  0.1 f0 =%10.2f,  f0 =%10.2f,  10 f0 =%10.2f", 0.1 * f0, f0,
+        std::snprintf(name, sizeof name, "f (Hz):  0.1 f0 = %.2f,  f0 = %.2f,  10 f0 = %.2f", 0.1 * f0, f0,
                       10 * f0);
         ui::set_axis_name(p, GRAPH, ui::Axis::X, name);
     } else {
