@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -321,6 +322,7 @@ void register_vibration_two_stage();
 void register_vibration_move();
 
 void register_vibration() {
+    vibration_reset();
     register_vibration_isolator();
     register_vibration_four_isolator();
     register_vibration_support();
@@ -367,8 +369,10 @@ void register_vibration() {
 }
 
 void vibration_reset() {
-    for (float *a : {move_v1, move_v2, move_vn, move_z12, move_zn1})
+    for (float *a : {move_v1, move_vn, move_z12, move_zn1})
         std::fill(a, a + 101, 0.0f);
+    // No table loaded: v1 = 0 leaves v2 undefined.
+    std::fill(move_v2, move_v2 + 101, std::numeric_limits<float>::quiet_NaN());
     move_count = 100;
     std::fill(excel_x_f_vib, excel_x_f_vib + 41, 0.0f);
     std::fill(excel_tf_log_vib, excel_tf_log_vib + 41, 0.0f);
