@@ -21,6 +21,10 @@
 #include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/sources/soundpower.h"
+#include "app/sources/line_source.h"
+#include "app/sources/plane_source.h"
+#include "app/sources/simple_sources.h"
 #include "app/vibration/vibration.h"
 
 void register_fundamentals_basic_files();
@@ -61,5 +65,10 @@ void register_modules() {
     register_reactive_muffler();
     register_reactive_muffler_files();
     register_vibration();
+    register_soundpower();
+    register_rayleigh();
+    register_sources_simple();
+    register_sources_line();
+    register_sources_plane();
     register_propagation();
 }
