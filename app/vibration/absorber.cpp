@@ -65,16 +65,6 @@ void compute_and_draw() {
         viba_draw();
 }
 
-template <void (*F)()> int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        F();
-    return 0;
-}
-
-int help_nothing(int, int, int, void *, int, int) {
-    return 0;
-}
-
 } // namespace
 
 void vibration_absorber_marks() {
@@ -148,11 +138,11 @@ void viba_draw() {
 }
 
 void register_vibration_absorber() {
-    ui::register_ctrl_callback("Vib_absorber", on_commit<compute_and_draw>);
-    ui::register_ctrl_callback("Viba_sel_km", on_commit<sel_km>);
-    ui::register_ctrl_callback("Viba_sel_f0", on_commit<sel_f0>);
-    ui::register_ctrl_callback("Viba_sel_mk", on_commit<sel_mk>);
-    ui::register_ctrl_callback("Viba_sel_mf0", on_commit<sel_mf0>);
-    ui::register_ctrl_callback("Viba_draw", on_commit<viba_draw>);
-    ui::register_ctrl_callback("Help_m6_sm4_absorber", help_nothing);
+    ui::register_ctrl_callback("Vib_absorber", vib_io::on_commit<compute_and_draw>);
+    ui::register_ctrl_callback("Viba_sel_km", vib_io::on_commit<sel_km>);
+    ui::register_ctrl_callback("Viba_sel_f0", vib_io::on_commit<sel_f0>);
+    ui::register_ctrl_callback("Viba_sel_mk", vib_io::on_commit<sel_mk>);
+    ui::register_ctrl_callback("Viba_sel_mf0", vib_io::on_commit<sel_mf0>);
+    ui::register_ctrl_callback("Viba_draw", vib_io::on_commit<viba_draw>);
+    ui::register_ctrl_callback("Help_m6_sm4_absorber", vib_io::nothing);
 }

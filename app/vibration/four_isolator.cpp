@@ -30,12 +30,6 @@ void select_radii() {
     vib_4iso();
 }
 
-template <void (*F)()> int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        F();
-    return 0;
-}
-
 int Display_vib4m(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT && ui::panel_exists(dialog_panel))
         ui::display_panel(dialog_panel);
@@ -48,10 +42,6 @@ int Cancelled_vib4m(int, int, int event, void *, int, int) {
             ui::hide_panel(dialog_panel);
         vib_4iso();
     }
-    return 0;
-}
-
-int help_nothing(int, int, int, void *, int, int) {
     return 0;
 }
 
@@ -110,10 +100,10 @@ void vib_4iso() {
 }
 
 void register_vibration_four_isolator() {
-    ui::register_ctrl_callback("Vib4_cal", on_commit<vib_4iso>);
-    ui::register_ctrl_callback("Vib4_sel_m", on_commit<select_block>);
-    ui::register_ctrl_callback("Vib4_sel_r", on_commit<select_radii>);
+    ui::register_ctrl_callback("Vib4_cal", vib_io::on_commit<vib_4iso>);
+    ui::register_ctrl_callback("Vib4_sel_m", vib_io::on_commit<select_block>);
+    ui::register_ctrl_callback("Vib4_sel_r", vib_io::on_commit<select_radii>);
     ui::register_ctrl_callback("Display_vib4m", Display_vib4m);
     ui::register_ctrl_callback("Cancelled_vib4m", Cancelled_vib4m);
-    ui::register_ctrl_callback("Help_m6_sm2_4iso", help_nothing);
+    ui::register_ctrl_callback("Help_m6_sm2_4iso", vib_io::nothing);
 }

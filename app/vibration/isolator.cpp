@@ -131,12 +131,6 @@ void units_from(Quantity q, bool level) {
                control);
 }
 
-template <void (*F)()> int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        F();
-    return 0;
-}
-
 void select_deflection() {
     int p = calculator_panel;
     ui::set_value(p, MODE_DEFLECTION, 1);
@@ -187,10 +181,6 @@ void damp_cri() {
 void damp_t60() {
     int p = calculator_panel;
     show_damping(p, isolator_core::damping_from_t60(real(p, T60), damping_frequency(p)), T60);
-}
-
-int help_nothing(int, int, int, void *, int, int) {
-    return 0;
 }
 
 } // namespace
@@ -271,24 +261,24 @@ void vib_single_reverse() {
 }
 
 void register_vibration_isolator() {
-    ui::register_ctrl_callback("Vib_single", on_commit<vib_single>);
-    ui::register_ctrl_callback("Vib1_sel_d", on_commit<select_deflection>);
-    ui::register_ctrl_callback("Vib_sel_km", on_commit<select_stiffness>);
-    ui::register_ctrl_callback("Vib_single_reverse", on_commit<vib_single_reverse>);
-    ui::register_ctrl_callback("Vib_single_reverse_tick_L", on_commit<tick_transmissibility>);
-    ui::register_ctrl_callback("Vib_single_reverse_tick_DB", on_commit<tick_decibels>);
-    ui::register_ctrl_callback("Vibu_acc", on_commit<acc>);
-    ui::register_ctrl_callback("Vibu_accdb", on_commit<acc_db>);
-    ui::register_ctrl_callback("Vibu_vel", on_commit<vel>);
-    ui::register_ctrl_callback("Vibu_veldb", on_commit<vel_db>);
-    ui::register_ctrl_callback("Vibu_dis", on_commit<dis>);
-    ui::register_ctrl_callback("Vibu_disdb", on_commit<dis_db>);
-    ui::register_ctrl_callback("Vibu_force", on_commit<force>);
-    ui::register_ctrl_callback("Vibu_forcedb", on_commit<force_db>);
-    ui::register_ctrl_callback("Dampm_loss", on_commit<dampm_loss>);
-    ui::register_ctrl_callback("Dampm_log", on_commit<damp_log>);
-    ui::register_ctrl_callback("Dampm_cri", on_commit<damp_cri>);
-    ui::register_ctrl_callback("Dampm_T60", on_commit<damp_t60>);
+    ui::register_ctrl_callback("Vib_single", vib_io::on_commit<vib_single>);
+    ui::register_ctrl_callback("Vib1_sel_d", vib_io::on_commit<select_deflection>);
+    ui::register_ctrl_callback("Vib_sel_km", vib_io::on_commit<select_stiffness>);
+    ui::register_ctrl_callback("Vib_single_reverse", vib_io::on_commit<vib_single_reverse>);
+    ui::register_ctrl_callback("Vib_single_reverse_tick_L", vib_io::on_commit<tick_transmissibility>);
+    ui::register_ctrl_callback("Vib_single_reverse_tick_DB", vib_io::on_commit<tick_decibels>);
+    ui::register_ctrl_callback("Vibu_acc", vib_io::on_commit<acc>);
+    ui::register_ctrl_callback("Vibu_accdb", vib_io::on_commit<acc_db>);
+    ui::register_ctrl_callback("Vibu_vel", vib_io::on_commit<vel>);
+    ui::register_ctrl_callback("Vibu_veldb", vib_io::on_commit<vel_db>);
+    ui::register_ctrl_callback("Vibu_dis", vib_io::on_commit<dis>);
+    ui::register_ctrl_callback("Vibu_disdb", vib_io::on_commit<dis_db>);
+    ui::register_ctrl_callback("Vibu_force", vib_io::on_commit<force>);
+    ui::register_ctrl_callback("Vibu_forcedb", vib_io::on_commit<force_db>);
+    ui::register_ctrl_callback("Dampm_loss", vib_io::on_commit<dampm_loss>);
+    ui::register_ctrl_callback("Dampm_log", vib_io::on_commit<damp_log>);
+    ui::register_ctrl_callback("Dampm_cri", vib_io::on_commit<damp_cri>);
+    ui::register_ctrl_callback("Dampm_T60", vib_io::on_commit<damp_t60>);
     for (const char *n : {"Help_m6_sm1_over", "Help_m6_sm1_damp", "Help_m6_sm1_unit", "Help_m6_sm1_spring"})
-        ui::register_ctrl_callback(n, help_nothing);
+        ui::register_ctrl_callback(n, vib_io::nothing);
 }

@@ -22,12 +22,6 @@ int move_count = 100;
 
 namespace {
 
-template <void (*F)()> int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        F();
-    return 0;
-}
-
 int Export_vib_move_v2(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)
         save_to_text(1);
@@ -147,8 +141,8 @@ void load_from_text_VIB_MOVE() {
 }
 
 void register_vibration_move() {
-    ui::register_ctrl_callback("Vib_move_f", on_commit<vib_move_freq>);
-    ui::register_ctrl_callback("Vibf_move_plot", on_commit<vib_move_plot>);
+    ui::register_ctrl_callback("Vib_move_f", vib_io::on_commit<vib_move_freq>);
+    ui::register_ctrl_callback("Vibf_move_plot", vib_io::on_commit<vib_move_plot>);
     ui::register_ctrl_callback("Export_vib_move_v2", Export_vib_move_v2);
     ui::register_ctrl_callback("Export_vib_move_v2_text", Export_vib_move_v2_text);
     ui::register_ctrl_callback("No_vib_m", No_vib_m);

@@ -15,20 +15,6 @@ using vib_io::result;
 
 float excel_x_f_vib[41] = {}, excel_tf_log_vib[41] = {};
 
-namespace {
-
-int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        vibf_support();
-    return 0;
-}
-
-int help_nothing(int, int, int, void *, int, int) {
-    return 0;
-}
-
-} // namespace
-
 void vibf_support() {
     int p = calculator_panel;
     support_core::Inputs in;
@@ -108,6 +94,6 @@ void vibf_support() {
 }
 
 void register_vibration_support() {
-    ui::register_ctrl_callback("Vibf_cal", on_commit);
-    ui::register_ctrl_callback("Help_m6_sm3_supp", help_nothing);
+    ui::register_ctrl_callback("Vibf_cal", vib_io::on_commit<vibf_support>);
+    ui::register_ctrl_callback("Help_m6_sm3_supp", vib_io::nothing);
 }

@@ -13,16 +13,6 @@ using vib_io::result;
 
 namespace {
 
-int on_commit(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        vib_twoiso();
-    return 0;
-}
-
-int help_nothing(int, int, int, void *, int, int) {
-    return 0;
-}
-
 int panel_nothing(int, int, void *, int, int) {
     return 0;
 }
@@ -77,8 +67,8 @@ void vib_twoiso() {
 }
 
 void register_vibration_two_stage() {
-    ui::register_ctrl_callback("Vib_twoiso", on_commit);
-    ui::register_ctrl_callback("Vib2_draw", on_commit);
+    ui::register_ctrl_callback("Vib_twoiso", vib_io::on_commit<vib_twoiso>);
+    ui::register_ctrl_callback("Vib2_draw", vib_io::on_commit<vib_twoiso>);
     ui::register_panel_callback("Panel_Help_m6_sm5_absorber", panel_nothing);
-    ui::register_ctrl_callback("Help_m6_sm6_absorber", help_nothing);
+    ui::register_ctrl_callback("Help_m6_sm6_absorber", vib_io::nothing);
 }

@@ -61,6 +61,10 @@ void unreasonable(const char *why) {
     ui::message_popup("Unreasonable Input", why);
 }
 
+int nothing(int, int, int, void *, int, int) {
+    return 0;
+}
+
 bool record_curve(int panel, int graph, const float *x, const float *y, int n, bool keep) {
     history_replace_newest(panel, graph);
     if (history_full())

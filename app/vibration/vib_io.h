@@ -23,6 +23,14 @@ void computed(int panel, int control, bool is_computed);
 // "Unreasonable Input" with the reason.
 void unreasonable(const char *why);
 
+// A control callback that runs F on commit, and one that does nothing (help items).
+template <void (*F)()> int on_commit(int, int, int event, void *, int, int) {
+    if (event == 1)
+        F();
+    return 0;
+}
+int nothing(int, int, int, void *, int, int);
+
 // Draws n points of (x, y) on the graph as the newest kept figure (the shell's writing
 // rule): points without a finite value are left out of the plot; with `keep` the n values
 // of y also become the figure's row of `curve_tf_log_vib`. False when the history is full
