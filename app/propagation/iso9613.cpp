@@ -401,12 +401,17 @@ void barrier_hand_off(int s, int r) {
         ui::set_value(b, cz, z + h);
         ui::set_value(b, cg, z > 0.005f ? h : z + h - 0.01f);
     };
-    point(27, 23, 22, 12, t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]);
-    point(21, 20, 19, 11, t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]);
+    // Panel 12 wants the source on the small-x side: a source beyond the barrier is handed over
+    // mirrored in x = 0, which changes no length of any path.
+    double m = t.src_x[s] > 0.0 ? -1.0 : 1.0;
+    point(27, 23, 22, 12, m * t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]);
+    point(21, 20, 19, 11, m * t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]);
     const int copy[][2] = {{18, A_X}, {17, A_Y}, {16, A_TOP}, {15, B_X}, {14, B_Y}, {13, B_TOP}, {8, C_X}, {7, C_Y},
                            {6, C_TOP}, {4, D_X},  {3, D_Y},  {2, D_TOP}, {10, GROUND_1}, {9, GROUND_2}};
-    for (const auto &c : copy)
-        ui::set_value(b, c[0], rf(p, c[1]));
+    for (const auto &c : copy) {
+        bool x = c[1] == A_X || c[1] == B_X || c[1] == C_X || c[1] == D_X;
+        ui::set_value(b, c[0], static_cast<float>((x ? m : 1.0) * rf(p, c[1])));
+    }
     ui::set_value(b, 29, ri(p, N_BARRIERS) == 2 ? 2 : 1);
     ui::set_value(b, 37, ri(p, ENDS));
 
