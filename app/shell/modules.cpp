@@ -12,6 +12,7 @@
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/propagation/propagation.h"
+#include "app/propagation/iso9613.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -19,6 +20,7 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "app/sources/soundpower.h"
@@ -63,10 +65,12 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_sea();
     register_soundpower();
     register_rayleigh();
     register_sources_simple();
     register_sources_line();
     register_sources_plane();
     register_propagation();
+    register_propagation_iso9613();
 }
