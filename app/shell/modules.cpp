@@ -20,6 +20,7 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "app/sources/soundpower.h"
@@ -64,6 +65,7 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_sea();
     register_soundpower();
     register_rayleigh();
     register_sources_simple();
