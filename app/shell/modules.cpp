@@ -20,12 +20,14 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "app/sources/soundpower.h"
 #include "app/sources/line_source.h"
 #include "app/sources/plane_source.h"
 #include "app/sources/simple_sources.h"
+#include "app/vibration/vibration.h"
 
 void register_fundamentals_basic_files();
 
@@ -64,6 +66,8 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_vibration();
+    register_sea();
     register_soundpower();
     register_rayleigh();
     register_sources_simple();

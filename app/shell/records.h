@@ -43,14 +43,25 @@ MultiSourceTables multi_source_start();
 extern double gps_default_lat, gps_default_src_long, gps_default_rec_long;
 
 // Calculator 96: the SEA model of the front end.
+// A group of a junction: the subsystems at the positions 1 to 5 of the junction type's
+// picture (0: position not used) and what the coupling of the group needs.
 struct SeaJunctionGroup {
-    int sub_a = 0, sub_b = 0, pos_a = 0, pos_b = 0, n_points = 0, flexible_on = 0;
-    float k_lin = 0, k_rot = 0;
+    int grp_sub[5] = {};
+    int grp_point_count = 1;      // individual point connections, or studs
+    int grp_flex_subsystem = 0;   // subsystem to which a flexible element is attached
+    float grp_lin_stiffness = 0;  // N/m (types 31 to 36: the area of the wall, m^2)
+    float grp_rot_stiffness = 0;  // N-m/rad
+    float grp_user_clf = 0;       // user entered coupling loss factor
+    float grp_beam_dimension = 0; // m
 };
 struct SeaJunction {
-    int type_id = 0, n_groups = 0;
-    float added_mass = 0;
-    SeaJunctionGroup groups[10];
+    int jn_type = 1;
+    int jn_group_count = 1;       // 1 to 6
+    int jn_clf_method = 1;
+    float jn_mass_or_length = 0;  // point mass added (kg) or length of a line connection (m)
+    int jn_pinned = 0;            // 0 rigid, 1 pinned
+    float jn_gyration_radius = 0.01f;  // m
+    SeaJunctionGroup groups[6];
 };
 extern int sea_type[50];
 extern float sea_data[38][50];

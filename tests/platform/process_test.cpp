@@ -72,6 +72,15 @@ TEST_F(ProcessTest, RedirectsStandardInputAndOutput) {
   EXPECT_EQ(read("out.txt"), text);
 }
 
+TEST_F(ProcessTest, RedirectsStandardErrorApartFromOutput) {
+  StartOptions opt;
+  opt.stdout_file = path("out.txt");
+  opt.stderr_file = path("err.txt");
+  EXPECT_EQ(run_program({"/bin/sh", "-c", "echo result; echo complaint >&2; exit 3"}, opt), 3);
+  EXPECT_EQ(read("out.txt"), "result\n");
+  EXPECT_EQ(read("err.txt"), "complaint\n");
+}
+
 TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {
   // Blanks, quotes and shell syntax are plain characters of one argument.
   const std::string arg = "a  b; rm -rf x $(echo y) \"q\" 'r' > z";
