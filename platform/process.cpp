@@ -127,6 +127,11 @@ int start_program(const std::vector<std::string>& argv, const StartOptions& opti
              : open(in_dir(options.working_dir, options.stdout_file).c_str(),
                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!options.stdout_file.empty() && out.get() < 0) return kErrorCannotOpenOutput;
+  Fd err(options.stderr_file.empty()
+             ? -1
+             : open(in_dir(options.working_dir, options.stderr_file).c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!options.stderr_file.empty() && err.get() < 0) return kErrorCannotOpenOutput;
 
   FileActions actions;
   if (!actions.ok()) return kErrorCannotStart;
@@ -136,6 +141,8 @@ int start_program(const std::vector<std::string>& argv, const StartOptions& opti
   if (in.get() >= 0 && posix_spawn_file_actions_adddup2(actions.get(), in.get(), STDIN_FILENO) != 0)
     return kErrorCannotStart;
   if (out.get() >= 0 && posix_spawn_file_actions_adddup2(actions.get(), out.get(), STDOUT_FILENO) != 0)
+    return kErrorCannotStart;
+  if (err.get() >= 0 && posix_spawn_file_actions_adddup2(actions.get(), err.get(), STDERR_FILENO) != 0)
     return kErrorCannotStart;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   // Descriptors the caller left inheritable are not the child's business.

@@ -12,6 +12,7 @@ using ProcessHandle = int;
 struct StartOptions {
   std::string stdin_file;   // empty: inherit the caller's standard input
   std::string stdout_file;  // empty: inherit; otherwise created or truncated
+  std::string stderr_file;  // empty: inherit; otherwise created or truncated
   std::string working_dir;  // empty: the caller's working directory
 };
 

@@ -6,6 +6,7 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/reactive/fourpole.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/porous.h"
@@ -38,4 +39,6 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_reactive_fourpole();
+    register_reactive_fourpole_files();
 }

@@ -72,6 +72,17 @@ TEST_F(ProcessTest, RedirectsStandardInputAndOutput) {
   EXPECT_EQ(read("out.txt"), text);
 }
 
+TEST_F(ProcessTest, StandardErrorGoesToItsOwnFile) {
+  write("err_stub.sh", "#!/bin/sh\necho result\necho refused >&2\nexit 1\n");
+  chmod(path("err_stub.sh").c_str(), 0755);
+  StartOptions opt;
+  opt.stdout_file = path("out.txt");
+  opt.stderr_file = path("err.txt");
+  EXPECT_EQ(run_program({path("err_stub.sh")}, opt), 1);
+  EXPECT_EQ(read("out.txt"), "result\n");
+  EXPECT_EQ(read("err.txt"), "refused\n");
+}
+
 TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {
   // Blanks, quotes and shell syntax are plain characters of one argument.
   const std::string arg = "a  b; rm -rf x $(echo y) \"q\" 'r' > z";
