@@ -100,6 +100,7 @@ void show_header() {
     show(p, C_C, t.fp_c);
     ui::set_value(p, C_POINTS, t.fp_n_points);
     show(p, C_F_SINGLE, t.first_parameter);
+    show(p, C_F_LIMIT, t.header_5300);
     ui::set_value(p, C_N, t.fp_n_elements);
 }
 
@@ -116,10 +117,7 @@ void show_flags() {
 // the model the run computes.
 bool refused() {
     if (!program_running()) return false;
-    if (calculator_panel > 0 && ui::panel_exists(calculator_panel)) {
-        show_header();
-        number_element_4Pole();
-    }
+    if (calculator_panel > 0 && ui::panel_exists(calculator_panel)) fourpole_show_model();
     return true;
 }
 
@@ -328,6 +326,11 @@ void fourpole_apply_input(const fp::InputFile& f) {
     }
     show_header();
     show_flags();
+    number_element_4Pole();
+}
+
+void fourpole_show_model() {
+    show_header();
     number_element_4Pole();
 }
 

@@ -35,6 +35,8 @@ void cal_constant_elem();
 reactive::fourpole::InputFile fourpole_input_file();
 // Puts an input file into `transfermat_setup` and the calculator panel.
 void fourpole_apply_input(const reactive::fourpole::InputFile& f);
+// Shows the model of `transfermat_setup` on the calculator panel.
+void fourpole_show_model();
 // Back to the model of a program that has just started (tests).
 void fourpole_reset();
 

@@ -63,19 +63,30 @@ int savefile_4pole() {
     return 0;
 }
 
+namespace {
+
+// A section that cannot be read leaves the model as it was; the panels, loaded afresh
+// for the file, show it.
+int refuse_section() {
+    fourpole_show_model();
+    return -1;
+}
+
+}  // namespace
+
 int openfile_4pole() {
     bool flags = file_version >= 6500;
     std::vector<SectionLine> lines = fourpole_lines(flags);
     std::vector<double> v;
     // The element on display is one of the file's elements, not of the list shown now.
-    if (!read_section_lenient(lines, v, {kShownLine})) return -1;
+    if (!read_section_lenient(lines, v, {kShownLine})) return refuse_section();
     const int n = static_cast<int>(v[kElementsLine]);
     if (!within(v[kElementsLine], 1, fp::kMaxElements) || !within(v[kPointsLine], 1, fp::kMaxPoints) ||
         !within(v[kShownLine], 1, n) || !within(v[kPlottedLine], 1, fp::kMaxPoints))
-        return -1;
+        return refuse_section();
     std::vector<fp::ElementRow> elements(n);
     for (fp::ElementRow& e : elements)
-        if (!read_element(e)) return -1;
+        if (!read_element(e)) return refuse_section();
 
     // The list of elements is rebuilt for the file's count before one of them is shown.
     std::vector<SectionLine> apply = lines;
