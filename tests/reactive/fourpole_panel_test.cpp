@@ -515,6 +515,19 @@ TEST_F(FourPole, SectionRoundTripAndOlderVersion) {
     EXPECT_FLOAT_EQ(transfermat_setup.fp_params[0][4], 0.3f);
 }
 
+TEST_F(FourPole, SeedsOfTheProjectFuzzTargetOpen) {
+    use_solver();
+    open59();
+    for (const char* name : {"calc59.qex", "calc59_v6400.qex"}) {
+        fs::copy_file(fs::path(QEX_TEST_DATA) / "../shell_files/fuzz_seeds/project" / name, dir / name);
+        ASSERT_EQ(reopen(name), OPEN_DONE) << name;
+        EXPECT_EQ(transfermat_setup.fp_type[2], 7);
+        EXPECT_FLOAT_EQ(transfermat_setup.fp_params[2][10], 1.0f);
+        EXPECT_EQ(v(p, 31), std::string(name) == "calc59.qex" ? 1 : 0);
+        EXPECT_EQ(fourpole_results.n, 2000);
+    }
+}
+
 TEST_F(FourPole, DamagedSectionChangesNothing) {
     use_solver();
     open59();

@@ -420,10 +420,10 @@ PlotRange plot_range(const float* freq, int n, float f_s, int requested) {
     }
     r.start = k;
     const double step = (static_cast<double>(freq[n - 1]) - freq[0]) / n;
-    long m = n - k;
-    if (step > 0) m = static_cast<long>(std::trunc(std::trunc(static_cast<double>(freq[n - 1]) - freq[k]) / step));
+    double m = n - k;
+    if (step > 0) m = std::trunc(std::trunc(static_cast<double>(freq[n - 1]) - freq[k]) / step);
     // At least the interval the start lies in, and never beyond the last point.
-    if (m < 2) m = 2;
+    if (!(m >= 2)) m = 2;
     if (m > n - k) m = n - k;
     r.most = static_cast<int>(m);
     r.count = requested < 1 ? 1 : (requested > r.most ? r.most : requested);
