@@ -69,6 +69,17 @@ void collect_released() {
   }
 }
 
+// The argument vector of exec: the program's native path, argv[1...], a null pointer.
+// The strings stay owned by the caller.
+std::vector<char*> exec_arguments(const std::string& program, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  args.push_back(const_cast<char*>(program.c_str()));
+  for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
 std::string in_dir(const std::string& dir, const std::string& path) {
   if (dir.empty() || path.empty() || path[0] == '/') return path;
   return dir + "/" + path;
@@ -150,11 +161,7 @@ int start_program(const std::vector<std::string>& argv, const StartOptions& opti
 #endif
 
   const std::string program = native_program_path(argv[0]);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  args.push_back(const_cast<char*>(program.c_str()));
-  for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = exec_arguments(program, argv);
 
   pid_t pid = -1;
   const bool search = program.find('/') == std::string::npos;
@@ -256,11 +263,7 @@ int start_detached(const std::vector<std::string>& argv) {
   const std::string program = native_program_path(argv[0]);
   // Everything the children use is prepared here: between fork and exec only
   // async-signal-safe calls are made.
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  args.push_back(const_cast<char*>(program.c_str()));
-  for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(const_cast<char*>(argv[i].c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = exec_arguments(program, argv);
   const bool search = program.find('/') == std::string::npos;
 
   // The grandchild reports a failed exec through this pipe; a successful exec

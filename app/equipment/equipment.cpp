@@ -31,12 +31,6 @@ constexpr int kUndimInputs[21] = {119, 103, 100, 101, 81, 82, 83, 99, 97, 96, 95
 constexpr int kUndimResults[11] = {118, 113, 112, 111, 110, 104, 105, 106, 107, 109, 117};
 constexpr int kOtherRings[10] = {77, 68, 69, 70, 72, 76, 75, 74, 71, 73};
 
-void not_built_setup() {
-    show(AREA_CAPTION);
-    text(AREA_CAPTION, "This equipment type is not available in this version.");
-}
-void not_built_cal() {}
-
 struct TypePair {
     void (*setup)();
     void (*cal)();
@@ -51,20 +45,20 @@ const TypePair kTypes[24] = {
     {setup_spl_est6, cal_spl_est6},
     {setup_spl_est7, cal_spl_est7},
     {setup_spl_est8, cal_spl_est8},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est9, cal_spl_est9},
     {setup_spl_est10, cal_spl_est10},
     {setup_spl_est11, cal_spl_est11},
     {setup_spl_est12, cal_spl_est12},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est13, cal_spl_est13},
     {setup_spl_est14, cal_spl_est14},
     {setup_spl_est15, cal_spl_est15},
     {setup_spl_est16, cal_spl_est16},
     {setup_spl_est17, cal_spl_est17},
-    {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est18, cal_spl_est18},
+    {setup_spl_est19, cal_spl_est19},
     {setup_spl_est20, cal_spl_est20},
-    {not_built_setup, not_built_cal},
-    {not_built_setup, not_built_cal},
+    {setup_spl_est21, cal_spl_est21},
+    {setup_spl_est22, cal_spl_est22},
     {setup_spl_est23, cal_spl_est23},
 };
 

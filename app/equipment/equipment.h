@@ -77,6 +77,18 @@ void setup_spl_est20();
 void cal_spl_est20();
 void setup_spl_est23();
 void cal_spl_est23();
+void setup_spl_est9();
+void cal_spl_est9();
+void setup_spl_est13();
+void cal_spl_est13();
+void setup_spl_est18();
+void cal_spl_est18();
+void setup_spl_est19();
+void cal_spl_est19();
+void setup_spl_est21();
+void cal_spl_est21();
+void setup_spl_est22();
+void cal_spl_est22();
 
 // ---- the fuel valve of the furnace types and the polynomial valve spectrum -------------------
 // Scratch spectra of the calculator: octaves 31.5 Hz to 8 kHz in noise_oct[0..8], one-third

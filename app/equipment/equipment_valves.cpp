@@ -261,25 +261,6 @@ void show_valve(const GasResult& v) {
 
 // ---- set-ups -------------------------------------------------------------------------------------------
 
-void fill_gas_ring() {
-    int p = calculator_panel, n = 0;
-    ui::clear_items(p, RING_72);
-    if (constants_panel > 0 && ui::control_exists(constants_panel, 30))
-        ui::num_items(constants_panel, 30, n);
-    for (int i = 0; i < n; ++i) {
-        std::string list_label;
-        double v = 0;
-        ui::get_item_label(constants_panel, 30, i, list_label);
-        ui::get_item_value(constants_panel, 30, i, v);
-        ui::insert_item(p, RING_72, -1, list_label, v);
-    }
-    if (n == 0)
-        ui::insert_item(p, RING_72, -1, "User-defined", 0);
-    label(RING_72, "Gas");
-    show(RING_72);
-    select(RING_72, 0);
-}
-
 void fill_state_rings() {
     fill_ring_from(RING_76, "", 1, {"Mass flow rate (Kg/s)", "Volume flow rate at STP (m3/s)"});
     select(RING_76, 1);

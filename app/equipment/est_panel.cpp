@@ -157,6 +157,50 @@ void set_row(int row, const float* values) {
         std::copy(values, values + 9, res_oct);
 }
 
+void fill_gas_ring() {
+    int p = calculator_panel, n = 0;
+    ui::clear_items(p, RING_72);
+    if (constants_panel > 0 && ui::control_exists(constants_panel, 30))
+        ui::num_items(constants_panel, 30, n);
+    for (int i = 0; i < n; ++i) {
+        std::string list_label;
+        double v = 0;
+        ui::get_item_label(constants_panel, 30, i, list_label);
+        ui::get_item_value(constants_panel, 30, i, v);
+        ui::insert_item(p, RING_72, -1, list_label, v);
+    }
+    if (n == 0)
+        ui::insert_item(p, RING_72, -1, "User-defined", 0);
+    label(RING_72, "Gas");
+    show(RING_72);
+    select(RING_72, 0);
+}
+
+void read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma) {
+    float m = 0, g = 0;
+    if (gas_row(ring(RING_72), m, g)) {
+        set(molar_control, m);
+        set(gamma_control, g);
+        computed_style(molar_control);
+        computed_style(gamma_control);
+        molar_mass = m;
+        gamma = g;
+        return;
+    }
+    typed_style(molar_control);
+    typed_style(gamma_control);
+    molar_mass = value(molar_control);
+    gamma = value(gamma_control);
+    if (molar_mass <= 0) {
+        ui::message_popup("Error", "Molecular weight cannot be less than or equal to 0");
+        molar_mass = 0.00001f;
+    }
+    if (gamma <= 0) {
+        ui::message_popup("Error", "Ratio of specific heats cannot be less than or equal to 0");
+        gamma = 0.00001f;
+    }
+}
+
 void octave_rows(const float* bands, const float* a_bands) {
     set_row(1, bands);
     std::copy(a_bands, a_bands + 9, est_oct_a);
@@ -208,6 +252,10 @@ bool run_program(const char* program, const char* what, const char* in_file, con
 }
 
 void plot(std::initializer_list<Curve> curves) {
+    plot(std::vector<Curve>(curves));
+}
+
+void plot(const std::vector<Curve>& curves) {
     int p = calculator_panel;
     int w = spl_draw_which();
     const Curve* chosen = nullptr;
@@ -240,7 +288,8 @@ void plot(std::initializer_list<Curve> curves) {
     else
         std::copy(res_third, res_third + 9, h.hist_oct[r]);
     int first = third ? 0 : std::clamp(chosen->first, 0, 8);
-    history_plot(p, GRAPH, (third ? band_index_x : oct_index_x) + first, res_third + first, n - first);
+    int end = chosen->end < 0 ? n : std::clamp(chosen->end, first, n);
+    history_plot(p, GRAPH, (third ? band_index_x : oct_index_x) + first, res_third + first, end - first);
     h.hist_is_third[r] = third ? 1 : 0;
     history_close_row();
 }

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace est {
 
@@ -88,6 +89,13 @@ void row_caption(int row, const char* caption);
 // Writes nine octave values into a row; row 1 is also kept in `res_oct`.
 void set_row(int row, const float* values);
 
+// The gas ring 72 with the constants panel's gas list (0 the user-defined gas), showing it.
+void fill_gas_ring();
+// The gas of ring 72: a listed gas writes its molar mass and ratio of specific heats into
+// the two controls (computed style); the user-defined gas reads them (input style), a value
+// of 0 or less replaced by 1e-5 after its message.
+void read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma);
+
 // Octave types: row 1 the bands (kept in `res_oct`), row 2 their A-weighted bands (kept in
 // `est_oct_a`).
 void octave_rows(const float* bands, const float* a_bands);
@@ -115,9 +123,11 @@ struct Curve {
     int count;
     const char* axis;
     int first = 0;  // an octave curve drawn from this band on (the bands below are not valid)
+    int end = -1;   // ... and up to this band (exclusive; -1: all)
 };
 // Plots the chosen row's curve and keeps it in the figure history. A chosen row that the
 // type does not offer selects row 1 instead.
 void plot(std::initializer_list<Curve> curves);
+void plot(const std::vector<Curve>& curves);
 
 }  // namespace est

@@ -198,12 +198,7 @@ void orthotropic_report(const SinglePanelResult &r) {
 // ---- method buttons ----------------------------------------------------------------------
 
 int choose(int event, const char *picture, int method, void (*dims)()) {
-    if (event != ui::EVENT_LEFT_CLICK)
-        return 0;
-    ui::display_image_file(calculator_panel, PICTURE, picture);
-    cur_sub_method = method;
-    dims();
-    return 0;
+    return choose_method(event, PICTURE, picture, method, dims);
 }
 
 int Isotropic_s(int, int, int event, void *, int, int) {
@@ -260,22 +255,11 @@ int Composite_TL_ticked(int, int, int event, void *, int, int) {
     return 0;
 }
 
-int open_materials(int event, int caller) {
-    if (event == ui::EVENT_LEFT_DOUBLE_CLICK || event == ui::EVENT_RIGHT_CLICK) {
-        ui::display_panel(material_panel);
-        list_caller = caller;
-    }
-    return 0;
-}
 int SingleP_layer_1(int, int, int event, void *, int, int) {
-    return open_materials(event, 1);
+    return open_material_list(event, 1);
 }
 int SingleP_layer_2(int, int, int event, void *, int, int) {
-    return open_materials(event, 2);
-}
-
-int Nothing(int, int, int, void *, int, int) {
-    return 0;
+    return open_material_list(event, 2);
 }
 
 // ---- section editor (panel 57) ----------------------------------------------------------------
@@ -493,7 +477,7 @@ void register_partitions_partition() {
     ui::register_ctrl_callback("SingleP_layer_2", &SingleP_layer_2);
     for (const char *help : {"Help_m4_sm1_left", "Help_m4_sm1_multileaf", "Help_m4_sm1_ortho",
                              "Help_m4_sm1_iso", "Help_m4_sm1_composite"})
-        ui::register_ctrl_callback(help, &Nothing);
+        ui::register_ctrl_callback(help, &no_action);
     ui::register_ctrl_callback("Moreproperties", &Moreproperties);
     ui::register_ctrl_callback("Drawxy", &Drawxy);
     ui::register_ctrl_callback("Finished_xy", &Finished_xy);

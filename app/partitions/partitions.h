@@ -47,6 +47,13 @@ void oitc_oct_calculation();
 // ---- shared by the models of every calculator ------------------------------------------
 // "Unreasonable Input" with the reason; the run then draws and records nothing.
 void refuse_input(const std::string &why);
+// A method button's left click: shows the method's picture in `picture_control` of the
+// calculator panel, makes the method current and sets up its controls (no run).
+int choose_method(int event, int picture_control, const char *picture, int method, void (*set_up)());
+// A material-name control's double or right click: opens the material list for `caller`.
+int open_material_list(int event, int caller);
+// The callbacks that have nothing to do.
+int no_action(int panel, int control, int event, void *data, int data1, int data2);
 // Empties a report text box and appends lines to it.
 void clear_report(int panel, int control);
 void report(int panel, int control, const char *format, double value, const char *unit);

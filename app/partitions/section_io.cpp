@@ -1,5 +1,7 @@
 #include "app/partitions/section_io.h"
 
+#include "app/shell/project.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -72,4 +74,31 @@ bool read_name(FILE *f, std::string &name, std::size_t max_chars) {
     return true;
 }
 
+bool read_row(FILE *f, std::vector<float> &row, std::size_t columns) {
+    std::string line;
+    if (!read_name(f, line, 4096))
+        return false;
+    row.clear();
+    const char *at = line.c_str();
+    for (;;) {
+        char *end = nullptr;
+        errno = 0;
+        double v = std::strtod(at, &end);
+        if (end == at)
+            break;
+        if (errno == ERANGE || !std::isfinite(v) || std::fabs(v) > 3.4e38)
+            return false;
+        row.push_back(static_cast<float>(v));
+        at = end;
+    }
+    return row.size() == columns && rest_blank(at);
+}
+
 } // namespace section_io
+
+void read_table_header() {
+    read_text_header(cur_file);
+    if (std::strlen(text_header) == 500)
+        for (int ch = std::fgetc(cur_file); ch != EOF && ch != '\n'; ch = std::fgetc(cur_file)) {
+        }
+}

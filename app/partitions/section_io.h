@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace section_io {
 
@@ -18,4 +19,12 @@ bool read_int(FILE *f, int &v, int lo, int hi);
 // False only at the end of the file.
 bool read_name(FILE *f, std::string &name, std::size_t max_chars = 200);
 
+// One row of a text table: the numbers of a line, separated by blanks or tabs. False when
+// the file has ended or the line holds anything else, or not exactly `columns` numbers.
+bool read_row(FILE *f, std::vector<float> &row, std::size_t columns);
+
 } // namespace section_io
+
+// The header line of a text table into `text_header`, the whole line however long: a
+// header never becomes data.
+void read_table_header();

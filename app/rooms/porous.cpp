@@ -1,4 +1,5 @@
 #include "app/rooms/porous.h"
+#include "app/rooms/porous_ids.h"
 
 #include "app/rooms/porous_air.h"
 #include "app/rooms/rooms_common.h"
@@ -12,6 +13,7 @@
 #include <string>
 
 using namespace rooms;
+using namespace porous_ids;
 
 porous::Results porous_results;
 float tube_oct_results[6][9] = {};
@@ -32,8 +34,6 @@ enum {
     C_MODE = 87, C_PLOT_ITEM = 88, C_READOUT = 82, C_MEAN = 50, C_GRAPH = 81,
     C_NRC = 49, C_NRC_250 = 71, C_NRC_500 = 70, C_NRC_1K = 69, C_NRC_2K = 68,
 };
-constexpr int kL0[9] = {12, 2, 19, 18, 17, 16, 15, 14, 13};
-constexpr int kD1[9] = {11, 10, 9, 8, 7, 6, 5, 4, 3};
 constexpr int kReadout[9] = {64, 65, 66, 67, 72, 73, 74, 76, 75};
 constexpr int kModelInputs[] = {61, 137, 62, 138, 85, 63, 60, 78, 79, 80, 77, 84, 83, 86, 89, 52, 59,
                                 58, 24, 22, 53, 56, 55, 39, 33, 32, 26, 23, 35, 28, 34, 54, 45};

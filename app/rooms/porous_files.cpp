@@ -1,6 +1,7 @@
 // Calculator 33's project-file section, text table 1 (the impedance-tube data) and
 // spreadsheet body.
 #include "app/rooms/porous.h"
+#include "app/rooms/porous_ids.h"
 #include "app/rooms/rooms_common.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/core/bands.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace rooms;
+using namespace porous_ids;
 
 namespace {
 
@@ -63,8 +65,6 @@ std::vector<Line> section_lines() {
 }
 
 constexpr int kPlotItem = 88, kReaction = 85, kPartition = 63, kMode = 87, kCircular = 54;
-constexpr int kL0[9] = {12, 2, 19, 18, 17, 16, 15, 14, 13};
-constexpr int kD1[9] = {11, 10, 9, 8, 7, 6, 5, 4, 3};
 
 // A value a control can take: a ring's item, 0 or 1 for switches, a count for the rest.
 bool acceptable(Panel p, int control, int v) {

@@ -1,4 +1,5 @@
 #include "app/rooms/room.h"
+#include "app/rooms/room_ids.h"
 
 #include "app/propagation/core/air_absorption.h"
 #include "app/rooms/core/room_core.h"
@@ -13,6 +14,7 @@
 #include <string>
 
 using namespace rooms;
+using namespace room_ids;
 
 int flat_room_case = 1;
 int long_room_case = 1;
@@ -20,8 +22,6 @@ int long_room_case = 1;
 namespace {
 
 // ---- panel 113 (calculator_panel) ----
-constexpr int kArea[room::kSurfaces] = {24, 25, 26, 27, 28, 29, 12, 13, 14, 15, 16, 17};
-constexpr int kAlpha[room::kSurfaces] = {18, 19, 20, 21, 22, 23, 6, 7, 8, 9, 10, 11};
 enum {
     R_VOLUME = 71, R_AIR = 79, R_AIR_F = 69, R_AIR_AREA = 70,
     R_S = 68, R_MEAN_S = 66, R_MEAN_E = 64, R_MEAN_M = 65, R_ALPHA_K = 34,
@@ -35,13 +35,6 @@ constexpr int kFlatBoxes[3] = {78, 77, 76};
 constexpr int kLongBoxes[4] = {75, 73, 72, 74};
 
 // ---- panel 110 (sub_panel_2): measurement ----
-constexpr int kTOld[9] = {118, 117, 116, 109, 108, 107, 106, 105, 104};
-constexpr int kTNew[9] = {103, 15, 14, 11, 10, 9, 8, 7, 6};
-constexpr int kMLw[9] = {77, 49, 48, 47, 46, 45, 44, 43, 42};
-constexpr int kLpOld[9] = {87, 41, 40, 39, 38, 37, 36, 35, 34};
-constexpr int kLpNew[9] = {86, 85, 84, 83, 82, 81, 80, 79, 78};
-constexpr int kExact[9] = {95, 31, 29, 28, 27, 26, 21, 17, 16};
-constexpr int kStandard[9] = {94, 93, 92, 91, 90, 89, 88, 33, 32};
 constexpr int kMeanOld[9] = {76, 57, 56, 55, 54, 53, 52, 51, 50};
 constexpr int kMeanNew[9] = {75, 65, 64, 63, 62, 61, 60, 59, 58};
 constexpr int kMaterial[9] = {74, 73, 72, 71, 70, 69, 68, 67, 66};
@@ -56,24 +49,6 @@ enum {
 };
 
 // ---- panel 115 (sub_panel_4): octave bands ----
-constexpr int kOR[9] = {102, 101, 100, 99, 98, 97, 96, 95, 94};
-constexpr int kOAlpha[9] = {113, 112, 111, 110, 109, 108, 107, 106, 105};
-constexpr int kOT60[9] = {60, 59, 58, 57, 56, 55, 54, 53, 52};
-constexpr int kOSLw[9] = {206, 205, 204, 203, 202, 201, 200, 199, 198};
-constexpr int kOSLp[9] = {187, 186, 185, 184, 183, 182, 181, 180, 179};
-constexpr int kOSLr[9] = {137, 136, 135, 134, 133, 132, 131, 130, 129};
-constexpr int kOSLd[9] = {162, 161, 160, 159, 158, 157, 156, 155, 154};
-constexpr int kOFA[9] = {104, 82, 81, 80, 79, 78, 77, 76, 75};
-constexpr int kOFB[9] = {74, 73, 72, 71, 70, 69, 68, 67, 66};
-constexpr int kOFLw[9] = {20, 10, 9, 8, 7, 6, 5, 4, 3};
-constexpr int kOFLp[9] = {194, 193, 192, 191, 172, 171, 170, 169, 168};
-constexpr int kOFLr[9] = {140, 139, 120, 119, 118, 117, 116, 115, 114};
-constexpr int kOFLd[9] = {167, 166, 165, 146, 145, 144, 143, 142, 141};
-constexpr int kOLRho[9] = {103, 93, 92, 91, 90, 86, 85, 84, 83};
-constexpr int kOLLw[9] = {19, 18, 17, 16, 15, 14, 13, 12, 11};
-constexpr int kOLLp[9] = {190, 189, 188, 178, 177, 176, 175, 174, 173};
-constexpr int kOLLr[9] = {138, 128, 127, 126, 125, 124, 123, 122, 121};
-constexpr int kOLLd[9] = {164, 163, 153, 152, 151, 150, 149, 148, 147};
 enum {
     O_Q = 50, O_R = 207, O_V = 208, O_S = 51, O_H = 62, O_FR = 49, O_FQ = 61,
     O_A = 65, O_B = 63, O_D = 64, O_X = 48,

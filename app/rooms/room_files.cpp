@@ -1,5 +1,6 @@
 // Calculator 32's project-file section, its five text tables and its spreadsheet body.
 #include "app/rooms/room.h"
+#include "app/rooms/room_ids.h"
 #include "app/rooms/rooms_common.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/core/bands.h"
@@ -13,26 +14,14 @@
 #include <vector>
 
 using namespace rooms;
+using namespace room_ids;
 
 namespace {
 
-enum Panel { MAIN, MEASURE, EMPIRICAL, OCTAVE };
-
-int handle(Panel p) {
-    switch (p) {
-    case MAIN: return calculator_panel;
-    case MEASURE: return sub_panel_2;
-    case EMPIRICAL: return sub_panel_3;
-    case OCTAVE: return sub_panel_4;
-    }
-    return 0;
-}
-
-struct Line {
-    Panel panel;
-    int control;
-    bool integer;
-};
+const int* const MAIN = &calculator_panel;
+const int* const MEASURE = &sub_panel_2;
+const int* const EMPIRICAL = &sub_panel_3;
+const int* const OCTAVE = &sub_panel_4;
 
 std::vector<int> down(int from, int to) {
     std::vector<int> v;
@@ -40,9 +29,9 @@ std::vector<int> down(int from, int to) {
     return v;
 }
 
-std::vector<Line> section_lines() {
-    std::vector<Line> s;
-    auto add = [&](Panel p, const std::vector<int>& controls, bool integer) {
+std::vector<Field> section_fields() {
+    std::vector<Field> s;
+    auto add = [&](const int* p, const std::vector<int>& controls, bool integer) {
         for (int c : controls) s.push_back({p, c, integer});
     };
     add(MAIN, {18, 19, 20, 21, 22, 23, 6, 7, 8, 9, 10, 11}, false);
@@ -79,33 +68,6 @@ std::vector<Line> section_lines() {
 }
 
 // ---- table columns ----
-constexpr int kArea[12] = {24, 25, 26, 27, 28, 29, 12, 13, 14, 15, 16, 17};
-constexpr int kAlpha[12] = {18, 19, 20, 21, 22, 23, 6, 7, 8, 9, 10, 11};
-constexpr int kOFA[9] = {104, 82, 81, 80, 79, 78, 77, 76, 75};
-constexpr int kOFB[9] = {74, 73, 72, 71, 70, 69, 68, 67, 66};
-constexpr int kOFLw[9] = {20, 10, 9, 8, 7, 6, 5, 4, 3};
-constexpr int kOLRho[9] = {103, 93, 92, 91, 90, 86, 85, 84, 83};
-constexpr int kOLLw[9] = {19, 18, 17, 16, 15, 14, 13, 12, 11};
-constexpr int kOAlpha[9] = {113, 112, 111, 110, 109, 108, 107, 106, 105};
-constexpr int kOSLw[9] = {206, 205, 204, 203, 202, 201, 200, 199, 198};
-constexpr int kOR[9] = {102, 101, 100, 99, 98, 97, 96, 95, 94};
-constexpr int kOT60[9] = {60, 59, 58, 57, 56, 55, 54, 53, 52};
-constexpr int kOSLp[9] = {187, 186, 185, 184, 183, 182, 181, 180, 179};
-constexpr int kOSLr[9] = {137, 136, 135, 134, 133, 132, 131, 130, 129};
-constexpr int kOSLd[9] = {162, 161, 160, 159, 158, 157, 156, 155, 154};
-constexpr int kOFLp[9] = {194, 193, 192, 191, 172, 171, 170, 169, 168};
-constexpr int kOFLr[9] = {140, 139, 120, 119, 118, 117, 116, 115, 114};
-constexpr int kOFLd[9] = {167, 166, 165, 146, 145, 144, 143, 142, 141};
-constexpr int kOLLp[9] = {190, 189, 188, 178, 177, 176, 175, 174, 173};
-constexpr int kOLLr[9] = {138, 128, 127, 126, 125, 124, 123, 122, 121};
-constexpr int kOLLd[9] = {164, 163, 153, 152, 151, 150, 149, 148, 147};
-constexpr int kTOld[9] = {118, 117, 116, 109, 108, 107, 106, 105, 104};
-constexpr int kTNew[9] = {103, 15, 14, 11, 10, 9, 8, 7, 6};
-constexpr int kMLw[9] = {77, 49, 48, 47, 46, 45, 44, 43, 42};
-constexpr int kLpOld[9] = {87, 41, 40, 39, 38, 37, 36, 35, 34};
-constexpr int kLpNew[9] = {86, 85, 84, 83, 82, 81, 80, 79, 78};
-constexpr int kExact[9] = {95, 31, 29, 28, 27, 26, 21, 17, 16};
-constexpr int kStandard[9] = {94, 93, 92, 91, 90, 89, 88, 33, 32};
 
 float centre(int i) { return third_centre[3 * i + 1]; }
 
@@ -123,38 +85,12 @@ bool load_rows(int rows, int columns, std::vector<std::vector<float>>& out) {
 }  // namespace
 
 int savefile_room() {
-    for (const Line& l : section_lines()) {
-        int h = handle(l.panel);
-        if (l.integer)
-            write_int_line(read_i(h, l.control));
-        else
-            write_real_line(read_f(h, l.control));
-    }
+    save_fields(section_fields());
     return 0;
 }
 
-int openfile_room() {
-    std::vector<Line> lines = section_lines();
-    std::vector<float> values(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].integer) {
-            int v = 0;
-            // every integer of the section is a check box
-            if (!read_int_line(v) || (v != 0 && v != 1)) return -1;
-            values[i] = static_cast<float>(v);
-        } else if (!read_real_line(values[i])) {
-            return -1;
-        }
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int h = handle(lines[i].panel);
-        if (lines[i].integer)
-            ui::set_value(h, lines[i].control, static_cast<int>(values[i]));
-        else
-            ui::set_value(h, lines[i].control, values[i]);
-    }
-    return 0;
-}
+// Every integer of the section is a check box.
+int openfile_room() { return open_fields(section_fields()); }
 
 void save_to_text_ROOM() {
     int p = calculator_panel;

@@ -31,6 +31,15 @@ void record_octave_curve(int panel, int graph, const float y[9]) {
     history_close_row();
 }
 
+void record_third_curve(int panel, int graph, const float row[27], const float y[27]) {
+    history_replace_newest(panel, graph);
+    if (history_full()) return;
+    int r = history_row();
+    history_plot(panel, graph, band_index_x, y, 27);
+    for (int k = 0; k < 27; ++k) figure_history.hist_third[r][k] = row[k];
+    history_close_row();
+}
+
 void rebuild_list(int panel, int control, const Item* items, int n) {
     double old = 0;
     ui::get_value(panel, control, old);

@@ -76,6 +76,45 @@ bool read_rows(int n, int columns, std::vector<std::vector<float>>& rows) {
     return true;
 }
 
+void save_fields(const std::vector<Field>& fields) {
+    for (const Field& f : fields) {
+        if (f.integer) {
+            int v = 0;
+            ui::get_value(*f.panel, f.control, v);
+            write_int_line(v);
+        } else {
+            float v = 0;
+            ui::get_value(*f.panel, f.control, v);
+            write_real_line(v);
+        }
+    }
+}
+
+int open_fields(const std::vector<Field>& fields) {
+    std::vector<float> values(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        if (f.integer) {
+            int v = 0;
+            if (!read_int_line(v)) return -1;
+            values[i] = static_cast<float>(v);
+        } else if (!read_real_line(values[i])) {
+            return -1;
+        }
+        ui::Kind k;
+        if (ui::control_kind(*f.panel, f.control, k) < 0) return -1;
+        if ((k == ui::Kind::Ring || k == ui::Kind::List) && !has_item(*f.panel, f.control, values[i])) return -1;
+        if (k == ui::Kind::Binary && values[i] != 0.0f && values[i] != 1.0f) return -1;
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].integer)
+            ui::set_value(*fields[i].panel, fields[i].control, static_cast<int>(values[i]));
+        else
+            ui::set_value(*fields[i].panel, fields[i].control, values[i]);
+    }
+    return 0;
+}
+
 void table_not_read() {
     ui::message_popup("File Warning", "The table could not be read, the calculator keeps its panel values");
 }

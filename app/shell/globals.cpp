@@ -16,7 +16,7 @@ float scale_top = 0, scale_left = 0;
 Ambient ambient;
 
 float res_oct[11] = {};
-float res_third[27] = {};
+float res_third[28] = {};
 float cur_stc = 0, cur_rw = 0, cur_c = 0, cur_ctr = 0, cur_oitc = 0;
 
 int plot_color = 0xFF0000, overlap = 0, cursor_on = 0, color_index = 0;

@@ -1,16 +1,22 @@
 // Every module registers its callbacks and calculator entries here, once, from main.
+#include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
+#include "app/fundamentals/ear.h"
+#include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/reactive/fourpole.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
+#include "app/rooms/applications.h"
+#include "app/rooms/panel_absorber.h"
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
+#include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 
@@ -27,13 +33,22 @@ void register_modules() {
     register_fundamentals_weighting();
     register_fundamentals_criteria();
     register_fundamentals_descriptors();
+    register_fundamentals_hearing();
+    register_fundamentals_ear();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
     register_rooms_porous_files();
     register_rooms_room();
     register_rooms_room_files();
+    register_rooms_room_mode();
+    register_rooms_room_mode_files();
+    register_rooms_panel_absorber();
+    register_rooms_panel_absorber_files();
+    register_rooms_applications();
+    register_rooms_applications_files();
     register_equipment();
+    register_ducts();
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();

@@ -31,6 +31,9 @@ int load_results_123() {
 }
 
 void append_date_line() {
+    // Only the single panel's control 20 is its report box (the double wall's is a thickness).
+    ui::Kind kind;
+    if (ui::control_kind(calculator_panel, 20, kind) < 0 || kind != ui::Kind::TextBox) return;
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

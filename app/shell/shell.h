@@ -40,7 +40,8 @@ extern Ambient ambient;
 
 // ---- results of the calculation that ran last ------------------------------------
 extern float res_oct[11];
-extern float res_third[27];
+// Bands 0 to 26; entry 27 holds the panel absorber's extra frequency (band loops stop at 27).
+extern float res_third[28];
 extern float cur_stc, cur_rw, cur_c, cur_ctr, cur_oitc;
 
 // ---- shell operations ---------------------------------------------------------------

@@ -246,6 +246,10 @@ int qex_start(const std::string& program_directory) {
     }
 
     initilization();
+    // The characteristic impedance agrees with the density and sound speed of the record
+    // at every start, not at the first only: the same inputs give the same results
+    // whether or not a settings file was there.
+    ambient.rho_c = ambient.rho_air * ambient.c_air;
 
     Settings s;
     if (read_settings(s)) {
@@ -269,7 +273,6 @@ int qex_start(const std::string& program_directory) {
     } else {
         cur_part = 4;
         cur_calculator = 1;
-        ambient.rho_c = ambient.rho_air * ambient.c_air;
         newpart(4);
         ui::set_cursor_color(result_panel, 13, 1, ui::TRANSPARENT);
         apply_layout(1);

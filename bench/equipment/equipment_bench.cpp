@@ -27,6 +27,10 @@ struct Calculator71 {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         shell_reset();
         ok = qex_start(dir.string()) == 0;
@@ -83,7 +87,7 @@ void BM_Compute(benchmark::State& state) {
         state.SkipWithError("the computation reported a failure");
 }
 BENCHMARK(BM_Compute)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Compute)->Arg(6)->Arg(7)->Arg(8)->Arg(20)->Arg(23)->Arg(10)->Arg(11)->Arg(12)->Arg(14)->Arg(15)->Arg(16)->Arg(17)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compute)->Arg(6)->Arg(7)->Arg(8)->Arg(20)->Arg(23)->Arg(9)->Arg(13)->Arg(18)->Arg(19)->Arg(21)->Arg(22)->Arg(10)->Arg(11)->Arg(12)->Arg(14)->Arg(15)->Arg(16)->Arg(17)->Unit(benchmark::kMicrosecond);
 
 // The turbine exhaust after Baumann & Coney: input file, functions/rotorburn, result file.
 void BM_TurbineExhaustWithItsProgram(benchmark::State& state) {

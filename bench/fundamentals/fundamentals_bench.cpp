@@ -28,6 +28,8 @@ struct OpenCalculator {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        std::error_code ec;
+        fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
         shell_reset();
         if (!ui::load_resource_file((dir / "qex6.uir").string()).empty()) return;
         register_modules();
@@ -78,5 +80,19 @@ void BM_CriteriaRun(benchmark::State& state) {
     if (!c.drv.errors.empty()) state.SkipWithError(c.drv.errors.front().c_str());
 }
 BENCHMARK(BM_CriteriaRun)->Unit(benchmark::kMicrosecond);
+
+// Calculator 16: one Run, the hearing scales and the three starts of the outside programs
+// (ISO 532-1 once, dualear for the spectrum and for the tones) with their exchange files.
+void BM_EarRun(benchmark::State& state) {
+    OpenCalculator c("ear", 9);
+    if (!c.ok || cur_calculator != 16) {
+        state.SkipWithError("calculator 16 did not open");
+        return;
+    }
+    for (auto _ : state) run_qex();
+    if (!c.drv.errors.empty()) state.SkipWithError(c.drv.errors.front().c_str());
+    if (!c.drv.messages.empty()) state.SkipWithError(c.drv.messages.front().text.c_str());
+}
+BENCHMARK(BM_EarRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The heavy partition models: the angle integration of a profiled sheet (27 bands x Nf
 // frequencies x N x N angles); goal under 20 ms a run with the default N = 100, Nf = 5.
 // Sharp's design curve on the same sheet is the reference in the same process.
+#include "app/partitions/core/double_wall_core.h"
 #include "app/partitions/core/partition_core.h"
 
 #include <benchmark/benchmark.h>
@@ -42,5 +43,25 @@ void BM_SharpReference(benchmark::State &state) {
         benchmark::DoNotOptimize(ortho_sharp(in));
 }
 BENCHMARK(BM_SharpReference)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Davy's double wall: 27 bands, two radiation efficiencies and a stud path each; goal
+// under 1 ms a run.
+void BM_DavyDoubleWall(benchmark::State &state) {
+    double_wall_core::DoubleWallInput in;
+    partition_core::Leaf board;
+    board.layer1 = {12.5f, 800, 0.02f, 0.3f, 2.5f};
+    in.leaf[0] = in.leaf[1] = board;
+    in.a = in.b = 3;
+    in.cavity = 90;
+    in.stud_spacing = 600;
+    in.compliance_type = 3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(double_wall_core::davy(in));
+}
+BENCHMARK(BM_DavyDoubleWall)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -60,4 +60,19 @@ void BM_SoundInRoomsRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundInRoomsRun)->Arg(500)->Arg(995)->ArgName("rho_x1000")->Unit(benchmark::kMillisecond);
 
+// Calculator 31's Run: two rooms of 27000 modes each enumerated, sorted and grouped, with a
+// diffuse-limit search by mode count (rectangular room) and by overlap (cylinder). Goal:
+// under 10 ms.
+void BM_RoomModesRun(benchmark::State& state) {
+    ProgramDir pd("modes");
+    ui::testing::Driver drv;
+    if (!open_calculator(pd, 31)) {
+        state.SkipWithError("calculator 31 did not open");
+        return;
+    }
+    for (auto _ : state) run_qex();
+    if (!drv.errors.empty()) state.SkipWithError(drv.errors.front().c_str());
+}
+BENCHMARK(BM_RoomModesRun)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -44,6 +44,10 @@ void set_up() {
     });
     fs::create_directories(fs::path(dir) / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
     shell_reset();
     check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
     register_modules();

@@ -3,6 +3,8 @@
 // non-zero status, a table's "File Warning") leaves every control as it was.
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
+#include "app/fundamentals/ear.h"
+#include "app/fundamentals/hearing.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -46,6 +48,12 @@ const Reader kReaders[] = {
     {15, 8, nullptr, 2},
     {15, 8, nullptr, 3},
     {15, 8, nullptr, 4},
+    {11, 4, &openfile_hear, 0},
+    {11, 4, nullptr, 1},
+    {16, 9, &openfile_ear, 0},
+    {16, 9, nullptr, 1},
+    {16, 9, nullptr, 2},
+    {16, 9, nullptr, 3},
 };
 
 // Every value the open calculator's panels show.
@@ -88,6 +96,10 @@ void set_up() {
     });
     fs::create_directories(fs::path(dir) / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
     shell_reset();
     check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
     register_modules();

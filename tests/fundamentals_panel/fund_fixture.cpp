@@ -1,6 +1,7 @@
 #include "fund_fixture.h"
 
 #include "app/fundamentals/criteria.h"
+#include "app/fundamentals/ear.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 
@@ -9,8 +10,12 @@
 
 void FundTest::SetUp() {
     ShellTest::SetUp();
+    // The calculation programs of the program directory (the loudness calculator starts two).
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
     weighting_reset();
     criteria_reset();
+    ear_reset();
     project_files_reset();
 }
 

@@ -21,6 +21,12 @@ void PanelScreens::SetUp() {
     fs::remove_all(dir);
     fs::create_directories(dir / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
+    std::error_code ec;
+    fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
     shell_reset();
     ui::set_view(&view);
     ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });

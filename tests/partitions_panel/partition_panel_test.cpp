@@ -1,5 +1,5 @@
 // Calculator 1 through its panels: models, refusals, the section file and the export.
-#include "shell_fixture.h"
+#include "partitions_fixture.h"
 
 #include "app/partitions/core/ratings_core.h"
 #include "app/partitions/partitions.h"
@@ -15,21 +15,10 @@
 
 namespace {
 
-class Partition : public ShellTest {
+class Partition : public PartitionsTest {
   protected:
     int p41 = 0, p57 = 0, p123 = 0;
 
-    void SetUp() override {
-        ShellTest::SetUp();
-        figures_reset();
-        cur_file = nullptr;
-    }
-    void TearDown() override {
-        if (cur_file)
-            std::fclose(cur_file);
-        cur_file = nullptr;
-        ShellTest::TearDown();
-    }
     // First start opens calculator 1 with Sharp's model and runs it.
     void open() {
         start();
@@ -42,34 +31,8 @@ class Partition : public ShellTest {
         ASSERT_EQ(ui::panel_resource(p123), 123);
         drv.messages.clear();
     }
-    float v(int panel, int control) {
-        float x = 0;
-        ui::get_value(panel, control, x);
-        return x;
-    }
-    std::string s(int panel, int control) {
-        std::string x;
-        ui::get_value(panel, control, x);
-        return x;
-    }
-    int attr(int panel, int control, ui::Attr a) {
-        int x = -1;
-        ui::get_attr(panel, control, a, x);
-        return x;
-    }
-    std::vector<ui::Plot> plots() {
-        std::vector<ui::Plot> out;
-        ui::get_plots(p123, 13, out);
-        return out;
-    }
-    std::vector<std::string> report() {
-        int n = 0;
-        ui::num_text_lines(p41, 20, n);
-        std::vector<std::string> lines(n);
-        for (int i = 0; i < n; ++i)
-            ui::get_text_line(p41, 20, i, lines[i]);
-        return lines;
-    }
+    std::vector<ui::Plot> plots() { return PartitionsTest::plots(p123, 13); }
+    std::vector<std::string> report() { return lines(p41, 20); }
     void gypsum() {
         ui::set_value(p41, 18, 12.5f);
         ui::set_value(p41, 5, 800.0f);
@@ -79,29 +42,8 @@ class Partition : public ShellTest {
         ui::set_value(p41, 9, 3.0f);
         ui::set_value(p41, 10, 3.0f);
     }
-    // Writes the section into a string and returns it.
-    std::string saved() {
-        FILE *f = std::tmpfile();
-        cur_file = f;
-        savefile();
-        std::rewind(f);
-        std::string text;
-        for (int ch; (ch = std::fgetc(f)) != EOF;)
-            text.push_back(static_cast<char>(ch));
-        std::fclose(f);
-        cur_file = nullptr;
-        return text;
-    }
-    int opened(const std::string &text) {
-        FILE *f = std::tmpfile();
-        std::fputs(text.c_str(), f);
-        std::rewind(f);
-        cur_file = f;
-        int status = openfile();
-        std::fclose(f);
-        cur_file = nullptr;
-        return status;
-    }
+    std::string saved() { return section(&savefile); }
+    int opened(const std::string &text) { return read_section(&openfile, text); }
 };
 
 } // namespace
@@ -242,10 +184,10 @@ TEST_F(Partition, SectionRoundTrip) {
     ui::set_value(p41, 44, "Gypsum board, 12.5 mm");
     ui::set_value(p41, 43, std::string(200, 'x'));
     std::string text = saved();
-    int lines = 0;
+    int count = 0;
     for (char ch : text)
-        lines += ch == '\n';
-    EXPECT_EQ(lines, 48);
+        count += ch == '\n';
+    EXPECT_EQ(count, 48);
     // Every control changed, then the file read back.
     for (int c : {18, 5, 15, 12, 13, 9, 10, 14, 11, 17})
         ui::set_value(p41, c, 99.0f);
@@ -339,26 +281,26 @@ TEST_F(Partition, ExportWritesTheHistoryNewestFirst) {
     cur_file = f;
     export_to_excel_PARTITION();
     std::rewind(f);
-    std::vector<std::string> lines;
+    std::vector<std::string> rows;
     char buf[256];
     while (std::fgets(buf, sizeof buf, f))
-        lines.emplace_back(buf);
+        rows.emplace_back(buf);
     std::fclose(f);
     cur_file = nullptr;
-    ASSERT_EQ(lines.size(), 3u * 44u);
-    EXPECT_EQ(lines[0], "case zero\n");
-    EXPECT_EQ(lines[1], "  OCTAVE TRANSMISSION LOSS\n");
-    EXPECT_EQ(lines[2], "Center frequency (Hz)\tTL(dB)\n");
+    ASSERT_EQ(rows.size(), 3u * 44u);
+    EXPECT_EQ(rows[0], "case zero\n");
+    EXPECT_EQ(rows[1], "  OCTAVE TRANSMISSION LOSS\n");
+    EXPECT_EQ(rows[2], "Center frequency (Hz)\tTL(dB)\n");
     char row[64];
     std::snprintf(row, sizeof row, "\t%5.1f\t\t%5.1f\n", 31.5, figure_history.hist_oct[2][0]);
-    EXPECT_EQ(lines[3], row);
+    EXPECT_EQ(rows[3], row);
     std::snprintf(row, sizeof row, "\t%5.1f\t\t%5.1f\n", 10000.0, figure_history.hist_third[0][26]);
-    EXPECT_EQ(lines[2 * 44 + 41], row);
-    EXPECT_EQ(lines[12], "\n");
-    EXPECT_EQ(lines[13], " 1/3 OCTAVE TRANSMISSION LOSS\n");
-    EXPECT_EQ(lines[42], "\n");
-    EXPECT_EQ(lines[43], "*******\n");
-    EXPECT_EQ(lines[44], "case zero\n");
+    EXPECT_EQ(rows[2 * 44 + 41], row);
+    EXPECT_EQ(rows[12], "\n");
+    EXPECT_EQ(rows[13], " 1/3 OCTAVE TRANSMISSION LOSS\n");
+    EXPECT_EQ(rows[42], "\n");
+    EXPECT_EQ(rows[43], "*******\n");
+    EXPECT_EQ(rows[44], "case zero\n");
     // Heavier sheets lose more: the newest (3 mm) first.
     EXPECT_GT(figure_history.hist_oct[2][4], figure_history.hist_oct[0][4]);
     // A count past the history's rows reads 50 rows at the most.

@@ -111,7 +111,7 @@ TEST(FlatRoom, SpecularSeriesIsTheImageSum) {
     EXPECT_NEAR(db(flat_room_energy(1, 0.8, 0.3, 4, 6, 1)), db(flat_images(0.8, 0.3, 4, 6, 2, 2)), 0.01);
 }
 
-TEST(FlatRoom, PartExamples) {
+TEST(FlatRoom, WorkedExamples) {
     // Lw 100, A = B = 0.5, h = 3, q = 1, r = 5: Ld 75.2; a: 75.3, 78.3; b: 76.7, 79.0; c: 81.3, 82.2
     double d = 1 / (4 * kPi * 25);
     EXPECT_NEAR(db(d), 75.2, 0.05);
@@ -168,7 +168,7 @@ TEST(LongRoom, SpecularLatticeIsTheImageSum) {
     EXPECT_NEAR(db(t.reflected), db(corridor_images(0.9, 2, 5, 30)), 0.01);
 }
 
-TEST(LongRoom, PartExamples) {
+TEST(LongRoom, WorkedExamples) {
     // Lw 100, rho 0.5, a 4, b 3, d 4, x 10. The reflected level of case b is 80.15 dB by
     // summing the series to convergence (80.2 in the published example).
     struct Want {

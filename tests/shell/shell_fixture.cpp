@@ -14,6 +14,10 @@ void ShellTest::SetUp() {
     fs::create_directories(dir / "pictures");
     fs::create_directories(dir / "help");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
     shell_reset();
     std::string err = ui::load_resource_file((dir / "qex6.uir").string());
     ASSERT_EQ(err, "");

@@ -65,6 +65,7 @@ TEST_F(ShellTest, SettingsRoundTripAndLayoutFieldIgnored) {
     ui::get_menu_attr(menu_bar, recent_items[0], ui::MenuAttr::Text, item);
     EXPECT_EQ(item, "/home/a/wall one.qex");
     EXPECT_FALSE(ui::menu_item_exists(menu_bar, 10));
+    EXPECT_FLOAT_EQ(ambient.rho_c, 1.206f * 342.9f);  // as on a first start
     exit_qex(0);
     EXPECT_EQ(read_file(dir / "pictures" / "part.ico"),
               "2\t21\t1\t2\t1\t0\n/home/a/wall one.qex\n/b.qex\nUntitled_New\nUntitled_New\n0\n");

@@ -114,7 +114,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
 
     auto l = lines_of(read_file(dir / "p13.qex"));
     ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u);
-    EXPECT_EQ(l[0], "0\t13\t1\t1\t6700\t1");
+    // Field 1 is the number of user materials (the list read when calculator 1 opened).
+    EXPECT_EQ(l[0], std::to_string(material_count) + "\t13\t1\t1\t6700\t1");
     EXPECT_EQ(l[1], "1.300000e+00");
     EXPECT_EQ(l[2], "1.234560e+02");
     EXPECT_EQ(l[15], "3");
@@ -263,7 +264,7 @@ TEST_F(ProjectTest, CalculatorsWithoutASectionSaveAndReopen) {
         save_as(path("plain.qex"));
         auto l = lines_of(read_file(dir / "plain.qex"));
         ASSERT_EQ(l.size(), 15u);
-        EXPECT_EQ(l[0], "0\t" + std::to_string(calculator) + "\t1\t8\t6700\t1");
+        EXPECT_EQ(l[0], std::to_string(material_count) + "\t" + std::to_string(calculator) + "\t1\t8\t6700\t1");
         ui::user_menu(menu_bar, 22); // elsewhere, then back through the file
         EXPECT_EQ(open_file(path("plain.qex")), OPEN_DONE) << calculator;
         EXPECT_EQ(cur_calculator, calculator);
@@ -425,13 +426,13 @@ TEST_F(ProjectTest, SaveRefusesAnotherCalculatorsFileAndTheOtherPartitionClass) 
     cur_sub_method = 4;
     ui::user_menu(menu_bar, 54);
     EXPECT_TRUE(drv.messages.empty());
-    EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], "0\t1\t4\t4\t6700\t1");
+    EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], std::to_string(material_count) + "\t1\t4\t4\t6700\t1");
     cur_sub_method = 1;
     ui::user_menu(menu_bar, 54);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].text,
               "The file is not the right type (isotropic, orthotropic,...), use 'save as'");
-    EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], "0\t1\t4\t4\t6700\t1");
+    EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], std::to_string(material_count) + "\t1\t4\t4\t6700\t1");
 }
 
 TEST_F(ProjectTest, SaveAsAlwaysAsksAndCancelWritesNothing) {

@@ -242,6 +242,7 @@ TEST_F(ResultsTest, CompositeOctaveModeDimsOitcAndClearsTheThirdsOfItsRow) {
     run_qex();
     EXPECT_EQ(figure_history.hist_third[0][10], 50);
     tl_models.composite_tl = &composite_octave;
+    ui::set_value(calculator_panel, 203, 0); // the panel's band mode: octave results
     run_qex();
     auto p = curves();
     ASSERT_EQ(p.size(), 1u);

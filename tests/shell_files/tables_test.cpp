@@ -114,7 +114,7 @@ TEST_F(TablesTest, SavingATableThenTheProjectWritesTheProjectToItsOwnFile) {
     ui::user_menu(menu_bar, 54); // Save: no dialog now
     EXPECT_EQ(drv.file_requests.size(), 2u);
     EXPECT_EQ(read_file(dir / "table.txt"), "Frequency (Hz)\tLevel (dB)\n125.0\t62.5\n");
-    EXPECT_EQ(read_file(dir / "proj.qex").substr(0, 4), "0\t13");
+    EXPECT_EQ(read_file(dir / "proj.qex").substr(0, 4), std::to_string(material_count) + "\t13");
     EXPECT_EQ(popup_dir, before);
 }
 

@@ -43,6 +43,10 @@ class ResultsScreenshotTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         shell_reset();
         figures_reset();
         results_reset();

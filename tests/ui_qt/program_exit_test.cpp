@@ -49,6 +49,10 @@ TEST(ProgramExit, TerminationSignalWritesTheSettingsAndEndsWithStatusZero) {
     fs::create_directories(dir / "pictures");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6", dir / "qex6");
     fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+    // The material files, as in the program directory.
+    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+        if (e.path().extension() == ".qex")
+            fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
     std::string exe = (dir / "qex6").string();
     char* argv[] = {exe.data(), nullptr};
     pid_t pid = -1;

@@ -50,6 +50,10 @@ class ShellWindowTest : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory.
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         shell_reset();
         ui::set_view(&view);
         ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
@@ -246,6 +250,30 @@ TEST_F(ShellWindowTest, MenusCarryTheDesktopsStandardShortcuts) {
     *calculator_entry(13) = saved;
 }
 
+// Every field of the unit converter shows its whole value: 12345678 J is 1.234568e+14 erg.
+TEST_F(ShellWindowTest, ConverterFieldsShowTheirWholeValue) {
+    start();
+    ui::user_menu(menu_bar, 46);
+    for (int c : ui::controls(converter_panel)) {
+        ui::Kind k;
+        ui::control_kind(converter_panel, c, k);
+        if (k == ui::Kind::Numeric && c != 19) ui::set_value(converter_panel, c, -12345678.0f);
+    }
+    ui::user_click(converter_panel, 47);
+    ui::set_value(converter_panel, 23, -123456789.123);
+    ui::set_value(converter_panel, 21, 1e-7);
+    ui::set_value(converter_panel, 46, 3);
+    ui::user_click(converter_panel, 49);
+    settle();
+    for (int c : ui::controls(converter_panel)) {
+        auto* le = qobject_cast<QLineEdit*>(view.control_widget(converter_panel, c));
+        if (!le) continue;
+        int room = le->width() - 8;  // the frame and text margins of the field
+        EXPECT_LE(le->fontMetrics().horizontalAdvance(le->text()), room) << c << " " << le->text().toStdString();
+    }
+    shoot("converter_values.png");
+}
+
 // A double click on a result graph puts the figure on the desktop's clipboard.
 TEST_F(ShellWindowTest, DoubleClickCopiesTheGraph) {
     start();
@@ -401,8 +429,8 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     struct stat again {};
     ASSERT_EQ(::stat(settings.c_str(), &again), 0);
     EXPECT_EQ(first.st_ino, again.st_ino) << "the settings file was written again";
-    for (auto& e : fs::directory_iterator(dir / "pictures"))
-        EXPECT_EQ(e.path().filename(), "part.ico");  // no temporary file left behind
+    for (auto& e : fs::directory_iterator(dir / "pictures"))  // no temporary file left behind
+        EXPECT_TRUE(e.path().filename() == "part.ico" || e.path().extension() == ".qex") << e.path();
 }
 
 TEST_F(ShellWindowTest, ClosingTheMainWindowEndsTheProgram) {
@@ -489,6 +517,9 @@ TEST_F(ShellWindowTest, EveryTabIsWithinReachAt800x600) {
 
 // Every calculator's panels build their widgets and go again without a trace.
 TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
+    // Calculators that load a library or start a program when they open find them, as in
+    // the program directory: a missing one would wait here in a modal message box.
+    fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
     start();
     for (const CatalogueRow& row : catalogue()) {
         SCOPED_TRACE(row.calculator);

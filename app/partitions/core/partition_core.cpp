@@ -61,30 +61,23 @@ bool orthotropic(int method) {
     return method == ORTHO_SHARP || method == ORTHO_KORLAT;
 }
 
-// Flat-sheet values shared by both property sets: h, m, B, eta before the multi-leaf rule.
-void flat_sheet(const SinglePanelInput &in, bool replace_thickness, PanelProps &p) {
-    if (in.laminate_on == 1) {
-        Laminate lam = laminate(in.leaf1, in.leaf2);
+// Flat-sheet values: h, m, B, eta before the multi-leaf rule.
+void flat_sheet(const Leaf &leaf, bool replace_thickness, PanelProps &p) {
+    if (leaf.laminate_on == 1) {
+        Laminate lam = laminate(leaf.layer1, leaf.layer2);
         p.h = lam.h;
         p.m = lam.m;
         p.B = lam.B;
-        p.eta = in.laminate_loss;
+        p.eta = leaf.laminate_loss;
         return;
     }
-    Layer l = in.leaf1;
+    Layer l = leaf.layer1;
     if (replace_thickness)
-        l.thickness = in.multileaf_total;
+        l.thickness = leaf.multileaf_total;
     p.h = l.thickness;
     p.m = 0.001 * p.h * l.density;
     p.B = layer_stiffness(l);
     p.eta = l.loss_factor;
-}
-
-// The thick-panel limit and its TL ceiling from the values in p.
-void thick_panel(const SinglePanelInput &in, PanelProps &p) {
-    p.f_t = 1e6 * std::sqrt(p.B / (p.m * std::pow(p.h, 4)));
-    p.tl_t = 20.0 * std::log10(p.m * p.cL / (0.001 * 4.0 * in.rho_c * p.h)) +
-             10.0 * std::log10(p.eta) + 17.0;
 }
 
 double lg(double x) {
@@ -138,13 +131,19 @@ float physical_tl(double tl) {
     return static_cast<float>(tl > 0.0 ? tl : 0.0);
 }
 
-std::string refusal(const SinglePanelInput &in, int method) {
-    bool lam = in.laminate_on == 1;
-    std::string why = layer_refusal(in.leaf1, lam ? "layer 1" : "the panel", !lam);
+std::string leaf_refusal(const Leaf &leaf, const char *name) {
+    bool lam = leaf.laminate_on == 1;
+    std::string layer = lam ? std::string("layer 1 of ") + name : std::string(name);
+    std::string why = layer_refusal(leaf.layer1, layer.c_str(), !lam);
     if (why.empty() && lam)
-        why = layer_refusal(in.leaf2, "layer 2", false);
-    if (why.empty() && lam && !(in.laminate_loss > 0))
-        why = positive("The loss factor of the laminate", "");
+        why = layer_refusal(leaf.layer2, ("layer 2 of " + std::string(name)).c_str(), false);
+    if (why.empty() && lam && !(leaf.laminate_loss > 0))
+        why = positive(("The loss factor of the laminate of " + std::string(name)).c_str(), "");
+    return why;
+}
+
+std::string refusal(const SinglePanelInput &in, int method) {
+    std::string why = leaf_refusal(in.leaf(), "the panel");
     if (why.empty() && !(in.a > 0))
         why = positive("Side a of the panel", " m");
     if (why.empty() && !(in.b > 0))
@@ -198,19 +197,29 @@ double bending_speed(double B, double m, double f) {
     return std::pow(B * w * w / m, 0.25);
 }
 
-PanelProps isotropic_properties(const SinglePanelInput &in) {
+PanelProps leaf_properties(const Leaf &leaf, double c, double f_bending) {
     PanelProps p;
-    bool multi = in.multileaf_on == 1;
-    flat_sheet(in, multi && in.multileaf_type == 1 && in.laminate_on != 1, p);
-    p.fc = critical_frequency(p.m, p.B, in.c);
-    p.cL = longitudinal_speed(in.leaf1);
-    p.cb = bending_speed(p.B, p.m, in.f_bending);
+    bool multi = leaf.multileaf_on == 1;
+    flat_sheet(leaf, multi && leaf.multileaf_type == 1 && leaf.laminate_on != 1, p);
+    p.fc = critical_frequency(p.m, p.B, c);
+    p.cL = longitudinal_speed(leaf.layer1);
+    p.cb = bending_speed(p.B, p.m, f_bending);
     if (multi) {
-        // Critical frequency and wave speed stay those of one leaf.
-        p.m *= in.multileaf_total / p.h;
-        p.eta = in.multileaf_type == 3 ? 0.2 : p.eta * in.multileaf_type;
+        p.m *= leaf.multileaf_total / p.h;
+        p.eta = leaf.multileaf_type == 3 ? 0.2 : p.eta * leaf.multileaf_type;
     }
-    thick_panel(in, p);
+    return p;
+}
+
+void thick_panel(PanelProps &p, double rho_c) {
+    p.f_t = 1e6 * std::sqrt(p.B / (p.m * std::pow(p.h, 4)));
+    p.tl_t = 20.0 * std::log10(p.m * p.cL / (0.001 * 4.0 * rho_c * p.h)) +
+             10.0 * std::log10(p.eta) + 17.0;
+}
+
+PanelProps isotropic_properties(const SinglePanelInput &in) {
+    PanelProps p = leaf_properties(in.leaf(), in.c, in.f_bending);
+    thick_panel(p, in.rho_c);
     p.fr = kPi / 2.0 * std::sqrt(p.B / p.m) *
            (1.0 / (double(in.a) * in.a) + 1.0 / (double(in.b) * in.b));
     return p;
@@ -218,7 +227,7 @@ PanelProps isotropic_properties(const SinglePanelInput &in) {
 
 PanelProps orthotropic_properties(const SinglePanelInput &in) {
     PanelProps p;
-    flat_sheet(in, false, p);
+    flat_sheet(in.leaf(), false, p);
     const Section &s = in.section;
     double P = double(s.x[s.n - 1]) - s.x[0];
     double sum_l = 0.0, sum_ly = 0.0;

@@ -26,6 +26,18 @@ struct Section {
     int shape = 0; // 1 adds the shape correction
 };
 
+// One leaf as the panels describe it: a layer, optionally bonded to a second one, or a
+// stack of loose leaves of the first layer's material.
+struct Leaf {
+    Layer layer1;
+    Layer layer2;
+    int laminate_on = 0;
+    float laminate_loss = 0;
+    int multileaf_on = 0;
+    int multileaf_type = 1;    // 1 bonded, 2 loose (damping doubled), 3 visco-elastic
+    float multileaf_total = 0; // total thickness of all leaves, mm
+};
+
 enum Method { ISO_SHARP = 1, ISO_DAVY = 2, ORTHO_SHARP = 3, ORTHO_KORLAT = 4, ISO_EN12354 = 5 };
 
 struct SinglePanelInput {
@@ -43,6 +55,11 @@ struct SinglePanelInput {
     double rho_c = 415;         // Pa s/m
     int n_angle_steps = 100;
     int n_freq_per_band = 5;
+
+    Leaf leaf() const {
+        return {leaf1, leaf2, laminate_on, laminate_loss, multileaf_on, multileaf_type,
+                multileaf_total};
+    }
 };
 
 // What the models derive from a panel before they compute (SI, h in mm).
@@ -77,6 +94,8 @@ extern const float third_lg_centre[27];
 
 // The message that refuses inputs the model cannot compute, or "" when they are usable.
 std::string refusal(const SinglePanelInput &in, int method);
+// The same for one leaf (`name` names it in the message: "the panel", "leaf 1" ...).
+std::string leaf_refusal(const Leaf &leaf, const char *name);
 
 // Bending stiffness (N m) of one layer, h in mm and E in GPa.
 double layer_stiffness(const Layer &l);
@@ -92,6 +111,14 @@ double critical_frequency(double m, double B, double c);
 double longitudinal_speed(const Layer &l);
 // Bending-wave speed at frequency f.
 double bending_speed(double B, double m, double f);
+
+// Thickness, surface density, stiffness, loss factor, critical frequency and wave speeds
+// of a leaf with its laminate and multi-leaf rules: the critical frequency and the
+// bending-wave speed at f_bending are those of one leaf, the surface density and loss
+// factor those of the stack.
+PanelProps leaf_properties(const Leaf &leaf, double c, double f_bending);
+// The thick-panel limit f_t and its ceiling tl_t of a leaf's properties.
+void thick_panel(PanelProps &p, double rho_c);
 
 // Panel properties of the isotropic models (with the multi-leaf rules) and of the
 // profiled sheet (without them).

@@ -1,0 +1,48 @@
+#pragma once
+
+// Reading and writing the numbered controls of the duct calculators' panels.
+#include "ui/ui.h"
+
+#include <string>
+
+namespace ducts_io {
+
+inline float real(int panel, int control) {
+    float v = 0.0f;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+inline int integer(int panel, int control) {
+    int v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+inline void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
+
+inline void dim(int panel, int control, bool dimmed) { ui::set_attr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0); }
+
+inline void visible(int panel, int control, bool shown) {
+    ui::set_attr(panel, control, ui::Attr::Visible, shown ? 1 : 0);
+}
+
+inline void label(int panel, int control, const std::string &text) {
+    ui::set_attr(panel, control, ui::Attr::Label, text);
+}
+
+struct Item {
+    const char *label;
+    int value;
+};
+
+// Empties a ring or list, fills it with `items` and selects the item of value `keep`
+// (the first item when none has it). Returns the value selected.
+int refill(int panel, int control, const Item *items, int n, int keep);
+
+// Keeps a curve on a result graph as a row of the figure history: `third` for 27
+// one-third-octave values against the band positions, otherwise 9 octave values at the
+// octave positions. Returns false when the history is full (nothing drawn then).
+bool record_curve(int panel, int graph, const float *y, bool third);
+
+} // namespace ducts_io

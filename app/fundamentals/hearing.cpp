@@ -1,0 +1,221 @@
+#include "app/fundamentals/hearing.h"
+
+#include "app/fundamentals/core/hearing_core.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+using namespace hearing_core;
+namespace hc = hearing_controls;
+
+namespace fundamentals {
+HearDamage hear_damage;
+}
+using fundamentals::hear_damage;
+
+namespace hearing_controls {
+const int dose_level[10] = {36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+const int dose_hours[10] = {24, 25, 26, 27, 28, 29, 30, 33, 34, 35};
+}  // namespace hearing_controls
+
+namespace {
+
+constexpr int LEX_RESULT = 23, LEQ = 47, TWA = 21, AVERAGE = 46, TIME_TWA = 14, TIME_AVERAGE = 13, DOSE = 12;
+
+float read_float(int control) {
+    float v = 0;
+    ui::get_value(calculator_panel, control, v);
+    return v;
+}
+
+int read_int(int control) {
+    int v = 0;
+    ui::get_value(calculator_panel, control, v);
+    return v;
+}
+
+// A result without a finite value is dimmed; a later value undims it.
+void show(int control, double v) {
+    ui::set_value(calculator_panel, control, v);
+    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
+}
+
+void read_dose_inputs() {
+    for (int i = 0; i < 10; ++i) {
+        hear_damage.dose_level[i] = read_float(hc::dose_level[i]);
+        hear_damage.dose_hours[i] = read_float(hc::dose_hours[i]);
+    }
+    hear_damage.criterion_level = read_float(hc::CRITERION);
+    hear_damage.exchange_rate = read_int(hc::EXCHANGE);
+}
+
+void run_hearing() {
+    dnd_cont();
+    hear_shift();
+}
+
+// ---- impact and impulse laws ----------------------------------------------------------------
+
+struct LawControls {
+    Law law;
+    int b, n, l, d;
+    float HearDamage::*b_field;
+    int HearDamage::*n_field;
+    float HearDamage::*l_field;
+};
+constexpr LawControls IMPACT_CONTROLS = {IMPACT, hc::IMPACT_B, hc::IMPACT_N, hc::IMPACT_L, hc::IMPACT_D,
+                                         &HearDamage::impact_b, &HearDamage::impact_count,
+                                         &HearDamage::impact_level};
+constexpr LawControls IMPULSE_CONTROLS = {IMPULSE, hc::IMPULSE_B, hc::IMPULSE_N, hc::IMPULSE_L, hc::IMPULSE_D,
+                                          &HearDamage::impulse_b, &HearDamage::impulse_count,
+                                          &HearDamage::impulse_level};
+
+void unreasonable() { ui::message_popup("Unreasonable Input", "Please input carefully"); }
+
+enum Solve { SOLVE_D, SOLVE_N, SOLVE_L, SOLVE_B };
+
+int back_calculate(const LawControls& c, Solve what, int event) {
+    if (event != ui::EVENT_LEFT_DOUBLE_CLICK) return 0;
+    double b = read_float(c.b), l = read_float(c.l), d = read_float(c.d);
+    int n = read_int(c.n);
+    switch (what) {
+    case SOLVE_D: {
+        hear_damage.*c.b_field = static_cast<float>(b);
+        hear_damage.*c.n_field = n;
+        hear_damage.*c.l_field = static_cast<float>(l);
+        double x = 0;
+        if (!solve_dose(c.law, n, b, l, x)) return unreasonable(), 0;
+        ui::set_value(calculator_panel, c.d, x);
+        break;
+    }
+    case SOLVE_N: {
+        int x = 0;
+        if (!solve_count(c.law, b, d, l, x) || !(x >= 0)) return unreasonable(), 0;
+        hear_damage.*c.n_field = x;
+        ui::set_value(calculator_panel, c.n, x);
+        break;
+    }
+    case SOLVE_L: {
+        double x = 0;
+        if (!solve_level(c.law, n, b, d, x)) return unreasonable(), 0;
+        hear_damage.*c.l_field = static_cast<float>(x);
+        ui::set_value(calculator_panel, c.l, x);
+        break;
+    }
+    case SOLVE_B: {
+        double x = 0;
+        if (!solve_per_event(c.law, n, d, l, x)) return unreasonable(), 0;
+        hear_damage.*c.b_field = static_cast<float>(x);
+        ui::set_value(calculator_panel, c.b, x);
+        break;
+    }
+    }
+    return 0;
+}
+
+int Dnd_impact(int, int, int e, void*, int, int) { return back_calculate(IMPACT_CONTROLS, SOLVE_D, e); }
+int Dnd_impact_N(int, int, int e, void*, int, int) { return back_calculate(IMPACT_CONTROLS, SOLVE_N, e); }
+int Dnd_impact_dB(int, int, int e, void*, int, int) { return back_calculate(IMPACT_CONTROLS, SOLVE_L, e); }
+int Dnd_impact_B(int, int, int e, void*, int, int) { return back_calculate(IMPACT_CONTROLS, SOLVE_B, e); }
+int Dnd_impulse(int, int, int e, void*, int, int) { return back_calculate(IMPULSE_CONTROLS, SOLVE_D, e); }
+int Dnd_impulse_N(int, int, int e, void*, int, int) { return back_calculate(IMPULSE_CONTROLS, SOLVE_N, e); }
+int Dnd_impulse_dB(int, int, int e, void*, int, int) { return back_calculate(IMPULSE_CONTROLS, SOLVE_L, e); }
+int Dnd_impulse_B(int, int, int e, void*, int, int) { return back_calculate(IMPULSE_CONTROLS, SOLVE_B, e); }
+
+int Population(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) hear_shift();
+    return 0;
+}
+
+int Trading(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) dnd_cont();
+    return 0;
+}
+
+int Nothing(int, int, int, void*, int, int) { return 0; }
+
+}  // namespace
+
+// ---- daily dose -------------------------------------------------------------------------------
+
+void dnd_cont() {
+    read_dose_inputs();
+    Dose d = daily_dose(hear_damage.dose_level, hear_damage.dose_hours, hear_damage.criterion_level,
+                        hear_damage.exchange_rate);
+    show(LEX_RESULT, d.lex_8h);
+    hear_damage.lex_8h = static_cast<float>(d.lex_8h);  // no value without a duration: no threshold either
+    show(LEQ, d.leq);
+    show(AVERAGE, d.average);
+    show(TWA, d.twa);
+    show(TIME_TWA, d.time_at_twa);
+    show(TIME_AVERAGE, d.time_at_average);
+    show(DOSE, d.dose);
+}
+
+// ---- hearing threshold --------------------------------------------------------------------
+
+void hear_shift() {
+    hear_damage.use_dose_level = read_int(hc::USE_DOSE);
+    if (hear_damage.use_dose_level != 0)
+        dnd_cont();
+    else
+        hear_damage.lex_8h = read_float(hc::LEX);
+    ui::set_attr(calculator_panel, hc::LEX, ui::Attr::Dimmed, hear_damage.use_dose_level != 0 ? 1 : 0);
+    hear_damage.exposure_years = read_float(hc::YEARS);
+    hear_damage.extra_years = read_float(hc::EXTRA_YEARS);
+    hear_damage.age = read_float(hc::AGE);
+    hear_damage.fractile = read_float(hc::FRACTILE);
+    hear_damage.freq_index = read_int(hc::FREQUENCY);
+    hear_damage.sex = read_int(hc::SEX);
+    Shift s = hearing_shift({hear_damage.lex_8h, hear_damage.exposure_years, hear_damage.extra_years, hear_damage.age,
+                             hear_damage.fractile, hear_damage.freq_index, hear_damage.sex});
+    show(hc::Q_USED, s.q);
+    show(hc::H_PRIME, s.h_prime);
+    show(hc::COMBINED, s.combined);
+}
+
+void hear_damage_from_panel() {
+    read_dose_inputs();
+    hear_damage.use_dose_level = read_int(hc::USE_DOSE);
+    hear_damage.lex_8h = read_float(hc::LEX);
+    hear_damage.exposure_years = read_float(hc::YEARS);
+    hear_damage.extra_years = read_float(hc::EXTRA_YEARS);
+    hear_damage.age = read_float(hc::AGE);
+    hear_damage.fractile = read_float(hc::FRACTILE);
+    hear_damage.freq_index = read_int(hc::FREQUENCY);
+    hear_damage.sex = read_int(hc::SEX);
+    hear_damage.impact_b = read_float(hc::IMPACT_B);
+    hear_damage.impact_count = read_int(hc::IMPACT_N);
+    hear_damage.impact_level = read_float(hc::IMPACT_L);
+    hear_damage.impulse_b = read_float(hc::IMPULSE_B);
+    hear_damage.impulse_count = read_int(hc::IMPULSE_N);
+    hear_damage.impulse_level = read_float(hc::IMPULSE_L);
+}
+
+void register_fundamentals_hearing() {
+    struct Named {
+        const char* name;
+        ui::CtrlCallback fn;
+    };
+    static const Named callbacks[] = {
+        {"Population", Population},         {"Trading", Trading},
+        {"Dnd_impact", Dnd_impact},         {"Dnd_impact_N", Dnd_impact_N},
+        {"Dnd_impact_dB", Dnd_impact_dB},   {"Dnd_impact_B", Dnd_impact_B},
+        {"Dnd_impulse", Dnd_impulse},       {"Dnd_impulse_N", Dnd_impulse_N},
+        {"Dnd_impulse_dB", Dnd_impulse_dB}, {"Dnd_impulse_B", Dnd_impulse_B},
+    };
+    for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
+    for (const char* name : {"Qex_m1_sm2_output", "Qex_m1_sm2_noise", "Qex_m1_sm2_pulse", "Qex_m1_sm2_hear",
+                             "Qex_m1_sm2_cal_bases", "Qex_m1_sm2_impact", "Qex_m1_sm2_hear_out",
+                             "Qex_m1_sm2_cal_trading"})
+        ui::register_ctrl_callback(name, Nothing);
+    if (CalculatorEntry* e = calculator_entry(11)) {
+        e->run = run_hearing;
+        e->open_section = openfile_hear;
+        e->save_section = savefile_hear;
+        e->save_table[1] = save_to_text_HEARDAM;
+        e->load_table[1] = load_from_text_HEARDAM;
+    }
+}

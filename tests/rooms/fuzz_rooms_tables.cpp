@@ -1,0 +1,82 @@
+// The text-table loaders of the room calculators under libFuzzer: any file content loads
+// whole or changes nothing and gives one message; nothing crashes or hangs. The first byte
+// chooses the calculator and slot, the rest is the file.
+#include "app/shell/catalogue.h"
+#include "app/shell/project.h"
+#include "app/shell/shell.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ui::testing::Driver* g_drv = nullptr;
+std::string g_file;
+
+struct Table {
+    int calculator, slot;
+};
+constexpr Table kTables[] = {{32, 1}, {32, 2}, {32, 3}, {32, 4}, {32, 5}, {33, 1},
+                             {34, 1}, {35, 1}, {35, 2}, {35, 3}};
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+void set_up() {
+    static ui::testing::Driver drv;
+    g_drv = &drv;
+    char tmpl[] = "/tmp/qex6_fuzz_rooms_XXXXXX";
+    char* dir = mkdtemp(tmpl);
+    check(dir != nullptr);
+    static std::string made = dir;
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(made, ec);
+    });
+    fs::create_directories(fs::path(dir) / "pictures");
+    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
+    shell_reset();
+    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
+    register_modules();
+    check(qex_start(dir) == 0);
+    g_file = std::string(dir) + "/table.txt";
+}
+
+void open_calculator(int calculator) {
+    if (cur_calculator == calculator && cur_part == 3) return;
+    const CatalogueRow* row = catalogue_row(calculator);
+    ui::user_menu(menu_bar, part_row(row->part)->menu_item);
+    if (cur_calculator != calculator) ui::user_click(part_panel, row->tab);
+    check(cur_calculator == calculator);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!g_drv) set_up();
+    if (size == 0) return 0;
+    const Table& t = kTables[data[0] % (sizeof kTables / sizeof kTables[0])];
+    open_calculator(t.calculator);
+    {
+        std::ofstream f(g_file, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    g_drv->messages.clear();
+    g_drv->file_answers.push_back({ui::FILE_EXISTING, g_file});
+    input_from_text(t.slot);
+    check(cur_file == nullptr);
+    check(g_drv->errors.empty());
+    check(g_drv->messages.size() <= 1);
+    g_drv->file_requests.clear();
+    return 0;
+}
