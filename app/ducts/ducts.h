@@ -4,6 +4,8 @@
 // mufflers), 54 (pressure drop and flow noise), 55 (exhaust stack), 56 (plenum) and 57
 // (duct break-out and break-in).
 
+#include "app/ducts/core/break_core.h"
+#include "app/ducts/core/flow_core.h"
 #include "app/ducts/core/muffler_core.h"
 
 // ---- calculator 53 ------------------------------------------------------------------------
@@ -26,6 +28,48 @@ void fill_muffler_plotted(bool circular, int keep);
 // Library runs already made: the "rduct.inp" texts of the last calculation with their
 // curves. Emptied by ducts_reset.
 int liner_cached_runs();
+
+// ---- calculator 54 ------------------------------------------------------------------------
+struct FlownoiseState {
+    float flowgen_speed = 0;
+    float flowgen_density = 0;
+    int flowgen_element = 0;
+    float flowgen_area = 0;
+    float flowgen_elbow_height = 0;
+};
+extern FlownoiseState flownoise_state;
+// Airways 1 to 15 of the splitter silencer, as the airway panel held them at the last run.
+extern float airway_height[15], airway_width[15], airway_speed[15];
+// One-third-octave flow-noise spectrum of the last run (the stack pins use places 0-14).
+extern float flow_third[27];
+// The fitting whose default dimensions were last written, and on which panel.
+struct FittingSetupState {
+    int panel = 0, system = -1, item = -1;
+    bool operator==(const FittingSetupState &) const = default;
+};
+extern FittingSetupState fitting_setup_state;
+
+void pressure_drop();
+void pressure_drop_straight();
+void pressure_loss_method();
+void pressure_loss_setup();
+void pressure_loss();
+void flow_noise(int element);
+void flow_noise_setup_airways(int n);
+void flow_noise_configuration();
+// Fill the element list for a configuration, and the fitting and variant lists for a
+// system, with the saved choices selected (project files).
+void flow_noise_fill_elements(int configuration, int element);
+void pressure_loss_fill(int system, int fitting, int variant);
+
+// ---- calculator 57 ------------------------------------------------------------------------
+// Octave results of the last calculation, for the spreadsheet body.
+struct BreakResults {
+    float bo_inside_lw[9] = {}, bo_outside_lw[9] = {}, bo_correction[9] = {}, tl_out[9] = {};
+    float bi_outside_lw[9] = {}, bi_inside_lw[9] = {}, tl_in[9] = {};
+};
+extern BreakResults break_results;
+void duct_break_noise();
 
 // Module state back to its start (tests).
 void ducts_reset();

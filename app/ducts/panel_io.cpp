@@ -3,6 +3,10 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 namespace ducts_io {
 
 int refill(int panel, int control, const Item *items, int n, int keep) {
@@ -28,6 +32,33 @@ bool record_curve(int panel, int graph, const float *y, bool third) {
         (third ? figure_history.hist_third[r][k] : figure_history.hist_oct[r][k]) = y[k];
     figure_history.hist_is_third[r] = third ? 1 : 0;
     history_close_row();
+    return true;
+}
+
+bool read_table_row(FILE *f, float *out, int n, int &got) {
+    std::string line;
+    for (;;) {
+        line.clear();
+        int ch;
+        while ((ch = std::fgetc(f)) != EOF && ch != '\n')
+            line.push_back(static_cast<char>(ch));
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+            break;
+        if (ch == EOF)
+            return false;
+    }
+    got = 0;
+    const char *p = line.c_str();
+    while (got < n) {
+        char *end = nullptr;
+        float v = std::strtof(p, &end);
+        if (end == p || !std::isfinite(v))
+            break;
+        out[got++] = v;
+        p = end;
+        while (*p == '\t' || *p == ' ' || *p == ',' || *p == '\r')
+            ++p;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // Reading and writing the numbered controls of the duct calculators' panels.
 #include "ui/ui.h"
 
+#include <cstdio>
 #include <string>
 
 namespace ducts_io {
@@ -44,5 +45,10 @@ int refill(int panel, int control, const Item *items, int n, int keep);
 // one-third-octave values against the band positions, otherwise 9 octave values at the
 // octave positions. Returns false when the history is full (nothing drawn then).
 bool record_curve(int panel, int graph, const float *y, bool third);
+
+// The next line of a text table that is not blank: up to `n` numbers separated by tabs or
+// blanks into `out`, `got` of them read before anything that is not a number. False at the
+// end of the file.
+bool read_table_row(FILE *f, float *out, int n, int &got);
 
 } // namespace ducts_io

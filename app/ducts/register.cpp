@@ -2,8 +2,20 @@
 #include "app/ducts/ducts.h"
 
 void register_ducts_muffler();
+void register_ducts_flownoise();
+void register_ducts_breaknoise();
 void muffler_reset();
+void flownoise_reset();
+void breaknoise_reset();
 
-void register_ducts() { register_ducts_muffler(); }
+void register_ducts() {
+    register_ducts_muffler();
+    register_ducts_flownoise();
+    register_ducts_breaknoise();
+}
 
-void ducts_reset() { muffler_reset(); }
+void ducts_reset() {
+    muffler_reset();
+    flownoise_reset();
+    breaknoise_reset();
+}

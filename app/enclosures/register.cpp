@@ -1,4 +1,5 @@
 // Registration of calculators 4, 6 and 7 with the shell.
+#include "app/enclosures/barrier.h"
 #include "app/enclosures/enclosures.h"
 
 void register_enclosure_calculator();
@@ -15,6 +16,7 @@ void register_enclosures() {
     register_inbar_files();
     register_pipe_calculator();
     register_pipe_files();
+    register_barrier();
 }
 
 void enclosures_reset() {
@@ -22,4 +24,5 @@ void enclosures_reset() {
     inbar_setup = InbarSetup{};
     pipe_inputs = pipe_core::PipeInputs{};
     pipe_third_octave_result = false;
+    barrier_reset();
 }

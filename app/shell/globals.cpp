@@ -7,6 +7,8 @@ int sub_panel_1 = 0, sub_panel_2 = 0, sub_panel_3 = 0, sub_panel_4 = 0, sub_pane
 
 int cur_part = 0, cur_calculator = 1, cur_sub_method = 1, sea_page = 91, opened_from_file = 0;
 int debug_print = -1, list_caller = 0;
+char report_line[200] = {};
+int report_lines = 0;
 std::string part_title, calculator_title, window_title, file_path = "Untitled New";
 
 int display_mode = -1, large_screen = 0, large_font = 0, help_variant = 3;

@@ -13,6 +13,9 @@ extern int sub_panel_1, sub_panel_2, sub_panel_3, sub_panel_4, sub_panel_5, sub_
 // ---- navigation --------------------------------------------------------------------
 extern int cur_part, cur_calculator, cur_sub_method, sea_page, opened_from_file;
 extern int debug_print, list_caller;
+// One line of a text-box report and the line count of the box it goes into.
+extern char report_line[200];
+extern int report_lines;
 extern std::string part_title, calculator_title, window_title, file_path;
 
 // ---- window layout ------------------------------------------------------------------

@@ -26,6 +26,9 @@ struct Calculator {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         shell_reset();
         ducts_reset();
@@ -87,5 +90,37 @@ void BM_MufflerUnchangedLining(benchmark::State &state) {
         state.SkipWithError("the run reported a failure");
 }
 BENCHMARK(BM_MufflerUnchangedLining)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A Run of calculator 54: flow noise, both pressure drops and the fitting (six calls).
+void BM_FlowNoiseRun(benchmark::State &state) {
+    Calculator c("flownoise", 54);
+    if (!c.ok) {
+        state.SkipWithError("calculator 54 did not open");
+        return;
+    }
+    for (auto _ : state)
+        run_qex();
+    if (!c.drv.messages.empty())
+        state.SkipWithError("the run reported a failure");
+}
+BENCHMARK(BM_FlowNoiseRun)->Unit(benchmark::kMillisecond);
+
+// A Run of calculator 57.
+void BM_BreakNoiseRun(benchmark::State &state) {
+    Calculator c("breaknoise", 57);
+    if (!c.ok) {
+        state.SkipWithError("calculator 57 did not open");
+        return;
+    }
+    for (auto _ : state)
+        run_qex();
+    if (!c.drv.messages.empty())
+        state.SkipWithError("the run reported a failure");
+}
+BENCHMARK(BM_BreakNoiseRun)->Unit(benchmark::kMillisecond);
 
 } // namespace

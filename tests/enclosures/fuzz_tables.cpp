@@ -27,8 +27,9 @@ void check(bool ok) {
         __builtin_trap();
 }
 
-void open_calculator(int tab) {
-    ui::user_click(part_panel, tab);
+void open_calculator(int calculator, int tab) {
+    if (cur_calculator != calculator)
+        ui::user_click(part_panel, tab);
 }
 
 void set_up() {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         set_up();
     // The first byte picks the calculator: 4 (tab 3) or 6 (tab 4).
     bool enclosure = size == 0 || (data[0] & 1) == 0;
-    open_calculator(enclosure ? 3 : 4);
+    open_calculator(enclosure ? 4 : 6, enclosure ? 3 : 4);
     check(cur_calculator == (enclosure ? 4 : 6));
     {
         std::ofstream f(g_file, std::ios::binary | std::ios::trunc);

@@ -273,7 +273,8 @@ TEST_F(PipeFiles, ExportHasNoThirdOctaveTableAfterAnIsoRun) {
 
 // The project-file fuzz seeds of calculators 4, 6 and 7 are complete, readable projects.
 TEST_F(EnclosurePanels, FuzzSeedsOpenWhole) {
-    for (const char *name : {"calc4.qex", "calc6.qex", "calc7.qex"}) {
+    std::filesystem::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions"); // calculator 5 runs its program
+    for (const char *name : {"calc4.qex", "calc5.qex", "calc6.qex", "calc7.qex"}) {
         std::filesystem::copy_file(std::filesystem::path(QEX_TEST_DATA) / "../shell_files/fuzz_seeds/project" / name,
                                    dir / name, std::filesystem::copy_options::overwrite_existing);
         drv.messages.clear();

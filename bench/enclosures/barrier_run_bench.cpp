@@ -1,0 +1,69 @@
+// One run of calculator 5 with the end paths, the ground-reflected paths and the spherical-wave
+// model, the barrier program started as the calculator starts it (goal under 30 ms), against
+// starting a program that does nothing.
+#include "app/enclosures/barrier.h"
+#include "app/shell/shell.h"
+#include "platform/process.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Calculator5 {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    Calculator5() {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_barrier_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        shell_reset();
+        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
+        register_modules();
+        ok = ok && qex_start(dir.string()) == 0;
+        if (ok) {
+            ui::user_menu(menu_bar, 26);
+            ui::user_click(part_panel, 8);
+            ok = cur_calculator == 5;
+        }
+    }
+    ~Calculator5() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+void BM_StartProgramReference(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::run_program({"/bin/true"}));
+}
+BENCHMARK(BM_StartProgramReference)->Unit(benchmark::kMillisecond);
+
+void BM_Calculator5Run(benchmark::State &state) {
+    Calculator5 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 5 did not open");
+        return;
+    }
+    // the panel's defaults: ends and ground paths on, spherical wave, straight rays
+    for (auto _ : state)
+        run_qex();
+    if (!c.drv.errors.empty() || !c.drv.messages.empty() || barrier_run.bar_option != 1 ||
+        barrier_run.bar_ground_paths != 1 || barrier_run.ground_type != 2)
+        state.SkipWithError("the run was not the one measured");
+}
+BENCHMARK(BM_Calculator5Run)->Unit(benchmark::kMillisecond);
+
+} // namespace
