@@ -1,6 +1,7 @@
 // Calculator 71's project-file section (37 lines, whatever the type) and spreadsheet body.
 #include "app/equipment/equipment.h"
 #include "app/equipment/est_panel.h"
+#include "app/equipment/section_lines.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -33,44 +34,12 @@ struct Section {
     int toggle = 0;
 };
 
-bool read_line(char* line, int size) {
-    if (!std::fgets(line, size, cur_file))
-        return false;
-    // A line longer than the buffer is not a number of this section.
-    return std::strchr(line, '\n') != nullptr || std::feof(cur_file);
-}
-
 bool read_int(int& v) {
-    char line[128];
-    if (!read_line(line, sizeof line))
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long x = std::strtol(line, &end, 10);
-    if (end == line || errno != 0 || x < -1000000 || x > 1000000)
-        return false;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
-        ++end;
-    if (*end != '\0')
-        return false;
-    v = static_cast<int>(x);
-    return true;
+    return section_lines::read_int(cur_file, v);
 }
 
 bool read_real(float& v) {
-    char line[128];
-    if (!read_line(line, sizeof line))
-        return false;
-    char* end = nullptr;
-    float x = std::strtof(line, &end);
-    if (end == line || !std::isfinite(x))
-        return false;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
-        ++end;
-    if (*end != '\0')
-        return false;
-    v = x;
-    return true;
+    return section_lines::read_real(cur_file, v);
 }
 
 bool read_section(Section& s) {

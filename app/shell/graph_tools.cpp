@@ -6,6 +6,7 @@
 #include "ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 int clip_bitmap = 0;
@@ -145,6 +146,27 @@ void shift_y_axis(int sign) {
         return;
     ui::AxisState a;
     ui::get_axis(p, graph, ui::Axis::Y, a);
+    if (a.autoscale) {
+        // An autoscaled axis keeps no window of its own: the one shown spans the plotted data.
+        std::vector<ui::Plot> plots;
+        double lo = 1e300, hi = -1e300;
+        if (ui::get_plots(p, graph, plots) == ui::OK)
+            for (const ui::Plot &pl : plots)
+                if (!pl.right_axis && pl.text.empty())
+                    for (double y : pl.y)
+                        if (std::isfinite(y)) {
+                            lo = std::min(lo, y);
+                            hi = std::max(hi, y);
+                        }
+        if (!(lo <= hi))
+            return; // nothing plotted: no window to move
+        if (lo == hi) {
+            lo -= step / 2;
+            hi += step / 2;
+        }
+        a.min = lo;
+        a.max = hi;
+    }
     ui::set_axis(p, graph, ui::Axis::Y, a.min + sign * step, a.max + sign * step, false);
 }
 

@@ -2,6 +2,7 @@
 #include "app/ducts/ducts.h"
 #include "app/enclosures/enclosures.h"
 #include "app/equipment/equipment.h"
+#include "app/equipment/traffic.h"
 #include "app/fundamentals/basic.h"
 #include "app/fundamentals/criteria.h"
 #include "app/fundamentals/descriptors.h"
@@ -48,6 +49,7 @@ void register_modules() {
     register_rooms_applications();
     register_rooms_applications_files();
     register_equipment();
+    register_traffic();
     register_ducts();
     register_reactive_impedance();
     register_reactive_impedance_files();

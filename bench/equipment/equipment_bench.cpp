@@ -1,5 +1,6 @@
 // Calculator 71 headless: a type change (reset, set-up and two computations) and one
-// computation of a type, against the overall-level sum of nine bands as reference.
+// computation of a type, against the overall-level sum of nine bands as reference; and one
+// run of each traffic calculator 72 to 75 (every hour of a day, or every band and category).
 #include "app/equipment/core/machines_core.h"
 #include "app/equipment/core/overall.h"
 #include "app/shell/shell.h"
@@ -16,12 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A program directory with the built resource file and programs, calculator 71 open.
+// A program directory with the built resource file and programs, a calculator of part 7 open
+// (71 unless another is named: 72 to 75 by their tabs).
 struct Calculator71 {
     fs::path dir, old_cwd;
     ui::testing::Driver drv;
     bool ok = false;
-    explicit Calculator71(const std::string& name) {
+    explicit Calculator71(const std::string& name, int calculator = 71) {
         old_cwd = fs::current_path();
         dir = fs::temp_directory_path() / ("qex6_bench_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir);
@@ -36,7 +38,10 @@ struct Calculator71 {
         ok = qex_start(dir.string()) == 0;
         if (ok) {
             ui::user_menu(menu_bar, 29);
-            ok = cur_calculator == 71;
+            const int tabs[5] = {0, 5, 6, 7, 4};
+            if (calculator != 71)
+                ui::user_click(part_panel, tabs[calculator - 71]);
+            ok = cur_calculator == calculator;
         }
     }
     ~Calculator71() {
@@ -88,6 +93,20 @@ void BM_Compute(benchmark::State& state) {
 }
 BENCHMARK(BM_Compute)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compute)->Arg(6)->Arg(7)->Arg(8)->Arg(20)->Arg(23)->Arg(9)->Arg(13)->Arg(18)->Arg(19)->Arg(21)->Arg(22)->Arg(10)->Arg(11)->Arg(12)->Arg(14)->Arg(15)->Arg(16)->Arg(17)->Unit(benchmark::kMicrosecond);
+
+void BM_Traffic(benchmark::State& state) {
+    const int calculator = static_cast<int>(state.range(0));
+    Calculator71 c("traffic" + std::to_string(calculator), calculator);
+    if (!c.ok) {
+        state.SkipWithError("the traffic calculator did not open");
+        return;
+    }
+    for (auto _ : state)
+        ui::user_click(calculator_panel, 200);  // Calculate
+    if (!c.drv.errors.empty() || !c.drv.messages.empty())
+        state.SkipWithError("the computation reported a failure");
+}
+BENCHMARK(BM_Traffic)->DenseRange(72, 75)->Unit(benchmark::kMicrosecond);
 
 // The turbine exhaust after Baumann & Coney: input file, functions/rotorburn, result file.
 void BM_TurbineExhaustWithItsProgram(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -85,8 +86,12 @@ std::string EquipmentTest::text(int control) {
 }
 
 std::vector<ui::Plot> EquipmentTest::plots() {
+    return plots_of(80);
+}
+
+std::vector<ui::Plot> EquipmentTest::plots_of(int graph) {
     std::vector<ui::Plot> out;
-    ui::get_plots(p, 80, out);
+    ui::get_plots(p, graph, out);
     return out;
 }
 
@@ -95,5 +100,27 @@ std::set<int> EquipmentTest::visible_controls() {
     for (int c : ui::controls(p))
         if (visible(c))
             out.insert(c);
+    return out;
+}
+
+void EquipmentTest::save(const std::string& name) {
+    drv.file_answers.push_back({ui::FILE_NEW, path(name)});
+    file_path = "Untitled New";
+    filesave();
+}
+
+OpenResult EquipmentTest::load(const std::string& name) {
+    drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
+    OpenResult r = fileopen(0);
+    p = calculator_panel;
+    return r;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream s(text);
+    std::string line;
+    while (std::getline(s, line))
+        out.push_back(line);
     return out;
 }

@@ -13,26 +13,8 @@ namespace {
 constexpr int kReals[23] = {119, 103, 100, 101, 81, 82, 83, 99, 97, 96, 95, 94,
                             93,  92,  91,  90,  87, 89, 88, 86, 84, 85, 102};
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream s(text);
-    std::string line;
-    while (std::getline(s, line))
-        out.push_back(line);
-    return out;
-}
-
 class FilesTest71 : public EquipmentTest {
   protected:
-    void save(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        file_path = "Untitled New";
-        filesave();
-    }
-    OpenResult load(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        return fileopen(0);
-    }
     // The section lines of a saved project (header and trailer stripped).
     std::vector<std::string> section(const std::string& name) {
         auto all = lines_of(read_file(dir / name));

@@ -7,17 +7,6 @@ namespace {
 
 class PipesTest : public EquipmentTest {
   protected:
-    void save(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        file_path = "Untitled New";
-        filesave();
-    }
-    OpenResult load(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        OpenResult r = fileopen(0);
-        p = calculator_panel;
-        return r;
-    }
     bool panel_visible(int panel) {
         int v = 0;
         ui::get_panel_attr(panel, ui::PanelAttr::Visible, v);

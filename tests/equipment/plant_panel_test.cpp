@@ -43,17 +43,6 @@ class PlantTest : public EquipmentTest {
         ui::user_select_index(p, 67, 3);  // the fourth item carries the value 5
         ASSERT_EQ(ring(67), 5);
     }
-    void save(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        file_path = "Untitled New";
-        filesave();
-    }
-    OpenResult load(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        OpenResult r = fileopen(0);
-        p = calculator_panel;
-        return r;
-    }
 };
 
 TEST_F(PlantTest, ExhaustAfterBaumannAndConeyRunsTheProgram) {

@@ -5,20 +5,7 @@
 
 namespace {
 
-class ValveTest : public EquipmentTest {
-  protected:
-    void save(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        file_path = "Untitled New";
-        filesave();
-    }
-    OpenResult load(const std::string& name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        OpenResult r = fileopen(0);
-        p = calculator_panel;
-        return r;
-    }
-};
+using ValveTest = EquipmentTest;
 
 TEST_F(ValveTest, SecondVariantPlotsItsRowsWithTheirOwnBands) {
     open();

@@ -90,14 +90,15 @@ TEST_F(CurveFilesTest, EquipmentAndTrafficWriteTheirOwnSpectra) {
             ui::set_value(calculator_panel, kLines[l][j], static_cast<float>(60 + l + 0.3 * j));
     fill_rows(0);
     EXPECT_EQ(save(71, "fans.spl"), golden("fans.spl"));
+    // Opening the road calculator computes its spectra: the known rows are written after it.
+    ui::user_click(part_panel, 4);
+    ASSERT_EQ(cur_calculator, 75);
     for (int c = 1; c <= 6; ++c)
         for (int m = 0; m < 8; ++m)
             for (int t = 0; t < 3; ++t)
                 cnossos_spectra[c][m][t] = static_cast<float>(80 + c + 0.5 * m + 0.1 * t);
     for (int m = 0; m < 8; ++m)
         cnossos_total[m] = static_cast<float>(90 + m);
-    ui::user_click(part_panel, 4);
-    ASSERT_EQ(cur_calculator, 75);
     EXPECT_EQ(save(75, "vehicle.spl"), golden("vehicle.spl"));
 }
 
