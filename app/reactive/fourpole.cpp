@@ -157,7 +157,10 @@ void clear_results() {
 
 void run_failed(const std::string& what) {
     clear_results();
-    ui::message_popup("Error", what + "; the results of the previous run are cleared.");
+    // The solver's own reason may span lines: the closing sentence stands on its own line.
+    std::string text = what;
+    if (text.empty() || text.back() != '\n') text += ".\n";
+    ui::message_popup("Error", text + "The results of the previous run are cleared.");
 }
 
 bool read_text(const char* name, std::string& text) {

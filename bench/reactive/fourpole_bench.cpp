@@ -27,6 +27,10 @@ struct ProgramDir {
         fs::create_directories(dir / "help");
         fs::create_directories(dir / "functions");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The material files, as in the program directory: without them the start shows
+        // its file warnings.
+        for (const auto& e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
+            if (e.path().extension() == ".qex") fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         fs::create_symlink(fs::path(QEX_FUNCTIONS_DIR) / "transfermat", dir / "functions" / "transfermat");
     }
     ~ProgramDir() {
