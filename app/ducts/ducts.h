@@ -7,6 +7,7 @@
 #include "app/ducts/core/break_core.h"
 #include "app/ducts/core/flow_core.h"
 #include "app/ducts/core/muffler_core.h"
+#include "app/ducts/core/stack_core.h"
 
 // ---- calculator 53 ------------------------------------------------------------------------
 // Six rows of 27 bands: lined, inlet, exit, expansion, bend and selected total (dB).
@@ -70,6 +71,13 @@ struct BreakResults {
 };
 extern BreakResults break_results;
 void duct_break_noise();
+
+// ---- calculator 55 ------------------------------------------------------------------------
+// Octave results of the last calculation: IL, Ae, Aes, DI, DIs, NR, PWL, Aem, SPL.
+extern float stack_results[9][9];
+// The whole calculation; false when a directivity evaluation gave no result (the message
+// was shown and nothing changed).
+bool stack();
 
 // Module state back to its start (tests).
 void ducts_reset();

@@ -4,18 +4,22 @@
 void register_ducts_muffler();
 void register_ducts_flownoise();
 void register_ducts_breaknoise();
+void register_ducts_stack();
 void muffler_reset();
 void flownoise_reset();
 void breaknoise_reset();
+void stack_reset();
 
 void register_ducts() {
     register_ducts_muffler();
     register_ducts_flownoise();
     register_ducts_breaknoise();
+    register_ducts_stack();
 }
 
 void ducts_reset() {
     muffler_reset();
     flownoise_reset();
     breaknoise_reset();
+    stack_reset();
 }

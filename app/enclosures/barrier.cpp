@@ -148,7 +148,8 @@ void propagation_panel_points() {
     ui::set_value(p, P22_SOURCE_X, b.bar_points[0][0]);
     ui::set_value(p, P22_SOURCE_Y, b.bar_points[0][1]);
     ui::set_value(p, P22_SOURCE_Z, b.bar_points[0][2]);
-    b.bar_points[0][3] = encl_values::real(p, P22_SOURCE_GROUND);
+    // A source standing on its ground is allowed there; the program needs it just above.
+    b.bar_points[0][3] = std::min(encl_values::real(p, P22_SOURCE_GROUND), b.bar_points[0][2] - 0.01f);
     show(S_GROUND, b.bar_points[0][3]);
     ui::set_value(p, P22_RECEIVER_X, b.bar_points[1][0]);
     ui::set_value(p, P22_RECEIVER_Y, b.bar_points[1][1]);

@@ -4,6 +4,7 @@
 #include "app/fundamentals/core/stevens_core.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
 
 #include <string>
@@ -44,17 +45,9 @@ constexpr int DESIGN_LEVEL = 11, RT_LOWER = 7, RT_UPPER = 6, RT_TO = 13, RT_HEAD
 constexpr int DIFFERENCE = 9, ABOVE_BACKGROUND = 22, CORRECTED = 10, E_VALUE = 8, REACTION_CLASS = 19,
               REACTION = 18;
 
-float read_float(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float read_float(int panel, int control) { return fund_io::value(panel, control); }
 
-int read_int(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int read_int(int panel, int control) { return fund_io::integer(panel, control); }
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, v); }
 void show_text(int panel, int control, const std::string& s) { ui::set_value(panel, control, s); }

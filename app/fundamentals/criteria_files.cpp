@@ -16,17 +16,9 @@ namespace cc = criteria_controls;
 
 namespace {
 
-float value(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float value(int panel, int control) { return fund_io::value(panel, control); }
 
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int integer(int panel, int control) { return fund_io::integer(panel, control); }
 
 int position(int panel, int control) {
     int i = 0;

@@ -2,6 +2,7 @@
 
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -28,19 +29,9 @@ template <int N> void read_all(const int (&controls)[N], float (&out)[N]) {
     for (int i = 0; i < N; ++i) ui::get_value(calculator_panel, controls[i], out[i]);
 }
 
-float read(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read(int control) { return fund_io::value(calculator_panel, control); }
 
-// A result without a finite value is dimmed, as calculator 13 does; a later run that
-// gives it a value undims it.
-void show(int control, double v) {
-    bool has = std::isfinite(v);
-    ui::set_value(calculator_panel, control, v);
-    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, has ? 0 : 1);
-}
+void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
 int Noise_descriptors(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) noise_descriptors_cal();

@@ -12,11 +12,7 @@ namespace dc = descriptor_controls;
 
 namespace {
 
-float value(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float value(int control) { return fund_io::value(calculator_panel, control); }
 
 // The section's order: period levels, durations, hourly levels, populations,
 // transmission losses, background level, airflow inputs.

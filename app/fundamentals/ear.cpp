@@ -4,6 +4,7 @@
 #include "app/fundamentals/core/ear_core.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -28,17 +29,9 @@ namespace {
 int position_plot = 0, threshold_plot = 0;
 int plots_owner = 0;
 
-float read(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read(int control) { return fund_io::value(calculator_panel, control); }
 
-// A value without a real result is dimmed; a later value undims it.
-void show(int control, double v) {
-    ui::set_value(calculator_panel, control, v);
-    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
-}
+void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
 void mark_estimate(double phons) { ui::set_value(calculator_panel, ec::ESTIMATE, estimate_mark(phons)); }
 

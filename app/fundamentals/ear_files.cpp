@@ -25,11 +25,7 @@ std::vector<int> real_controls() {
     return c;
 }
 
-float value(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float value(int control) { return fund_io::value(calculator_panel, control); }
 
 bool admitted(int control, float v) { return fund_io::in_control_range(calculator_panel, control, v); }
 

@@ -7,6 +7,7 @@
 #include "app/shell/launch.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -28,17 +29,9 @@ const char* const kIsoOutput = "Loudness.csv";
 const char* const kScript = "QexMooreThird.in";
 const char* const kBinauralOutput = "QexMooreThird.out";
 
-float read(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read(int control) { return fund_io::value(calculator_panel, control); }
 
-int read_int(int control) {
-    int v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+int read_int(int control) { return fund_io::integer(calculator_panel, control); }
 
 // Both results of a method: shown, or dimmed without a number when the program gave none.
 void show_pair(int sones_control, int phons_control, bool ok, double sones, double phons) {

@@ -115,6 +115,36 @@ bool read_table(std::FILE* f, int rows, int columns, bool labelled, const char* 
     return true;
 }
 
+float value(int panel, int control) {
+    float v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+int integer(int panel, int control) {
+    int v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+void show_result(int panel, int control, double v) {
+    ui::set_value(panel, control, v);
+    ui::set_attr(panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
+}
+
+bool ring_has_value(int panel, int control, int value) {
+    int n = 0;
+    ui::num_items(panel, control, n);
+    for (int i = 0; i < n; ++i) {
+        double v = 0;
+        ui::get_item_value(panel, control, i, v);
+        if (v == value) return true;
+    }
+    return false;
+}
+
+double saved(double v) { return std::isfinite(v) ? v : 0.0; }
+
 bool in_control_range(int panel, int control, double v) {
     double lo = -1e300, hi = 1e300;
     ui::get_attr(panel, control, ui::Attr::MinValue, lo);

@@ -36,6 +36,19 @@ struct TableRow {
 bool read_table(std::FILE* f, int rows, int columns, bool labelled, const char* what, TableRow* out,
                 const std::function<bool(int, int, float)>& admits);
 
+// ---- reading and showing controls ------------------------------------------------------------
+float value(int panel, int control);
+int integer(int panel, int control);
+// A result: shown, or dimmed with no number in the window when it has no finite value; a
+// later value undims it.
+void show_result(int panel, int control, double v);
+
+// The value is the value of one of the items of a ring or list.
+bool ring_has_value(int panel, int control, int value);
+// What a section writes for a value: a result without a finite value is saved as 0 (the
+// run after reading computes it again), so no file holds "nan" or "inf".
+double saved(double v);
+
 // The value lies within the range the control admits.
 bool in_control_range(int panel, int control, double v);
 

@@ -3,6 +3,7 @@
 #include "app/fundamentals/core/hearing_core.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -24,23 +25,11 @@ namespace {
 
 constexpr int LEX_RESULT = 23, LEQ = 47, TWA = 21, AVERAGE = 46, TIME_TWA = 14, TIME_AVERAGE = 13, DOSE = 12;
 
-float read_float(int control) {
-    float v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+float read_float(int control) { return fund_io::value(calculator_panel, control); }
 
-int read_int(int control) {
-    int v = 0;
-    ui::get_value(calculator_panel, control, v);
-    return v;
-}
+int read_int(int control) { return fund_io::integer(calculator_panel, control); }
 
-// A result without a finite value is dimmed; a later value undims it.
-void show(int control, double v) {
-    ui::set_value(calculator_panel, control, v);
-    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, std::isfinite(v) ? 0 : 1);
-}
+void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
 void read_dose_inputs() {
     for (int i = 0; i < 10; ++i) {

@@ -8,8 +8,10 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/ear.h"
 #include "app/fundamentals/hearing.h"
+#include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/propagation/propagation.h"
 #include "app/reactive/fourpole.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
@@ -36,6 +38,8 @@ void register_modules() {
     register_fundamentals_descriptors();
     register_fundamentals_hearing();
     register_fundamentals_ear();
+    register_fundamentals_protectors();
+    register_fundamentals_instruments();
     register_enclosures();
     register_partitions();
     register_rooms_porous();
@@ -58,4 +62,5 @@ void register_modules() {
     register_reactive_muffler_files();
     register_reactive_fourpole();
     register_reactive_fourpole_files();
+    register_propagation();
 }

@@ -124,3 +124,37 @@ void BM_BreakNoiseRun(benchmark::State &state) {
 BENCHMARK(BM_BreakNoiseRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A Run of calculator 55 with the directivity table (two evaluations).
+void BM_StackTableRun(benchmark::State &state) {
+    Calculator c("stack_table", 55);
+    if (!c.ok) {
+        state.SkipWithError("calculator 55 did not open");
+        return;
+    }
+    for (auto _ : state)
+        run_qex();
+    if (!c.drv.messages.empty())
+        state.SkipWithError("the run reported a failure");
+}
+BENCHMARK(BM_StackTableRun)->Unit(benchmark::kMillisecond);
+
+// A Run with the directivity library and a measured source level: three evaluations.
+void BM_StackLibraryRun(benchmark::State &state) {
+    Calculator c("stack_library", 55);
+    if (!c.ok) {
+        state.SkipWithError("calculator 55 did not open");
+        return;
+    }
+    ui::user_select_index(calculator_panel, 72, 1);
+    ui::user_select_index(calculator_panel, 71, 1);
+    for (auto _ : state)
+        run_qex();
+    if (!c.drv.messages.empty())
+        state.SkipWithError("the run reported a failure");
+}
+BENCHMARK(BM_StackLibraryRun)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -370,13 +370,13 @@ TEST_F(BarrierPanel, PropagationCalculatorTakesTheBarrierTerm) {
         ui::set_value(p89, 186, pr[0]);
         prop_barrier();
         EXPECT_EQ(ivalue(p12, GROUND_MODEL), pr[1]) << pr[0];
-        ui::set_value(p89, 186, -7);
+        ui::set_value(p89, 186, pr[0] == 0 ? 1 : 0);
         get_barrier_zpm_setup();
         EXPECT_EQ(ivalue(p89, 186), pr[0]) << pr[1];
     }
     // the source and receiver go to the propagation panel
-    EXPECT_FLOAT_EQ(value(p89, 30), -10.0f);
-    EXPECT_FLOAT_EQ(value(p89, 26), 10.0f);
+    EXPECT_FLOAT_EQ(value(p89, 30), value(p12, S_X));
+    EXPECT_FLOAT_EQ(value(p89, 26), value(p12, R_X));
 
     // source and receiver on either side of x = 0: the barrier term is the octave loss
     ui::set_value(p89, 186, 0); // soft ground

@@ -5,6 +5,7 @@
 #include "app/fundamentals/descriptors.h"
 #include "app/fundamentals/ear.h"
 #include "app/fundamentals/hearing.h"
+#include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
@@ -54,6 +55,8 @@ const Reader kReaders[] = {
     {16, 9, nullptr, 1},
     {16, 9, nullptr, 2},
     {16, 9, nullptr, 3},
+    {17, 3, &openfile_earprotectors, 0},
+    {18, 2, &openfile_instrument, 0},
 };
 
 // Every value the open calculator's panels show.

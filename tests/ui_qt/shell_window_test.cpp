@@ -49,6 +49,9 @@ class ShellWindowTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
+        // Calculators that start a program when they open (22) find it, as in the program
+        // directory: a missing one would wait in a modal message box.
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
         // The material files, as in the program directory.
         for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
@@ -517,9 +520,9 @@ TEST_F(ShellWindowTest, EveryTabIsWithinReachAt800x600) {
 
 // Every calculator's panels build their widgets and go again without a trace.
 TEST_F(ShellWindowTest, EveryCalculatorOpensInTheWindow) {
-    // Calculators that load a library or start a program when they open find them, as in
-    // the program directory: a missing one would wait here in a modal message box.
-    fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+    // Calculators that load a library or start a program when they open find them through the
+    // fixture's functions/ link, as in the program directory: a missing one would wait here in a
+    // modal message box.
     start();
     for (const CatalogueRow& row : catalogue()) {
         SCOPED_TRACE(row.calculator);

@@ -1,0 +1,74 @@
+// One run of calculator 22 with the ray program and the barrier program started as the
+// calculator starts them (goal under 20 ms), against starting a program that does nothing.
+#include "app/propagation/propagation.h"
+#include "app/shell/shell.h"
+#include "platform/process.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Calculator22 {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    Calculator22() {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_propagation_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        shell_reset();
+        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
+        register_modules();
+        ok = ok && qex_start(dir.string()) == 0;
+        if (ok) {
+            ui::user_menu(menu_bar, 24);
+            ok = cur_calculator == 22;
+            // The first start's own notes (material files) are no part of the run.
+            drv.messages.clear();
+        }
+    }
+    ~Calculator22() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+void BM_StartProgramReference(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::run_program({"/bin/true"}));
+}
+BENCHMARK(BM_StartProgramReference)->Unit(benchmark::kMillisecond);
+
+void BM_Calculator22Run(benchmark::State &state) {
+    Calculator22 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 22 did not open");
+        return;
+    }
+    // The defaults: straight rays, spherical-wave ground, source and receiver either side of
+    // the barrier, so both programs start at every run.
+    for (auto _ : state)
+        run_qex();
+    std::string why;
+    for (const auto &m : c.drv.messages)
+        why += m.title + ": " + m.text + "; ";
+    for (const auto &e : c.drv.errors)
+        why += e + "; ";
+    if (!why.empty() || path_geometry.d != 100)
+        state.SkipWithError(("the run was not the one measured: " + why).c_str());
+}
+BENCHMARK(BM_Calculator22Run)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,287 @@
+// Builds the help documents: Markdown sources in, a paged PDF out (or one page as PNG, to
+// look at the layout). Runs without a display.
+//
+//   qex6-docs --title TEXT [--toc] --out FILE.pdf SOURCE.md...
+//   qex6-docs --title TEXT [--toc] --png PAGE --out FILE.png SOURCE.md...
+//
+// Sources are joined in the order given. Each level-1 heading after the first starts a new
+// page. With --toc a table of contents (level-1 and level-2 headings with their page
+// numbers) follows the first heading.
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDpi = 150;
+const QPageSize kPage(QPageSize::A4);
+const QMarginsF kMarginsMm(20, 18, 20, 22);
+
+struct Heading {
+    int level;
+    QString text;
+    int page = 0;
+};
+
+QString read_sources(const QStringList& files, bool& ok) {
+    QString all;
+    ok = true;
+    for (const QString& f : files) {
+        QFile in(f);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "qex6-docs: cannot read %s\n", qPrintable(f));
+            ok = false;
+            return {};
+        }
+        all += QString::fromUtf8(in.readAll());
+        all += "\n\n";
+    }
+    return all;
+}
+
+// Markdown heading lines outside code blocks.
+std::vector<Heading> headings_of(const QString& md) {
+    std::vector<Heading> out;
+    static const QRegularExpression re("^(#{1,2}) +(.+?)\\s*$");
+    bool fence = false;
+    for (const QString& line : md.split('\n')) {
+        if (line.startsWith("```")) fence = !fence;
+        if (fence) continue;
+        auto m = re.match(line);
+        if (m.hasMatch()) {
+            QString text = m.captured(2);
+            text.remove('`');
+            text.remove("**");
+            out.push_back({int(m.captured(1).size()), text});
+        }
+    }
+    return out;
+}
+
+class Book {
+  public:
+    Book(QPaintDevice* device, QSizeF content, const QString& base) : content_(content) {
+        doc_.documentLayout()->setPaintDevice(device);
+        QFont f("DejaVu Sans");
+        f.setPointSizeF(9.5);
+        doc_.setDefaultFont(f);
+        doc_.setBaseUrl(QUrl::fromLocalFile(base + "/"));
+        doc_.setPageSize(content);
+        doc_.setDocumentMargin(0);
+    }
+    // With `toc`, a table of contents of the level-1 and level-2 headings follows the
+    // title page (the first heading and the paragraph after it), each on pages of its own.
+    void set(const QString& md, const std::vector<Heading>* toc) {
+        doc_.setMarkdown(md, QTextDocument::MarkdownDialectGitHub);
+        QTextCursor c(&doc_);
+        bool first = true;
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            QTextBlockFormat bf = b.blockFormat();
+            if (bf.headingLevel() == 1) {
+                if (!first) {
+                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    c.setPosition(b.position());
+                    c.setBlockFormat(bf);
+                }
+                first = false;
+            }
+        }
+        if (toc) insert_toc(*toc);
+    }
+    void insert_toc(const std::vector<Heading>& hs) {
+        QTextBlock after = doc_.begin().next();
+        if (!after.isValid()) return;
+        QTextCursor c(after);
+        c.movePosition(QTextCursor::EndOfBlock);
+        QTextBlockFormat head;
+        head.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        head.setBottomMargin(12);
+        QTextCharFormat head_text;
+        head_text.setFontWeight(QFont::Bold);
+        head_text.setFontPointSize(16);
+        c.insertBlock(head, head_text);
+        c.insertText("Contents");
+        for (size_t i = 1; i < hs.size(); ++i) {
+            QTextBlockFormat f;
+            const int indent = hs[i].level == 1 ? 0 : 1;
+            // Tab positions are in 96-dpi units from the indented left edge; a stop at the
+            // very right edge would wrap the page number onto a line of its own.
+            const double right = content_.width() * 96.0 / kDpi - indent * doc_.indentWidth() - 4;
+            f.setTabPositions({QTextOption::Tab(right, QTextOption::RightTab)});
+            f.setIndent(indent);
+            f.setTopMargin(hs[i].level == 1 ? 8 : 1);
+            QTextCharFormat t;
+            t.setFontWeight(hs[i].level == 1 ? QFont::Bold : QFont::Normal);
+            c.insertBlock(f, t);
+            c.insertText(hs[i].text + "\t" + QString::number(hs[i].page));
+        }
+        // What followed the title page starts after the contents.
+        QTextBlock next = c.block().next();
+        if (next.isValid()) {
+            QTextBlockFormat nf = next.blockFormat();
+            nf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor n(next);
+            n.setBlockFormat(nf);
+        }
+    }
+    int pages() const { return doc_.pageCount(); }
+    // Pages of the level-1 and level-2 headings, in document order.
+    std::vector<int> heading_pages() const {
+        std::vector<int> out;
+        auto* layout = doc_.documentLayout();
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            int level = b.blockFormat().headingLevel();
+            if (level == 1 || level == 2)
+                out.push_back(int(layout->blockBoundingRect(b).top() / content_.height()) + 1);
+        }
+        return out;
+    }
+    void paint_page(QPainter& p, int page, const QString& footer, double footer_gap) {
+        p.save();
+        p.translate(0, -(page - 1) * content_.height());
+        doc_.drawContents(&p, QRectF(0, (page - 1) * content_.height(), content_.width(), content_.height()));
+        p.restore();
+        QFont f = doc_.defaultFont();
+        f.setPointSizeF(8);
+        p.setFont(f);
+        p.setPen(Qt::darkGray);
+        QRectF foot(0, content_.height() + footer_gap * 0.3, content_.width(), footer_gap * 0.6);
+        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, footer);
+        p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QString::number(page));
+    }
+
+  private:
+    QTextDocument doc_;
+    QSizeF content_;
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: qex6-docs --title TEXT [--toc] [--png PAGE] --out FILE SOURCE.md...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString title, out;
+    bool toc = false;
+    int png_page = 0;
+    QStringList sources;
+    QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--title" && i + 1 < args.size())
+            title = args[++i];
+        else if (a == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else if (a == "--png" && i + 1 < args.size())
+            png_page = args[++i].toInt();
+        else if (a == "--toc")
+            toc = true;
+        else if (a.startsWith("--"))
+            return usage();
+        else
+            sources << a;
+    }
+    if (out.isEmpty() || sources.isEmpty() || title.isEmpty()) return usage();
+    bool ok = false;
+    QString md = read_sources(sources, ok);
+    if (!ok) return 1;
+
+    QPageLayout layout(kPage, QPageLayout::Portrait, kMarginsMm, QPageLayout::Millimeter);
+    QRect paint = layout.paintRectPixels(kDpi);
+    QSize full = layout.fullRectPixels(kDpi).size();
+    double footer_gap = layout.marginsPixels(kDpi).bottom();
+    QSizeF content(paint.width(), paint.height());
+
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QImage> image;
+    QPaintDevice* device = nullptr;
+    QString tmp = out + ".part";
+    if (png_page > 0) {
+        image = std::make_unique<QImage>(full, QImage::Format_RGB32);
+        image->setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
+        image->setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
+        image->fill(Qt::white);
+        device = image.get();
+    } else {
+        QFile::remove(tmp);
+        pdf = std::make_unique<QPdfWriter>(tmp);
+        pdf->setResolution(kDpi);
+        pdf->setPageLayout(layout);
+        pdf->setTitle(title);
+        pdf->setCreator("qex6-docs");
+        device = pdf.get();
+    }
+
+    Book book(device, content, QFileInfo(sources.first()).absolutePath());
+    if (toc) {
+        // Page numbers move the pages they are printed on only when the contents grow a line;
+        // a few passes settle them.
+        std::vector<Heading> hs = headings_of(md);
+        for (int pass = 0; pass < 4; ++pass) {
+            book.set(md, &hs);
+            std::vector<int> pages = book.heading_pages();
+            bool same = pages.size() == hs.size();
+            for (size_t i = 0; same && i < hs.size(); ++i) same = hs[i].page == pages[i];
+            if (same) break;
+            for (size_t i = 0; i < hs.size() && i < pages.size(); ++i) hs[i].page = pages[i];
+        }
+    } else {
+        book.set(md, nullptr);
+    }
+
+    const int n = book.pages();
+    QPainter p;
+    if (image) {
+        if (png_page > n) {
+            std::fprintf(stderr, "qex6-docs: the document has %d pages\n", n);
+            return 1;
+        }
+        p.begin(image.get());
+        p.translate(paint.topLeft());
+        book.paint_page(p, png_page, title, footer_gap);
+        p.end();
+        if (!image->save(out)) {
+            std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(out));
+            return 1;
+        }
+        return 0;
+    }
+    if (!p.begin(pdf.get())) {
+        std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    for (int page = 1; page <= n; ++page) {
+        if (page > 1) pdf->newPage();
+        book.paint_page(p, page, title, footer_gap);
+    }
+    p.end();
+    pdf.reset();
+    // Replace the old document only with a whole new one.
+    QFile::remove(out);
+    if (!QFile::rename(tmp, out)) {
+        std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    std::printf("%s: %d pages\n", qPrintable(out), n);
+    return 0;
+}
