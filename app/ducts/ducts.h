@@ -7,6 +7,7 @@
 #include "app/ducts/core/break_core.h"
 #include "app/ducts/core/flow_core.h"
 #include "app/ducts/core/muffler_core.h"
+#include "app/ducts/core/plenum_core.h"
 #include "app/ducts/core/stack_core.h"
 
 // ---- calculator 53 ------------------------------------------------------------------------
@@ -78,6 +79,22 @@ extern float stack_results[9][9];
 // The whole calculation; false when a directivity evaluation gave no result (the message
 // was shown and nothing changed).
 bool stack();
+
+// ---- calculator 56 ------------------------------------------------------------------------
+// The whole calculation; false when the plenum program gave no result (the message was shown
+// and every earlier result stays).
+bool plenum_barrier();
+// The single-formula estimate of panel 135.
+void plenum();
+void room_sabine_dim(int band);
+void room_sabine_undim(int band);
+void barrier_sabine_dim(int band);
+void barrier_sabine_undim(int band);
+// How long the plenum program may run before it is ended (ms).
+extern int plenum_time_limit_ms;
+// Points of the last plenum-program run: frequency, second value, transmission loss.
+extern float plenum_point_f[plenum_core::MAX_POINTS], plenum_point_second[plenum_core::MAX_POINTS],
+    plenum_point_tl[plenum_core::MAX_POINTS];
 
 // Module state back to its start (tests).
 void ducts_reset();

@@ -5,16 +5,19 @@ void register_ducts_muffler();
 void register_ducts_flownoise();
 void register_ducts_breaknoise();
 void register_ducts_stack();
+void register_ducts_plenum();
 void muffler_reset();
 void flownoise_reset();
 void breaknoise_reset();
 void stack_reset();
+void plenum_reset();
 
 void register_ducts() {
     register_ducts_muffler();
     register_ducts_flownoise();
     register_ducts_breaknoise();
     register_ducts_stack();
+    register_ducts_plenum();
 }
 
 void ducts_reset() {
@@ -22,4 +25,5 @@ void ducts_reset() {
     flownoise_reset();
     breaknoise_reset();
     stack_reset();
+    plenum_reset();
 }

@@ -73,7 +73,7 @@ const std::vector<CatalogueRow> kCatalogue = {
     {54, 5, "Flownoise", "Pressure Drop & Flow Noise - ", 6,
      {Shown(34, S::Calculator, 90, 8), P(29, S::Sub2, 110, 390), P(33, S::Sub3, 110, 390), P(31, S::Sub4, 150, 10)}},
     {55, 5, "Exhaust_stack", "Exhaust Stack - ", 7, {Shown(121, S::Calculator, 90, 8)}},
-    {56, 5, "Plenum_module", "Plenum - ", 10, {Shown(71, S::Calculator, 90, 8)}},
+    {56, 5, "Plenum_module", "Plenum - ", 10, {Shown(71, S::Calculator, 90, 8), C(135, S::Sub1, 200, 20)}},
     {57, 5, "Breaknoise", "Break-in/out Noise - ", 5, {Shown(15, S::Calculator, 90, 8)}},
     {58, 5, "Duct_mode", "Duct Modal Prop. - ", 11, {Shown(23, S::Calculator, 90, 8)}},
     {59, 5, "Transfermat", "4 Pole - ", 2,

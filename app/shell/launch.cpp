@@ -13,7 +13,7 @@ int g_running = 0;
 bool program_running() { return g_running > 0; }
 
 int launch_and_wait(const std::vector<std::string>& argv, const platform::StartOptions& options,
-                    bool keep_layout_flags) {
+                    bool keep_layout_flags, int time_limit_ms) {
     if (argv.empty()) return -1;
     std::vector<std::string> args = argv;
     if (args[0].find('/') == std::string::npos) args[0] = "functions/" + args[0];
@@ -24,7 +24,14 @@ int launch_and_wait(const std::vector<std::string>& argv, const platform::StartO
     int status = platform::start_program(args, options, &handle);
     if (status < 0) ui::stdout_print("Error in calling the exe file\n");
     int exit_status = status;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+    bool timed_out = false;
     while (!platform::program_ended(handle, &exit_status)) {
+        if (time_limit_ms > 0 && std::chrono::steady_clock::now() >= deadline) {
+            platform::kill_program(handle);
+            timed_out = true;
+            break;
+        }
         ui::process_system_events();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -35,5 +42,6 @@ int launch_and_wait(const std::vector<std::string>& argv, const platform::StartO
         display_mode = saved_mode;
         large_screen = saved_large;
     }
+    if (timed_out) return kLaunchTimedOut;
     return status < 0 ? status : exit_status;
 }

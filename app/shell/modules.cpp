@@ -22,6 +22,10 @@
 #include "app/rooms/room_mode.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "app/sources/soundpower.h"
+#include "app/sources/line_source.h"
+#include "app/sources/plane_source.h"
+#include "app/sources/simple_sources.h"
 
 void register_fundamentals_basic_files();
 
@@ -62,5 +66,10 @@ void register_modules() {
     register_reactive_muffler_files();
     register_reactive_fourpole();
     register_reactive_fourpole_files();
+    register_soundpower();
+    register_rayleigh();
+    register_sources_simple();
+    register_sources_line();
+    register_sources_plane();
     register_propagation();
 }

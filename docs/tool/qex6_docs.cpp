@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTextImageFormat>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -102,8 +104,68 @@ class Book {
                 first = false;
             }
         }
+        fit_images();
         if (toc) insert_toc(*toc);
+        keep_headings_with_text();
     }
+    // Pictures at their own size, but never wider than the text.
+    void fit_images() {
+        const double text_width = content_.width() * 96.0 / kDpi;
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QTextFragment frag = it.fragment();
+                if (!frag.isValid() || !frag.charFormat().isImageFormat()) continue;
+                QTextImageFormat img = frag.charFormat().toImageFormat();
+                QImage picture = doc_.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
+                if (picture.isNull()) {
+                    std::fprintf(stderr, "qex6-docs: picture %s not found\n", qPrintable(img.name()));
+                    missing_picture_ = true;
+                    continue;
+                }
+                const double scale = std::min(1.0, 0.9 * text_width / picture.width());
+                img.setWidth(picture.width() * scale);
+                img.setHeight(picture.height() * scale);
+                QTextCursor c(&doc_);
+                c.setPosition(frag.position());
+                c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+                c.setCharFormat(img);
+            }
+        }
+    }
+    // A heading or a picture at the foot of a page moves to the next page with what follows
+    // it, together with the headings and pictures just before it.
+    void keep_headings_with_text() {
+        auto* layout = doc_.documentLayout();
+        const double h = content_.height();
+        auto sticky = [](const QTextBlock& b) {
+            return b.blockFormat().headingLevel() > 0 ||
+                   b.text().trimmed() == QString(QChar::ObjectReplacementCharacter);
+        };
+        auto breaks = [](const QTextBlock& b) {
+            return (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        };
+        for (int pass = 0; pass < 8; ++pass) {
+            bool moved = false;
+            for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+                QTextBlock next = b.next();
+                if (!next.isValid()) break;
+                if (!sticky(b)) continue;
+                const int page = int(layout->blockBoundingRect(b).top() / h);
+                const int next_page = int((layout->blockBoundingRect(next).top() + 1) / h);
+                if (next_page == page) continue;
+                QTextBlock head = b;
+                while (!breaks(head) && head.previous().isValid() && sticky(head.previous())) head = head.previous();
+                if (breaks(head)) continue;  // already at the top of a page: nothing to gain
+                QTextBlockFormat f = head.blockFormat();
+                f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor c(head);
+                c.setBlockFormat(f);
+                moved = true;
+            }
+            if (!moved) break;
+        }
+    }
+    bool missing_picture() const { return missing_picture_; }
     void insert_toc(const std::vector<Heading>& hs) {
         QTextBlock after = doc_.begin().next();
         if (!after.isValid()) return;
@@ -167,6 +229,7 @@ class Book {
     }
 
   private:
+    bool missing_picture_ = false;
     QTextDocument doc_;
     QSizeF content_;
 };
@@ -249,6 +312,8 @@ int main(int argc, char** argv) {
         book.set(md, nullptr);
     }
 
+    // A document without its pictures is not a finished document.
+    if (book.missing_picture()) return 1;
     const int n = book.pages();
     QPainter p;
     if (image) {

@@ -3,6 +3,7 @@
 // handing the right path to the document viewer.
 #include "app/shell/catalogue.h"
 #include "app/shell/help.h"
+#include "platform/process.h"
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,54 @@ TEST(HelpDocuments, WorkedExamplesNameCaseFilesThatExist) {
     }
     EXPECT_GT(examples, 0u);
     EXPECT_GE(refs, int(examples));
+}
+
+// The build step itself, on small sources of its own.
+class DocsToolTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qex6_docs_tool_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path source(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    int build(std::vector<std::string> args) {
+        args.insert(args.begin(), {QEX_DOCS_TOOL, "--title", "Test"});
+        platform::StartOptions options;
+        options.working_dir = dir.string();
+        return platform::run_program(args, options);
+    }
+};
+
+TEST_F(DocsToolTest, ChaptersStartOnNewPagesAndTheContentsFollowTheTitlePage) {
+    fs::path md = source("a.md", "# Title\n\nSubtitle.\n\n## About\n\nText.\n\n# One\n\nA.\n\n# Two\n\nB.\n");
+    ASSERT_EQ(build({"--out", (dir / "plain.pdf").string(), md.string()}), 0);
+    EXPECT_EQ(pdf_pages(slurp(dir / "plain.pdf")), 3);  // Title (with About), One, Two
+    ASSERT_EQ(build({"--toc", "--out", (dir / "toc.pdf").string(), md.string()}), 0);
+    EXPECT_EQ(pdf_pages(slurp(dir / "toc.pdf")), 5);  // title page, contents, About, One, Two
+    ASSERT_EQ(build({"--toc", "--png", "2", "--out", (dir / "contents.png").string(), md.string()}), 0);
+    EXPECT_TRUE(fs::file_size(dir / "contents.png") > 1000);
+    EXPECT_NE(build({"--png", "9", "--out", (dir / "none.png").string(), md.string()}), 0);
+    EXPECT_FALSE(fs::exists(dir / "none.png"));
+}
+
+TEST_F(DocsToolTest, AMissingSourceOrPictureLeavesTheOldDocumentAsItWas) {
+    fs::path good = source("good.md", "# Good\n\nText.\n");
+    fs::path out = dir / "doc.pdf";
+    ASSERT_EQ(build({"--out", out.string(), good.string()}), 0);
+    const std::string before = slurp(out);
+    fs::path bad = source("bad.md", "# Bad\n\n![a picture](no_such_picture.png)\n");
+    EXPECT_NE(build({"--out", out.string(), bad.string()}), 0);
+    EXPECT_NE(build({"--out", out.string(), (dir / "missing.md").string()}), 0);
+    EXPECT_NE(build({"--out", out.string()}), 0);  // no source at all
+    EXPECT_EQ(slurp(out), before);
+    EXPECT_FALSE(fs::exists(dir / "doc.pdf.part"));
 }
 
 class HelpMenuTest : public ShellTest {

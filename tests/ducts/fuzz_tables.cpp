@@ -3,6 +3,7 @@
 // calculator.
 #include "app/ducts/break_panel.h"
 #include "app/ducts/flownoise_panel.h"
+#include "app/ducts/plenum_panel.h"
 #include "app/ducts/stack_panel.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         {54, 6, &sub_panel_4, flownoise_panel::AIRWAY_HEIGHT[0]},
         {57, 5, &calculator_panel, break_panel::LW_INSIDE[0]},
         {55, 7, &calculator_panel, stack_panel::SOURCE[0]},
+        {56, 10, &calculator_panel, plenum_panel::ALPHA[0]},
     };
     constexpr int n = sizeof targets / sizeof targets[0];
     const Target &t = targets[size == 0 ? 0 : data[0] % n];

@@ -1,0 +1,141 @@
+// Calculator 26, "Rayleigh Integral - ": the power of up to ten vibrating elements, each
+// a compact source in a baffle, in third octaves 25 Hz to 2.5 kHz and octaves 31.5 Hz to 2 kHz.
+#include "app/equipment/core/overall.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "app/sources/core/soundpower_core.h"
+#include "app/sources/rayleigh_panel.h"
+#include "app/sources/soundpower.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+using namespace rayleigh_panel;
+using power_io::integer;
+using power_io::real;
+using power_io::show;
+
+float element_oct_lw[10][7] = {};
+float total_oct_lw[7] = {};
+
+namespace {
+
+float third_velocity_value(int e, int b) {
+    return real(on_extension(b) ? sub_panel_2 : calculator_panel, third_velocity(e, b));
+}
+
+double element_level(double f, double v, double s) {
+    return power::power_level(power::compact_element_power(f, v, s, ambient.rho_air, ambient.c_air));
+}
+
+} // namespace
+
+void splest_overall_rayleigh(const float *levels, float &lin, float &a) {
+    double l[7], w[7];
+    for (int o = 0; o < 7; ++o) {
+        l[o] = levels[o];
+        w[o] = levels[o] + a_weight_oct[o];
+    }
+    lin = static_cast<float>(power::level_sum(l, 7));
+    a = static_cast<float>(power::level_sum(w, 7));
+}
+
+void rayleigh_integral() {
+    int p = calculator_panel, x = sub_panel_2;
+    double s[10];
+    bool included[10];
+    double smallest = 1e10;
+    for (int e = 0; e < 10; ++e) {
+        s[e] = real(p, area(e));
+        included[e] = integer(p, INCLUDE[e]) == 1;
+        double lim = ambient.c_air / (4.0 * real(p, max_size(e)));
+        show(p, limit(e), lim);
+        if (included[e] && lim < smallest)
+            smallest = lim;
+    }
+    show(p, MIN_LIMIT, smallest);
+
+    double third[10][21];
+    for (int e = 0; e < 10; ++e)
+        for (int b = 0; b < 21; ++b)
+            third[e][b] = element_level(third_centre[b], third_velocity_value(e, b), s[e]);
+
+    int sel = integer(p, ELEMENT_SELECT);
+    if (sel < 0 || sel > 9)
+        sel = 0;
+    if (x > 0)
+        ui::set_value(x, SHOWN_ELEMENT, sel + 1);
+    for (int b = 0; b < 21; ++b) {
+        int panel = on_extension(b) ? x : p;
+        if (panel <= 0)
+            continue;
+        double t[10];
+        int n = 0;
+        for (int e = 0; e < 10; ++e)
+            if (included[e])
+                t[n++] = third[e][b];
+        show(panel, shown_level(b), third[sel][b]);
+        show(panel, total_level(b), n ? power::level_sum(t, n) : -INFINITY);
+    }
+
+    bool thirds = integer(p, BAND_MODE) != 0;
+    for (int e = 0; e < 10; ++e)
+        for (int o = 0; o < 7; ++o) {
+            double l = thirds ? power::level_sum(&third[e][3 * o], 3)
+                              : element_level(oct_centre[o], real(p, OCT_VELOCITY[e][o]), s[e]);
+            element_oct_lw[e][o] = static_cast<float>(l);
+        }
+    for (int o = 0; o < 7; ++o) {
+        double t[10];
+        int n = 0;
+        for (int e = 0; e < 10; ++e)
+            if (included[e])
+                t[n++] = element_oct_lw[e][o];
+        total_oct_lw[o] = static_cast<float>(n ? power::level_sum(t, n) : -INFINITY);
+    }
+    float lin = 0, a = 0;
+    splest_overall_rayleigh(total_oct_lw, lin, a);
+    overall_lin = lin;
+    overall_a = a;
+    show(p, OVERALL_LIN, lin);
+    show(p, OVERALL_A, a);
+    for (int o = 0; o < 7; ++o) {
+        show(p, TOTAL_OCT[o], total_oct_lw[o]);
+        for (int e = 0; e < 10; ++e)
+            show(p, OCT_LEVEL[e][o], element_oct_lw[e][o]);
+    }
+}
+
+namespace {
+
+int Rayleigh_integral(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        rayleigh_integral();
+    return 0;
+}
+
+int Extended_Rayleigh(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT && sub_panel_2 > 0)
+        ui::display_panel(sub_panel_2);
+    return 0;
+}
+
+int Output_rayleigh_from_QEX(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        output_rayleigh_from_qex();
+    return 0;
+}
+
+} // namespace
+
+void register_rayleigh_files();
+
+void register_rayleigh() {
+    ui::register_ctrl_callback("Rayleigh_integral", Rayleigh_integral);
+    ui::register_ctrl_callback("Extended_Rayleigh", Extended_Rayleigh);
+    ui::register_ctrl_callback("Output_rayleigh_from_QEX", Output_rayleigh_from_QEX);
+    if (CalculatorEntry *e = calculator_entry(26))
+        e->run = rayleigh_integral;
+    register_rayleigh_files();
+}

@@ -1,0 +1,244 @@
+#include "app/sources/simple_sources.h"
+
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "app/sources/core/simple_sources_core.h"
+#include "app/sources/source_values.h"
+#include "app/sources/sources_panel.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+using namespace simple_sources;
+using sources_panel::real;
+using sources_panel::show;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+struct FamilyControls {
+    sources::Family family;
+    int r, a, h, theta, l, phi, beta; // 0: the family has no such input
+    int field[5];                     // q, q0, u0, Lw, Lp in the order of sources::Typed
+    int qmax;                         // 0: no limit is checked
+    const char *warning;
+};
+
+const FamilyControls kFamilies[4] = {
+    {sources::MONOPOLE, M_R, M_A, 0, 0, 0, 0, 0, {M_Q, M_Q0, M_U0, M_LW, M_LP}, M_QMAX,
+     "The sound that can be produced by such a monopole source is limited because the maximum pulsation "
+     "amplitude is physically limited to about half of the source radius"},
+    {sources::DIPOLE, D_R, D_A, D_H, D_THETA, 0, 0, 0, {D_Q, D_Q0, D_U0, D_LW, D_LP}, D_QMAX,
+     "The sound that can be produced by such a Dipole source is limited because the maximum pulsation "
+     "amplitude is physically limited to about half of the source radius"},
+    {sources::OSCILLATING_SPHERE, O_R, O_A, O_H, O_THETA, 0, 0, 0, {O_Q, O_Q0, O_U0, O_LW, O_LP}, 0, nullptr},
+    {sources::QUADRUPOLE, Q_R, Q_A, Q_H, Q_THETA, Q_L, Q_PHI, Q_BETA, {Q_Q, Q_Q0, Q_U0, Q_LW, Q_LP}, 0, nullptr},
+};
+
+double read_or(int control, double fallback) { return control ? real(calculator_panel, control) : fallback; }
+
+sources::Geometry geometry(const FamilyControls &fc) {
+    sources::Geometry g;
+    g.r = read_or(fc.r, 0);
+    g.a = read_or(fc.a, 0);
+    g.h = read_or(fc.h, 0);
+    g.l = read_or(fc.l, 0);
+    g.theta = read_or(fc.theta, 0) * kDeg;
+    g.phi = read_or(fc.phi, 0) * kDeg;
+    g.beta = read_or(fc.beta, 0) * kDeg;
+    return g;
+}
+
+sources::Medium stored_medium() {
+    sources::Medium m;
+    m.c = source_c;
+    m.rho = source_rho;
+    m.f = source_freq;
+    m.k = source_k;
+    return m;
+}
+
+void read_air() {
+    int p = calculator_panel;
+    source_c = real(p, C_SPEED);
+    source_rho = real(p, C_RHO);
+    source_freq = real(p, C_FREQ);
+    update_source_k();
+}
+
+// One member of a family: the typed quantity gives q, q gives the rest.
+void member(int family, sources::Typed typed) {
+    const FamilyControls &fc = kFamilies[family];
+    int p = calculator_panel;
+    read_air();
+    sources::Geometry g = geometry(fc);
+    double value = real(p, fc.field[typed]);
+    // What the results come from is on the panel: a field dimmed by an earlier impossible
+    // result can be typed into again.
+    sources_panel::dim(p, fc.field[typed], false);
+    sources::SourceResult s = sources::simple_source(fc.family, stored_medium(), g, typed, value);
+    if (fc.qmax) {
+        float qm = sources::q_max(source_freq, g.a);
+        show(p, fc.qmax, qm);
+        if (std::isfinite(s.q) && qm < static_cast<float>(s.q))
+            ui::message_popup("Warning", fc.warning);
+    }
+    const double out[5] = {s.q, s.q0, s.u0, s.Lw, s.Lp};
+    for (int i = 0; i < 5; ++i)
+        if (i != typed)
+            show(p, fc.field[i], out[i]);
+    if (fc.family == sources::DIPOLE) {
+        sources::Impedance z = sources::dipole_impedance(double(source_rho) * source_c, double(source_k) * g.r);
+        show(p, D_Z_RE, z.re);
+        show(p, D_Z_IM, z.im);
+    }
+}
+
+int on_commit(int event, void (*fn)()) {
+    if (event == ui::EVENT_COMMIT)
+        fn();
+    return 0;
+}
+
+} // namespace
+
+void s_mono_q_cal() { member(0, sources::TYPED_Q); }
+void s_mono_q0_cal() { member(0, sources::TYPED_Q0); }
+void s_mono_u0_cal() { member(0, sources::TYPED_U0); }
+void s_mono_w_cal() { member(0, sources::TYPED_LW); }
+void s_mono_p_cal() { member(0, sources::TYPED_LP); }
+void s_di_q_cal() { member(1, sources::TYPED_Q); }
+void s_di_q0_cal() { member(1, sources::TYPED_Q0); }
+void s_di_u0_cal() { member(1, sources::TYPED_U0); }
+void s_di_w_cal() { member(1, sources::TYPED_LW); }
+void s_di_p_cal() { member(1, sources::TYPED_LP); }
+void s_diosc_q_cal() { member(2, sources::TYPED_Q); }
+void s_diosc_q0_cal() { member(2, sources::TYPED_Q0); }
+void s_diosc_u0_cal() { member(2, sources::TYPED_U0); }
+void s_diosc_w_cal() { member(2, sources::TYPED_LW); }
+void s_diosc_p_cal() { member(2, sources::TYPED_LP); }
+void s_qu_q_cal() { member(3, sources::TYPED_Q); }
+void s_qu_q0_cal() { member(3, sources::TYPED_Q0); }
+void s_qu_u0_cal() { member(3, sources::TYPED_U0); }
+void s_qu_w_cal() { member(3, sources::TYPED_LW); }
+void s_qu_p_cal() { member(3, sources::TYPED_LP); }
+
+// The vortex members use the air and frequency of the last calculation that read them.
+void s_curle() {
+    int p = calculator_panel;
+    double W = sources::vortex_power(stored_medium(), real(p, V_F), real(p, V_N), real(p, V_A));
+    show(p, V_W, W);
+    show(p, V_LW, sources::power_level(W));
+}
+
+namespace {
+
+void curle_from_power(double W) {
+    int p = calculator_panel;
+    show(p, V_F, sources::vortex_force(stored_medium(), W, real(p, V_N), real(p, V_A)));
+}
+
+void run_families() {
+    s_mono_q_cal();
+    s_di_q_cal();
+    s_diosc_q_cal();
+    s_qu_q_cal();
+    s_curle();
+}
+
+} // namespace
+
+void sources_run() {
+    read_air();
+    run_families();
+}
+
+namespace {
+
+int S_curle_w(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    double W = real(calculator_panel, V_W);
+    show(calculator_panel, V_LW, sources::power_level(W));
+    curle_from_power(W);
+    return 0;
+}
+
+int S_curle_pwl(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    double W = std::pow(10.0, real(calculator_panel, V_LW) / 10.0) * 1e-12;
+    show(calculator_panel, V_W, W);
+    curle_from_power(W);
+    return 0;
+}
+
+int Freq_source(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    source_freq = real(calculator_panel, C_FREQ);
+    update_source_k();
+    run_families();
+    return 0;
+}
+
+int nothing(int, int, int, void *, int, int) { return 0; }
+
+#define MEMBER(Name, fn)                                                                                       \
+    int Name(int, int, int event, void *, int, int) { return on_commit(event, fn); }
+MEMBER(Temperature_source, sources_run)
+MEMBER(S_mono_q, s_mono_q_cal)
+MEMBER(S_mono_q0, s_mono_q0_cal)
+MEMBER(S_mono_u0, s_mono_u0_cal)
+MEMBER(S_mono_w, s_mono_w_cal)
+MEMBER(S_mono_p, s_mono_p_cal)
+MEMBER(S_di_q, s_di_q_cal)
+MEMBER(S_di_q0, s_di_q0_cal)
+MEMBER(S_di_u0, s_di_u0_cal)
+MEMBER(S_di_w, s_di_w_cal)
+MEMBER(S_di_p, s_di_p_cal)
+MEMBER(S_diosc_q, s_diosc_q_cal)
+MEMBER(S_diosc_q0, s_diosc_q0_cal)
+MEMBER(S_diosc_u0, s_diosc_u0_cal)
+MEMBER(S_diosc_w, s_diosc_w_cal)
+MEMBER(S_diosc_p, s_diosc_p_cal)
+MEMBER(S_qu_q, s_qu_q_cal)
+MEMBER(S_qu_q0, s_qu_q0_cal)
+MEMBER(S_qu_u0, s_qu_u0_cal)
+MEMBER(S_qu_w, s_qu_w_cal)
+MEMBER(S_qu_p, s_qu_p_cal)
+MEMBER(S_curle, s_curle)
+#undef MEMBER
+
+} // namespace
+
+void register_sources_simple() {
+    struct Named {
+        const char *name;
+        ui::CtrlCallback fn;
+    };
+    static const Named callbacks[] = {
+        {"Temperature_source", Temperature_source}, {"Freq_source", Freq_source},
+        {"S_mono_q", S_mono_q},     {"S_mono_q0", S_mono_q0},   {"S_mono_u0", S_mono_u0},
+        {"S_mono_w", S_mono_w},     {"S_mono_p", S_mono_p},     {"S_di_q", S_di_q},
+        {"S_di_q0", S_di_q0},       {"S_di_u0", S_di_u0},       {"S_di_w", S_di_w},
+        {"S_di_p", S_di_p},         {"S_diosc_q", S_diosc_q},   {"S_diosc_q0", S_diosc_q0},
+        {"S_diosc_u0", S_diosc_u0}, {"S_diosc_w", S_diosc_w},   {"S_diosc_p", S_diosc_p},
+        {"S_qu_q", S_qu_q},         {"S_qu_q0", S_qu_q0},       {"S_qu_u0", S_qu_u0},
+        {"S_qu_w", S_qu_w},         {"S_qu_p", S_qu_p},         {"S_curle", S_curle},
+        {"S_curle_w", S_curle_w},   {"S_curle_pwl", S_curle_pwl},
+        // Group titles: their right click has no help of its own.
+        {"Qex_m2_sm1_mono", nothing}, {"Qex_m2_sm1_dipo", nothing}, {"Qex_m2_sm1_quar", nothing},
+        {"Qex_m2_sm1_line", nothing}, {"Qex_m2_sm1_field", nothing}, {"Qex_m2_sm1_speed", nothing},
+        {"Qex_m2_sm1_vortex", nothing},
+    };
+    for (const Named &c : callbacks)
+        ui::register_ctrl_callback(c.name, c.fn);
+    if (CalculatorEntry *e = calculator_entry(21)) {
+        e->run = sources_run;
+        e->open_section = openfile_sources;
+        e->save_section = savefile_sources;
+        e->export_body = export_to_excel_SOURCES;
+    }
+}
