@@ -71,6 +71,7 @@ struct Control {
     int rows = 0, cols = 0;
     std::vector<double> cells;
     std::vector<int> cell_precision;
+    std::vector<std::string> cell_text;  // shown instead of the number when not empty
     std::string image;
     bool dimmed = false, visible = true, input = true;
     int scientific = 0;

@@ -156,6 +156,7 @@ static void init_control(Control& c, const ControlDef& d) {
         c.cols = d.cols;
         c.cells.assign(static_cast<size_t>(c.rows * c.cols), 0.0);
         c.cell_precision.assign(static_cast<size_t>(c.rows * c.cols), d.precision);
+        c.cell_text.assign(static_cast<size_t>(c.rows * c.cols), std::string());
     }
     if (d.kind == Kind::Graph) {
         const GraphDef& g = d.graph;
@@ -672,6 +673,22 @@ int set_index(int panel, int control, int index) {
     return OK;
 }
 
+int select_value(int panel, int control, double v) {
+    Control* c = list_control(panel, control, "select_value");
+    if (!c) return ERR_BAD_CONTROL;
+    c->index = -1;
+    c->num = v;
+    // Values kept in single precision still choose their item (2.1f is not 2.1).
+    for (size_t i = 0; i < c->items.size(); ++i)
+        if (static_cast<float>(c->items[i].value) == static_cast<float>(v)) {
+            c->index = static_cast<int>(i);
+            c->num = c->items[i].value;
+            break;
+        }
+    notify_control(panel, control);
+    return OK;
+}
+
 int get_item_label(int panel, int control, int index, std::string& label) {
     Control* c = list_control(panel, control, "get_item_label");
     if (!c) return ERR_BAD_CONTROL;
@@ -768,15 +785,18 @@ int set_table_size(int panel, int control, int rows, int cols) {
     if (rows < 0 || cols < 0 || rows > 100000 || cols > 1000) return fail(ERR_BAD_INDEX, "set_table_size", panel, control);
     std::vector<double> cells(static_cast<size_t>(rows * cols), 0.0);
     std::vector<int> prec(static_cast<size_t>(rows * cols), c->def->precision);
+    std::vector<std::string> text(static_cast<size_t>(rows * cols));
     for (int r = 1; r <= std::min(rows, c->rows); ++r)
         for (int k = 1; k <= std::min(cols, c->cols); ++k) {
             cells[(r - 1) * cols + k - 1] = c->cells[cell_index(*c, r, k)];
             prec[(r - 1) * cols + k - 1] = c->cell_precision[cell_index(*c, r, k)];
+            text[(r - 1) * cols + k - 1] = c->cell_text[cell_index(*c, r, k)];
         }
     c->rows = rows;
     c->cols = cols;
     c->cells = std::move(cells);
     c->cell_precision = std::move(prec);
+    c->cell_text = std::move(text);
     notify_control(panel, control);
     return OK;
 }
@@ -795,6 +815,7 @@ int set_table_cell(int panel, int control, int row, int col, double v) {
     int i = cell_index(*c, row, col);
     if (i < 0) return fail(ERR_BAD_INDEX, "set_table_cell", panel, control);
     c->cells[i] = v;
+    c->cell_text[i].clear();
     notify_control(panel, control);
     return OK;
 }
@@ -805,6 +826,25 @@ int get_table_cell(int panel, int control, int row, int col, double& v) {
     int i = cell_index(*c, row, col);
     if (i < 0) return fail(ERR_BAD_INDEX, "get_table_cell", panel, control);
     v = c->cells[i];
+    return OK;
+}
+
+int set_table_cell_text(int panel, int control, int row, int col, const std::string& text) {
+    Control* c = table_control(panel, control, "set_table_cell_text");
+    if (!c) return ERR_BAD_CONTROL;
+    int i = cell_index(*c, row, col);
+    if (i < 0) return fail(ERR_BAD_INDEX, "set_table_cell_text", panel, control);
+    c->cell_text[i] = text;
+    notify_control(panel, control);
+    return OK;
+}
+
+int get_table_cell_text(int panel, int control, int row, int col, std::string& text) {
+    Control* c = table_control(panel, control, "get_table_cell_text");
+    if (!c) return ERR_BAD_CONTROL;
+    int i = cell_index(*c, row, col);
+    if (i < 0) return fail(ERR_BAD_INDEX, "get_table_cell_text", panel, control);
+    text = c->cell_text[i];
     return OK;
 }
 

@@ -137,6 +137,9 @@ int get_index(int panel, int control, int& index);
 int set_index(int panel, int control, int index);
 int get_item_label(int panel, int control, int index, std::string& label);
 int get_item_value(int panel, int control, int index, double& value);
+// Chooses the item whose value is v; when no item has it, no item is chosen and the
+// control keeps v as its value (a stored value that the list does not offer).
+int select_value(int panel, int control, double v);
 
 // ---- text boxes -------------------------------------------------------------------
 int insert_text_line(int panel, int control, int index, const std::string& line);  // -1 appends
@@ -151,6 +154,10 @@ int set_table_cell(int panel, int control, int row, int col, double v);
 int get_table_cell(int panel, int control, int row, int col, double& v);
 int set_table_cell_precision(int panel, int control, int row, int col, int decimals);
 int get_table_cell_precision(int panel, int control, int row, int col, int& decimals);
+// A text that the cell shows instead of its number ("-", "21(b)"); "" shows the number
+// again. Writing a number into the cell clears its text.
+int set_table_cell_text(int panel, int control, int row, int col, const std::string& text);
+int get_table_cell_text(int panel, int control, int row, int col, std::string& text);
 
 // ---- pictures ----------------------------------------------------------------------
 int display_image_file(int panel, int control, const std::string& path);

@@ -13,13 +13,25 @@ const float profile_default_x[13] = {0, 75, 75, 100, 100, 175, 205, 280, 310, 0,
 const float profile_default_y[13] = {30, 30, 5, 5, 30, 30, 0, 0, 30, 0, 0, 0, 0};
 
 float move_freq[101] = {};
-MultiSourceTables multi_source_tables = {};
+MultiSourceTables multi_source_start() {
+    MultiSourceTables t{};
+    for (int i = 0; i < 4; ++i) {
+        t.src_x[i] = -20;
+        t.rec_x[i] = 20;
+    }
+    t.src_h[0] = t.rec_h[0] = 1;
+    for (auto& band : t.src_pwl)
+        for (int s = 0; s < 20; ++s) band[s] = s == 0 ? 100.0f : -100.0f;
+    return t;
+}
+
+MultiSourceTables multi_source_tables = multi_source_start();
 // The site new sources and receivers are placed at.
 double gps_default_lat = 51.5, gps_default_src_long = -0.1300, gps_default_rec_long = -0.1297;
 
 int sea_type[50] = {};
 float sea_data[38][50] = {};
-const float sea_default_row[38] = {7800, 2.07e9f, 0.3f, 1e-5f, 1e-5f, 1, 0.003f, 1, 0.1f, 1, 1, 2, 1, 8, 0, 1,
+const float sea_default_row[38] = {7800, 2.07e11f, 0.3f, 1e-5f, 1e-5f, 1, 0.003f, 1, 0.1f, 1, 1, 2, 1, 8, 0, 1,
                                    0, 2, 2, 0, 1, 1, 0.1f, 1, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f,
                                    0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 1};
 SeaJunction sea_junction_tables[50];
@@ -84,24 +96,28 @@ void sea_defaults() {
     sea_cur_junction = 1;
     sea_cur_group = 1;
     SeaJunction& j1 = sea_junction_tables[0];
-    j1.type_id = 1;
-    j1.n_groups = 1;
-    j1.added_mass = 0;
-    j1.groups[0] = {1, 1, 1, 2, 1, 0, 0, 0};
+    j1.jn_type = 1;
+    j1.jn_group_count = 1;
+    j1.jn_mass_or_length = 0;
+    j1.groups[0].grp_sub[0] = 1;
+    j1.groups[0].grp_sub[1] = 1;
+    j1.groups[0].grp_point_count = 1;
+    j1.groups[0].grp_lin_stiffness = j1.groups[0].grp_rot_stiffness = 0;
+    j1.groups[0].grp_flex_subsystem = 0;
     SeaJunction& j2 = sea_junction_tables[1];
-    j2.type_id = 2;
-    j2.n_groups = 2;
-    j2.added_mass = 0;
-    j2.groups[0].sub_a = 1;
-    j2.groups[0].sub_b = 1;
-    j2.groups[0].n_points = 1;
-    j2.groups[0].k_lin = j2.groups[0].k_rot = 0;
-    j2.groups[0].flexible_on = 1;
-    j2.groups[1].sub_a = 3;
-    j2.groups[1].sub_b = 3;
-    j2.groups[1].n_points = 3;
-    j2.groups[1].k_lin = j2.groups[1].k_rot = 0;
-    j2.groups[1].flexible_on = 3;
+    j2.jn_type = 2;
+    j2.jn_group_count = 2;
+    j2.jn_mass_or_length = 0;
+    j2.groups[0].grp_sub[0] = 1;
+    j2.groups[0].grp_sub[1] = 1;
+    j2.groups[0].grp_point_count = 1;
+    j2.groups[0].grp_lin_stiffness = j2.groups[0].grp_rot_stiffness = 0;
+    j2.groups[0].grp_flex_subsystem = 1;
+    j2.groups[1].grp_sub[0] = 3;
+    j2.groups[1].grp_sub[1] = 3;
+    j2.groups[1].grp_point_count = 3;
+    j2.groups[1].grp_lin_stiffness = j2.groups[1].grp_rot_stiffness = 0;
+    j2.groups[1].grp_flex_subsystem = 3;
     call(shell_hooks.number_SEAPAGE4_juction);
 }
 }  // namespace

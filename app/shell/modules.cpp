@@ -12,6 +12,7 @@
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
 #include "app/propagation/propagation.h"
+#include "app/propagation/iso9613.h"
 #include "app/reactive/fourpole.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
@@ -20,6 +21,7 @@
 #include "app/rooms/porous.h"
 #include "app/rooms/room.h"
 #include "app/rooms/room_mode.h"
+#include "app/sea/sea.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "app/sources/soundpower.h"
@@ -66,10 +68,12 @@ void register_modules() {
     register_reactive_muffler_files();
     register_reactive_fourpole();
     register_reactive_fourpole_files();
+    register_sea();
     register_soundpower();
     register_rayleigh();
     register_sources_simple();
     register_sources_line();
     register_sources_plane();
     register_propagation();
+    register_propagation_iso9613();
 }

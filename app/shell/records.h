@@ -31,22 +31,45 @@ extern const float profile_default_x[13], profile_default_y[13];
 // Calculator 66: the machine-move frequency column.
 extern float move_freq[101];
 
-// Calculators 81 and 83: source and receiver positions.
+// Calculators 81 and 83: up to 20 sources and 20 receivers and the per-pair results. Z is the
+// height above the ground beneath, H the z of that ground. Bands 63 Hz to 8 kHz.
 struct MultiSourceTables {
     double src_x[20], rec_x[20], src_lat[20], src_long[20], rec_lat[20], rec_long[20];
+    float src_y[20], src_z[20], src_h[20], rec_y[20], rec_z[20], rec_h[20];
+    float src_pwl[8][20];
+    float src_dir[8][20][20];
+    double ref_points[4][2];  // latitude and longitude of A, B, C, D
+    int src_on[20];
+    float src_tol[20], common_tol;
+    float pair_band_level[8][20][20];
+    float pair_level_lin[20][20], pair_level_a[20][20], pair_sigma[20][20], pair_distance[20][20];
 };
 extern MultiSourceTables multi_source_tables;
+// The program-start contents: sources 1 to 4 at x = -20 m, receivers 1 to 4 at x = 20 m, H of
+// source 1 and receiver 1 at 1 m, 100 dB for source 1 and -100 dB for the others.
+MultiSourceTables multi_source_start();
 extern double gps_default_lat, gps_default_src_long, gps_default_rec_long;
 
 // Calculator 96: the SEA model of the front end.
+// A group of a junction: the subsystems at the positions 1 to 5 of the junction type's
+// picture (0: position not used) and what the coupling of the group needs.
 struct SeaJunctionGroup {
-    int sub_a = 0, sub_b = 0, pos_a = 0, pos_b = 0, n_points = 0, flexible_on = 0;
-    float k_lin = 0, k_rot = 0;
+    int grp_sub[5] = {};
+    int grp_point_count = 1;      // individual point connections, or studs
+    int grp_flex_subsystem = 0;   // subsystem to which a flexible element is attached
+    float grp_lin_stiffness = 0;  // N/m (types 31 to 36: the area of the wall, m^2)
+    float grp_rot_stiffness = 0;  // N-m/rad
+    float grp_user_clf = 0;       // user entered coupling loss factor
+    float grp_beam_dimension = 0; // m
 };
 struct SeaJunction {
-    int type_id = 0, n_groups = 0;
-    float added_mass = 0;
-    SeaJunctionGroup groups[10];
+    int jn_type = 1;
+    int jn_group_count = 1;       // 1 to 6
+    int jn_clf_method = 1;
+    float jn_mass_or_length = 0;  // point mass added (kg) or length of a line connection (m)
+    int jn_pinned = 0;            // 0 rigid, 1 pinned
+    float jn_gyration_radius = 0.01f;  // m
+    SeaJunctionGroup groups[6];
 };
 extern int sea_type[50];
 extern float sea_data[38][50];

@@ -27,8 +27,8 @@ void read_air() {
     update_source_k();
 }
 
-// The line as the panel describes it, with the air as last stored. A continuous line
-// counts with D = 1 and its spacing field is dimmed.
+} // namespace
+
 sources::LineSource read_line() {
     int p = calculator_panel;
     sources::LineSource s;
@@ -47,6 +47,8 @@ sources::LineSource read_line() {
         s.D = 1;
     return s;
 }
+
+namespace {
 
 bool finite_line(const sources::LineSource &s) {
     return s.type == sources::LINE_FINITE || s.type == sources::LINE_BLENDED;

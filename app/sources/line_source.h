@@ -3,6 +3,8 @@
 // Calculator 25, "Sound Sources - ": line sources at one frequency, the field region of a
 // receiver and the directivity correction, on panel 48 (`calculator_panel`).
 
+#include "app/sources/core/line_source_core.h"
+
 namespace line_source {
 
 // Panel 48.
@@ -26,6 +28,9 @@ void linesource_run();
 void s_line_q_cal();
 void s_radfield();
 void dim_line(int flag);
+// The line as the panel describes it, with the air as last stored. A continuous line
+// counts with D = 1 and its spacing field is dimmed.
+sources::LineSource read_line();
 
 int savefile_linesource();
 int openfile_linesource();

@@ -23,7 +23,6 @@ Spectra line_sheet;
 namespace {
 // Lines 1 to 9 (reals); line 10 is the line type.
 constexpr int kSection[9] = {L_SPEED, L_RHO, L_FREQ, L_R, L_D, L_LENGTH, L_A1, L_A2, L_Q};
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 } // namespace
 
 int savefile_linesource() {
@@ -53,20 +52,8 @@ void Linesource_EXCEL() {
     source_temp = real(p, L_TEMP);
     source_c = real(p, L_SPEED);
     source_rho = real(p, L_RHO);
-    sources::LineSource s;
-    s.c = source_c;
-    s.rho = source_rho;
-    s.r = real(p, L_R);
-    s.D = real(p, L_D);
-    s.L = real(p, L_LENGTH);
-    s.a1 = real(p, L_A1) * kDeg;
-    s.a2 = real(p, L_A2) * kDeg;
-    s.type = integer(p, L_TYPE);
+    sources::LineSource s = read_line();
     double q = real(p, L_Q);
-    s.discrete = integer(p, L_SPACING) != 0;
-    sources_panel::dim(p, L_D, !s.discrete);
-    if (!s.discrete)
-        s.D = 1;
     for (int i = 0; i < 27; ++i) {
         s.k = sources::wave_number(third_centre[i], s.c);
         double W = sources::line_power(s, q);

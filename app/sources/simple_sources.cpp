@@ -50,6 +50,13 @@ sources::Geometry geometry(const FamilyControls &fc) {
     return g;
 }
 
+} // namespace
+
+sources::Geometry read_geometry(int family) { return geometry(kFamilies[family]); }
+float read_strength(int family) { return real(calculator_panel, kFamilies[family].field[sources::TYPED_Q]); }
+
+namespace {
+
 sources::Medium stored_medium() {
     sources::Medium m;
     m.c = source_c;

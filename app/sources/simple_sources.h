@@ -31,6 +31,13 @@ extern Spectra sources_sheet;
 
 } // namespace simple_sources
 
+#include "app/sources/core/simple_sources_core.h"
+
+// The geometry (angles in radians) and the strength q of family 0 to 3 (monopole, dipole,
+// oscillating sphere, quadrupole) as the panel shows them.
+sources::Geometry read_geometry(int family);
+float read_strength(int family);
+
 void sources_run();
 void s_mono_q_cal();
 void s_mono_q0_cal();

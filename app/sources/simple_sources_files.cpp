@@ -25,7 +25,6 @@ constexpr int kSection[27] = {C_SPEED, C_RHO, C_FREQ, M_R, M_Q,   M_A,   D_R,   
                               D_THETA, D_Q,   O_R,    O_A, O_H,   O_THETA, O_Q, Q_A,  Q_R,
                               Q_H,     Q_L,   Q_THETA, Q_BETA, Q_PHI, Q_Q, V_F,   V_N,  V_A};
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 } // namespace
 
@@ -51,40 +50,23 @@ void Sources_EXCEL() {
     source_temp = real(p, C_TEMP);
     source_c = real(p, C_SPEED);
     source_rho = real(p, C_RHO);
-    struct Family {
-        sources::Family family;
-        int r, a, h, theta, l, phi, beta, q;
-    };
-    static const Family families[4] = {
-        {sources::MONOPOLE, M_R, M_A, 0, 0, 0, 0, 0, M_Q},
-        {sources::DIPOLE, D_R, D_A, D_H, D_THETA, 0, 0, 0, D_Q},
-        {sources::OSCILLATING_SPHERE, O_R, O_A, O_H, O_THETA, 0, 0, 0, O_Q},
-        {sources::QUADRUPOLE, Q_R, Q_A, Q_H, Q_THETA, Q_L, Q_PHI, Q_BETA, Q_Q},
-    };
-    auto in = [p](int control) { return control ? double(real(p, control)) : 0.0; };
+    static const sources::Family families[4] = {sources::MONOPOLE, sources::DIPOLE, sources::OSCILLATING_SPHERE,
+                                                 sources::QUADRUPOLE};
     sources::Medium m;
     m.c = source_c;
     m.rho = source_rho;
     for (int f = 0; f < 4; ++f) {
-        const Family &fc = families[f];
-        sources::Geometry g;
-        g.r = in(fc.r);
-        g.a = in(fc.a);
-        g.h = in(fc.h);
-        g.l = in(fc.l);
-        g.theta = in(fc.theta) * kDeg;
-        g.phi = in(fc.phi) * kDeg;
-        g.beta = in(fc.beta) * kDeg;
-        double q = in(fc.q);
+        sources::Geometry g = read_geometry(f);
+        double q = read_strength(f);
         for (int i = 0; i < 27; ++i) {
             m.f = third_centre[i];
             m.k = sources::wave_number(m.f, m.c);
-            double W = sources::source_power(fc.family, m, g, q);
+            double W = sources::source_power(families[f], m, g, q);
             sources_sheet.lw[f][i] = static_cast<float>(sources::power_level(W));
-            sources_sheet.lp[f][i] = static_cast<float>(sources::pressure_level(sources::source_pressure2(fc.family, m, g, W)));
+            sources_sheet.lp[f][i] = static_cast<float>(sources::pressure_level(sources::source_pressure2(families[f], m, g, W)));
         }
     }
-    double F = in(V_F), N = in(V_N), a = in(V_A);
+    double F = real(p, V_F), N = real(p, V_N), a = real(p, V_A);
     for (int i = 0; i < 27; ++i) {
         source_freq = third_centre[i];
         update_source_k();

@@ -246,7 +246,8 @@ bool parse_subsystem_file(Model& m, std::string_view text, std::string& error) {
     // Plates and the cylinder wall divide by their thickness.
     if (m.sub_thickness[i] < 1e-25f && (type_range(t, 7, 11) || t == 13 || type_range(t, 19, 22)))
       m.sub_error[i][12] = true;
-    if (m.sub_area[i] < 1e-25f) m.sub_error[i][13] = true;
+    // A user entered subsystem has no area: its page leaves line 13 at 0.
+    if (m.sub_area[i] < 1e-25f && t != 18) m.sub_error[i][13] = true;
     // A cylinder is round whatever its shape line says: its radius follows from
     // the internal cross-section.
     if (m.sub_area[i] > 0 && (m.sub_shape[i] == 2 || t == 13))

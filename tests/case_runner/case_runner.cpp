@@ -309,6 +309,8 @@ class Runner {
             {"expect", {3, 4, &Runner::cmd_expect}},
             {"expect-text", {3, 3, &Runner::cmd_expect_text}},
             {"expect-cell", {5, 6, &Runner::cmd_expect_cell}},
+            {"expect-cell-text", {5, 5, &Runner::cmd_expect_cell_text}},
+            {"expect-item", {4, 4, &Runner::cmd_expect_item}},
             {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
@@ -540,6 +542,43 @@ class Runner {
         }
         if (!(std::fabs(got - want) <= tol * (1 + 1e-9)))
             mismatch("cell " + where(a, 4) + " = " + a[5].text + " +- " + fmt(tol), fmt(got));
+    }
+
+    void cmd_expect_cell_text(const std::vector<Token>& a) {
+        int panel = 0, control = 0, row = 0, col = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Table) {
+            fail("expect-cell-text on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        if (!cell_arg(a[3], a[4], panel, control, row, col)) return;
+        std::string got;
+        ui::get_table_cell_text(panel, control, row, col, got);
+        if (got != a[5].text) mismatch("cell " + where(a, 4) + " \"" + a[5].text + "\"", "\"" + got + "\"");
+    }
+
+    void cmd_expect_item(const std::vector<Token>& a) {
+        int panel = 0, control = 0, index = 0, n = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Ring && kind != ui::Kind::List) {
+            fail("expect-item on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        ui::num_items(panel, control, n);
+        if (!parse_int(a[3].text, index) || index < 0) {
+            fail("an item index from 0, got \"" + a[3].text + "\"");
+            return;
+        }
+        if (index >= n) {
+            mismatch("item " + a[3].text + " of " + where(a, 2) + " \"" + a[4].text + "\"", std::to_string(n) + " items");
+            return;
+        }
+        std::string got;
+        ui::get_item_label(panel, control, index, got);
+        if (got != a[4].text)
+            mismatch("item " + a[3].text + " of " + where(a, 2) + " \"" + a[4].text + "\"", "\"" + got + "\"");
     }
 
     void cmd_expect_dimmed(const std::vector<Token>& a) {

@@ -72,15 +72,13 @@ TEST_F(ProcessTest, RedirectsStandardInputAndOutput) {
   EXPECT_EQ(read("out.txt"), text);
 }
 
-TEST_F(ProcessTest, StandardErrorGoesToItsOwnFile) {
-  write("err_stub.sh", "#!/bin/sh\necho result\necho refused >&2\nexit 1\n");
-  chmod(path("err_stub.sh").c_str(), 0755);
+TEST_F(ProcessTest, RedirectsStandardErrorApartFromOutput) {
   StartOptions opt;
   opt.stdout_file = path("out.txt");
   opt.stderr_file = path("err.txt");
-  EXPECT_EQ(run_program({path("err_stub.sh")}, opt), 1);
+  EXPECT_EQ(run_program({"/bin/sh", "-c", "echo result; echo complaint >&2; exit 3"}, opt), 3);
   EXPECT_EQ(read("out.txt"), "result\n");
-  EXPECT_EQ(read("err.txt"), "refused\n");
+  EXPECT_EQ(read("err.txt"), "complaint\n");
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {

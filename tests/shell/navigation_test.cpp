@@ -271,6 +271,6 @@ TEST_F(ShellTest, DefaultsResetRecordsOfMultiSourceCalculators) {
     EXPECT_EQ(sea_data[0][10], 7800.0f);   // density row
     EXPECT_EQ(sea_data[6][49], 0.003f);    // plate thickness row
     EXPECT_EQ(sea_n_junctions, 2);
-    EXPECT_EQ(sea_junction_tables[1].n_groups, 2);
-    EXPECT_EQ(sea_junction_tables[1].groups[1].n_points, 3);
+    EXPECT_EQ(sea_junction_tables[1].jn_group_count, 2);
+    EXPECT_EQ(sea_junction_tables[1].groups[1].grp_point_count, 3);
 }

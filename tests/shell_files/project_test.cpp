@@ -229,6 +229,18 @@ TEST_F(ProjectTest, OldVersionWarnsAndIsReadOn) {
     EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.3f);
 }
 
+// The smallest section calculator 96 takes: one subsystem, one junction of one group;
+// junction lines before version 6300 hold five values.
+std::string sea_section(const std::string &version) {
+    std::string s = "1.206\n342.9\n1000\n1\n1\n1\n";
+    for (int k = 0; k < 38; ++k)
+        s += "1\n";
+    for (int k = 0; k < 9; ++k)
+        s += "0.1\t0.1\t0.1\t0.1\n";
+    s += std::stoi(version) < 6300 ? "1\n1\t1\t1\t1\t0\n" : "1\n1\t1\t1\t1\t0\t0\t0.01\n";
+    return s + "1\t1\t0\t0\t0\t1\t0\t0\t0\t0\t0\n1000\n0.23\n1\n0\n1\n1\n";
+}
+
 TEST_F(ProjectTest, SeaFilesBefore6300HaveTheirReferenceViscosityScaled) {
     // From 6300 on the value is taken as it stands: 1.827e5 Pa s is then no viscosity of
     // a gas, and the file is refused.
@@ -244,7 +256,8 @@ TEST_F(ProjectTest, SeaFilesBefore6300HaveTheirReferenceViscosityScaled) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
         drv.messages.clear();
-        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", "", trailer(c.line12)));
+        write("sea.qex", project(std::string("0\t96\t1\t9\t") + c.version + "\t1", sea_section(c.version),
+                                 trailer(c.line12)));
         ASSERT_EQ(open_file(path("sea.qex")), c.result);
         if (c.result == OPEN_REJECTED) {
             ASSERT_FALSE(drv.messages.empty());

@@ -551,6 +551,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
                 double v = i < c->cells.size() ? c->cells[i] : 0.0;
                 int prec = i < c->cell_precision.size() ? c->cell_precision[i] : d.precision;
                 QString t = std::isfinite(v) ? QString::number(v, 'f', std::clamp(prec, 0, 15)) : QString("-");
+                if (i < c->cell_text.size() && !c->cell_text[i].empty()) t = qs(c->cell_text[i]);
                 QTableWidgetItem* item = tw->item(r, k);
                 if (!item) {
                     item = new QTableWidgetItem(t);

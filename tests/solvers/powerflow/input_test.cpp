@@ -79,6 +79,13 @@ TEST(powerflow_input, DataLineChecks) {
   EXPECT_EQ(lines[2], "Error: subsystem 4 data line 25, flow direction not indicated.");
 }
 
+// The front end leaves line 13 of a user entered subsystem at 0: it has no area.
+TEST(powerflow_input, UserSubsystemNeedsNoArea) {
+  auto m = read(pftest::subsystem_file(1000, {{18, {{13, 0}}}, {9, {{13, 0}}}}));
+  EXPECT_FALSE(m->sub_error[1][13]);
+  EXPECT_TRUE(m->sub_error[2][13]);
+}
+
 TEST(powerflow_input, ListDirectedRecords) {
   // Commas and blanks separate values, a label follows them, and a read that
   // runs out of values continues on the next record.

@@ -1,0 +1,731 @@
+// Calculator 83, "ISO9613 Model - ": ISO 9613-2 for up to 20 sources and 20 receivers over
+// panels 8, 84 and 88, the barrier panel 12 with its program, and the reflection program.
+#include "app/propagation/iso9613.h"
+
+#include "app/enclosures/barrier.h"
+#include "app/enclosures/barrier_panel.h"
+#include "app/equipment/core/overall.h"
+#include "app/propagation/core/air_absorption.h"
+#include "app/propagation/core/gps.h"
+#include "app/propagation/core/propagation_core.h"
+#include "app/propagation/iso9613_ids.h"
+#include "app/propagation/propagation.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/launch.h"
+#include "app/shell/records.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell.h"
+#include "platform/paths.h"
+#include "ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace iso_ids;
+
+IsoPairTerms iso_pair_terms;
+float rec_c0[20] = {1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f,
+                    1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f};
+int iso_term_switch[10] = {};
+int ground_cover_method = 0;
+float agr_oct[9] = {};
+float refl_loss_oct[9] = {};
+float arefl_oct[9] = {};
+
+namespace {
+
+constexpr int kBlue = 0x0000FF;
+constexpr int kBlack = 0x000000;
+const char *const kReflInput = "facadeloss.inp";
+const char *const kReflOutput = "facadeloss.OUT";
+
+// Once-per-run messages: the p of the housing term, Q of the directivity formula and a failed
+// reflection program.
+bool warned_p = false;
+bool warned_q = false;
+bool warned_reflection = false;
+
+float rf(int panel, int control) {
+    float v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+int ri(int panel, int control) {
+    int v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+double rd(int panel, int control) {
+    double v = 0;
+    ui::get_value(panel, control, v);
+    return v;
+}
+
+void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
+
+void dim(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Dimmed, on ? 1 : 0); }
+
+template <std::size_t N> void dim_all(int panel, const int (&controls)[N], bool on) {
+    for (int c : controls)
+        dim(panel, c, on);
+}
+
+void dim_list(int panel, std::initializer_list<int> controls, bool on) {
+    for (int c : controls)
+        dim(panel, c, on);
+}
+
+template <typename T> void show8(int panel, const int (&controls)[8], const T &v) {
+    for (int b = 0; b < 8; ++b)
+        show(panel, controls[b], v[b]);
+}
+
+// ---- run steps --------------------------------------------------------------------------------
+
+void ambient_from_panel() {
+    int p = calculator_panel;
+    ambient.temp_c = rf(p, TEMPERATURE);
+    ambient.rel_humidity = rf(p, HUMIDITY);
+    ambient.pressure_pa = rf(p, PRESSURE_KPA) * 1000.0f;
+    ui::set_value(constants_panel, 12, ambient.temp_c);
+    ui::set_value(constants_panel, 11, ambient.rel_humidity);
+    ui::set_value(constants_panel, 9, ambient.pressure_pa);
+    cal_constant();
+}
+
+// The count control and the list of one side; returns the current index (0-based).
+int count_and_list(int list, int count_control) {
+    int p = calculator_panel;
+    int cur = std::clamp(ri(p, list), 1, 20);
+    int n = std::clamp(ri(p, count_control), 1, 20);
+    n = std::max(n, cur);
+    ui::set_value(p, count_control, n);
+    ui::clear_items(p, list);
+    for (int i = 1; i <= n; ++i) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%d", i);
+        ui::insert_item(p, list, -1, label, i);
+    }
+    ui::set_value(p, list, cur);
+    return cur - 1;
+}
+
+// Z is the height above the ground beneath: it cannot be negative.
+float height_of(int control, const char *what) {
+    float z = rf(calculator_panel, control);
+    if (z < 0.0f) {
+        ui::message_popup("Warning", std::string("The height Z of the ") + what +
+                                         " above the ground beneath it must not be negative");
+        z = 0.0f;
+        ui::set_value(calculator_panel, control, z);
+    }
+    return z;
+}
+
+int n_sources() { return std::clamp(ri(calculator_panel, N_SRC), 1, 20); }
+int current_source() { return std::clamp(ri(calculator_panel, SRC_LIST), 1, 20) - 1; }
+int current_receiver() { return std::clamp(ri(calculator_panel, REC_LIST), 1, 20) - 1; }
+
+void position_mode() {
+    int p = calculator_panel;
+    bool geo = ri(p, POSITION_MODE) == 2;
+    dim_list(p, {A_LAT, A_LONG, B_LAT, B_LONG, C_LAT, C_LONG, D_LAT, D_LONG, S_LAT, S_LONG, R_LAT, R_LONG}, !geo);
+    dim_list(p, {S_X, S_Y, R_X, R_Y, A_X, A_Y, B_X, B_Y, C_X, C_Y, D_X, D_Y}, geo);
+    if (!geo)
+        return;
+    MultiSourceTables &t = multi_source_tables;
+    int s = current_source(), r = current_receiver();
+    const int pts[4][2] = {{A_LAT, A_LONG}, {B_LAT, B_LONG}, {C_LAT, C_LONG}, {D_LAT, D_LONG}};
+    for (int i = 0; i < 4; ++i) {
+        t.ref_points[i][0] = rd(p, pts[i][0]);
+        t.ref_points[i][1] = rd(p, pts[i][1]);
+    }
+    t.src_lat[s] = rd(p, S_LAT);
+    t.src_long[s] = rd(p, S_LONG);
+    t.rec_lat[r] = rd(p, R_LAT);
+    t.rec_long[r] = rd(p, R_LONG);
+    double lat0 = 0, lon0 = 0, angle = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    gps::GPS_transformation_setup_QEX(t.ref_points[0][0], t.ref_points[0][1], t.ref_points[1][0], t.ref_points[1][1],
+                                      t.src_lat[0], t.src_long[0], &lat0, &lon0, &angle, &x1, &y1, &x2, &y2);
+    show(p, A_X, x1);
+    show(p, A_Y, y1);
+    show(p, B_X, x2);
+    show(p, B_Y, y2);
+    for (int i = 0; i < 20; ++i) {
+        double x = 0, y = 0;
+        gps::GPS_transformation(t.src_lat[i], t.src_long[i], lat0, lon0, angle, &x, &y);
+        t.src_x[i] = static_cast<float>(x);
+        t.src_y[i] = static_cast<float>(y);
+        gps::GPS_transformation(t.rec_lat[i], t.rec_long[i], lat0, lon0, angle, &x, &y);
+        t.rec_x[i] = static_cast<float>(x);
+        t.rec_y[i] = static_cast<float>(y);
+    }
+    show(p, S_X, t.src_x[s]);
+    show(p, S_Y, t.src_y[s]);
+    show(p, R_X, t.rec_x[r]);
+    show(p, R_Y, t.rec_y[r]);
+    const int out[2][2] = {{C_X, C_Y}, {D_X, D_Y}};
+    for (int i = 0; i < 2; ++i) {
+        double x = 0, y = 0;
+        gps::GPS_transformation(t.ref_points[2 + i][0], t.ref_points[2 + i][1], lat0, lon0, angle, &x, &y);
+        show(p, out[i][0], x);
+        show(p, out[i][1], y);
+    }
+}
+
+// The ground-cover factors of every run; true when a group does not add up to 100.
+bool ground_cover() {
+    int g = sub_panel_1;
+    ui::set_value(g, G_METHOD, ground_cover_method);
+    bool off = false;
+    double gf[3] = {};
+    auto region = [&](int method, int reg, const int *controls, int n, const double *factor, int sum_control) {
+        double pct[8] = {}, sum = 0;
+        for (int i = 0; i < n; ++i)
+            pct[i] = rf(g, controls[i]);
+        double value = iso9613::ground_factor(pct, factor, n, &sum);
+        show(g, sum_control, sum);
+        if (static_cast<float>(sum) != 100.0f)
+            off = true;
+        if (method == ground_cover_method)
+            gf[reg] = value;
+    };
+    for (int reg = 0; reg < 3; ++reg) {
+        region(1, reg, kM1[reg], 2, iso9613::g_class_2, kSumM1[reg]);
+        region(2, reg, kM2[reg], 6, iso9613::g_class_6, kSumM2[reg]);
+        region(3, reg, kM3[reg], 8, iso9613::g_class_8, kSumM3[reg]);
+    }
+    bool computed = ground_cover_method >= 1 && ground_cover_method <= 3;
+    if (computed) {
+        show(g, G_S, gf[0]);
+        show(g, G_M, gf[1]);
+        show(g, G_R, gf[2]);
+    }
+    for (int c : {G_S, G_R, G_M}) {
+        ui::set_attr(g, c, ui::Attr::TextColor, computed ? kBlue : kBlack);
+        ui::set_attr(g, c, ui::Attr::CtrlMode, computed ? 0 : 1);
+    }
+    return off;
+}
+
+// ---- the pair terms ---------------------------------------------------------------------------
+
+// Agr and R of one pair from the factors on panel 84, shown there.
+void Ag_iso_9613_2(float hs, float hr, float dp) {
+    int g = sub_panel_1;
+    iso9613::GroundResult res = iso9613::ground_attenuation(hs, hr, dp, rf(g, G_S), rf(g, G_R), rf(g, G_M));
+    show(g, G_Q, res.q);
+    const double fs[4] = {res.src.a, res.src.b, res.src.c, res.src.d};
+    const double fr[4] = {res.rec.a, res.rec.b, res.rec.c, res.rec.d};
+    for (int i = 0; i < 4; ++i) {
+        show(g, kFnS[i], fs[i]);
+        show(g, kFnR[i], fr[i]);
+    }
+    for (int k = 0; k < 9; ++k) {
+        agr_oct[k] = static_cast<float>(res.agr[k]);
+        refl_loss_oct[k] = static_cast<float>(res.refl[k]);
+    }
+    for (int b = 0; b < 8; ++b) {
+        show(g, kAs[b], res.as[b + 1]);
+        show(g, kAm[b], res.am[b + 1]);
+        show(g, kAr[b], res.ar[b + 1]);
+        show(g, kGAgr[b], agr_oct[b + 1]);
+        show(g, kGR[b], refl_loss_oct[b + 1]);
+    }
+}
+
+void dir_ISO9613(float dc[8]) {
+    int g = sub_panel_1;
+    int choice = ri(g, DIR_CHOICE);
+    iso9613::Band8 typed{}, d{};
+    for (int b = 0; b < 8; ++b) {
+        typed[b] = rf(g, kDirAlpha[b]);
+        d[b] = rf(g, kDirD[b]);
+    }
+    iso9613::Directivity r = iso9613::directivity(choice, typed, rf(g, DIR_P), rf(g, DIR_PHI), rf(g, DIR_Q), d);
+    if (r.q_not_positive && !warned_q) {
+        warned_q = true;
+        ui::message_popup("Warning", "The distance Q of the directivity formula must be greater than 0: "
+                                     "the absorption coefficient is taken as 0");
+    }
+    for (int b = 0; b < 8; ++b) {
+        if (choice >= 1 && choice <= 5)
+            show(g, kDirAlpha[b], static_cast<float>(r.alpha[b]));
+        dc[b] = static_cast<float>(r.dc[b]);
+        show(g, kDirDc[b], dc[b]);
+    }
+}
+
+void reflection_failed(const std::string &why) {
+    int h = sub_panel_2;
+    std::fill(arefl_oct + 1, arefl_oct + 9, 0.0f);
+    show8(h, kArefl88, arefl_oct + 1);
+    ui::clear_items(h, STATUS);
+    ui::insert_item(h, STATUS, -1, "Reflection program failed: " + why, 0);
+    if (iso_term_switch[T_AREFL] == 1 && !warned_reflection) {
+        warned_reflection = true;
+        ui::message_popup("Error", "The reflection program failed: " + why + ". The reflection term is taken as 0 dB.");
+    }
+}
+
+void p_house_p_f_iso9613(int s, int r) {
+    int h = sub_panel_2;
+    const MultiSourceTables &t = multi_source_tables;
+    // Housing, industrial site and foliage as calculator 22 takes them.
+    float p = rf(h, H_P);
+    if (p < 0.0f || p > static_cast<float>(prop::housing_p_max)) {
+        p = std::clamp(p, 0.0f, static_cast<float>(prop::housing_p_max));
+        ui::set_value(h, H_P, p);
+        if (!warned_p) {
+            warned_p = true;
+            ui::message_popup("Warning", "The percentage p of the housing term must lie between 0 and 90 %");
+        }
+    }
+    double ah = prop::housing_term(rf(h, H_B), rf(h, H_D1), rf(h, H_D2), p);
+    std::fill(ahous_oct, ahous_oct + 9, static_cast<float>(ah));
+    show(h, H_RESULT, ahous_oct[0]);
+    prop::Oct site = prop::site_term(rf(h, SITE_DS));
+    prop::Oct fol = prop::foliage_term(rf(h, F_D1) + rf(h, F_D2));
+    for (int k = 0; k < 9; ++k) {
+        asite_oct[k] = static_cast<float>(site[k]);
+        afol_oct[k] = static_cast<float>(fol[k]);
+    }
+    show8(h, kSite, asite_oct + 1);
+    show8(h, kFol, afol_oct + 1);
+
+    float(&bp)[6][4] = barrier_run.bar_points;
+    bp[0][0] = static_cast<float>(t.src_x[s]);
+    bp[0][1] = t.src_y[s];
+    bp[0][2] = t.src_z[s] + t.src_h[s];
+    bp[0][3] = t.src_h[s];
+    bp[1][0] = static_cast<float>(t.rec_x[r]);
+    bp[1][1] = t.rec_y[r];
+    bp[1][2] = t.rec_z[r] + t.rec_h[r];
+    bp[1][3] = t.rec_h[r];
+
+    iso9613::Reflector in;
+    in.surface = ri(h, SURFACE) == 1 ? 1 : 2;
+    bool plane = in.surface == 1;
+    in.c = ambient.c_air;
+    for (int b = 0; b < 8; ++b) {
+        in.d[b] = rf(h, kReflD[b]);
+        in.alpha[b] = rf(h, kReflAlpha[b]);
+    }
+    in.src = {static_cast<double>(t.src_x[s]), t.src_y[s], t.src_z[s] + t.src_h[s], t.src_h[s]};
+    in.rec = {static_cast<double>(t.rec_x[r]), t.rec_y[r], t.rec_z[r] + t.rec_h[r], t.rec_h[r]};
+    const int rows[3][3] = {{ROW1_X, ROW1_Y, ROW1_Z}, {ROW2_X, ROW2_Y, ROW2_Z}, {ROW3_X, ROW3_Y, ROW3_Z}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            in.corner[i][j] = rf(h, rows[i][j]);
+    in.xc = rf(h, ROW1_X);
+    in.yc = rf(h, ROW1_Y);
+    in.top = rf(h, ROW2_X);
+    in.diameter = rf(h, ROW3_X);
+
+    int colour = plane ? kBlack : kBlue;
+    for (int c : kReflAlpha) {
+        ui::set_attr(h, c, ui::Attr::TextColor, colour);
+        ui::set_attr(h, c, ui::Attr::CtrlMode, plane ? 1 : 0);
+    }
+    ui::set_attr(h, ALPHA_COLOUR, ui::Attr::TextColor, colour);
+    dim_list(h, {ROW1_Z, ROW2_Z, ROW3_Z, ROW2_Y, ROW3_Y}, !plane);
+    ui::set_value(h, LABEL_1, plane ? "x, y and z coordinates of corner 1 (m)" : "Cylinder axis coordinates, Xc, Yc (m)");
+    ui::set_value(h, LABEL_2, plane ? "x, y and z coordinates of corner 2 (m)" : "Cylinder top coordinate, ZT, (m)");
+    ui::set_value(h, LABEL_3, plane ? "x, y and z coordinates of corner 3 (m)" : "Cylinder diameter, D (m)");
+
+    {
+        std::ofstream f(kReflInput, std::ios::binary | std::ios::trunc);
+        f << iso9613::facadeloss_inp_text(in);
+        if (!f) {
+            reflection_failed("its input file \"facadeloss.inp\" could not be written");
+            return;
+        }
+    }
+    // A run that fails must not find the last pair's result.
+    if (std::string old = platform::find_file_nocase(kReflOutput); !old.empty())
+        std::remove(old.c_str());
+    int status = launch_and_wait({"facadeloss"});
+    if (status < 0)
+        return reflection_failed("it could not be started (functions/facadeloss)");
+    if (status != 0)
+        return reflection_failed("it ended with status " + std::to_string(status));
+    std::FILE *f = platform::open_file_nocase(kReflOutput, "rb");
+    if (!f)
+        return reflection_failed("it wrote no output \"facadeloss.OUT\"");
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    std::fclose(f);
+    iso9613::ReflectionOutput out;
+    std::string what;
+    if (!iso9613::parse_facadeloss_out(text, !plane, out, what))
+        return reflection_failed(what);
+    for (int b = 0; b < 8; ++b)
+        arefl_oct[b + 1] = static_cast<float>(out.arefl[b]);
+    show(h, OUT1_X, out.first[0]);
+    show(h, OUT1_Y, out.first[1]);
+    show(h, OUT1_Z, out.first[2]);
+    show(h, OUT2_X, out.second[0]);
+    show(h, OUT2_Y, out.second[1]);
+    show(h, OUT2_Z, out.second[2]);
+    show8(h, kArefl88, arefl_oct + 1);
+    if (!plane)
+        show8(h, kReflAlpha, out.alpha);
+    ui::clear_items(h, STATUS);
+    auto lines = iso9613::reflection_status(out, plane);
+    for (int i = 0; i < 4; ++i)
+        ui::insert_item(h, STATUS, -1, lines[static_cast<std::size_t>(i)], i);
+}
+
+// Panel 12 from the pair and the barrier inputs of panel 8.
+void barrier_hand_off(int s, int r) {
+    const MultiSourceTables &t = multi_source_tables;
+    int p = calculator_panel, b = barrier_panel;
+    ui::set_value(b, barrier_panel_ctrl::METHOD, static_cast<int>(barrier_core::ISO9613));
+    barrier_run.bar_method = barrier_core::ISO9613;
+    ui::set_value(b, 26, 0.0f);
+    ui::set_value(b, 25, 0.0f);
+    ui::set_value(b, 52, ri(p, IMAGE_SWITCH));
+    ui::set_value(b, 36, ri(p, IMAGE_SWITCH));
+    // A point standing on its ground is handed over with the ground 1 cm below, as panel 12 needs.
+    auto point = [&](int cx, int cy, int cz, int cg, double x, float y, float z, float h) {
+        ui::set_value(b, cx, static_cast<float>(x));
+        ui::set_value(b, cy, y);
+        ui::set_value(b, cz, z + h);
+        ui::set_value(b, cg, z > 0.005f ? h : z + h - 0.01f);
+    };
+    point(27, 23, 22, 12, t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]);
+    point(21, 20, 19, 11, t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]);
+    const int copy[][2] = {{18, A_X}, {17, A_Y}, {16, A_TOP}, {15, B_X}, {14, B_Y}, {13, B_TOP}, {8, C_X}, {7, C_Y},
+                           {6, C_TOP}, {4, D_X},  {3, D_Y},  {2, D_TOP}, {10, GROUND_1}, {9, GROUND_2}};
+    for (const auto &c : copy)
+        ui::set_value(b, c[0], rf(p, c[1]));
+    ui::set_value(b, 29, ri(p, N_BARRIERS) == 2 ? 2 : 1);
+    ui::set_value(b, 37, ri(p, ENDS));
+
+    bool two = ri(p, N_BARRIERS) == 2;
+    bool geo = ri(p, POSITION_MODE) == 2;
+    if (two) {
+        if (geo)
+            dim_list(p, {C_LAT, C_LONG, D_LAT, D_LONG}, false);
+        else
+            dim_list(p, {C_X, C_Y, C_TOP, D_X, D_Y, D_TOP, GROUND_2}, false);
+        if (ri(p, ENDS) == 0)
+            dim_list(p, {C_Y, D_Y}, true);
+    } else {
+        dim_list(p, {C_X, C_Y, C_TOP, D_X, D_Y, D_TOP, GROUND_2, C_LAT, C_LONG, D_LAT, D_LONG}, true);
+    }
+    dim_list(p, {A_Y, B_Y}, ri(p, ENDS) != 1 || geo);
+}
+
+void write_trace(const std::vector<std::string> &lines) {
+    ui::reset_text_box(text_output_panel, barrier_panel_ctrl::TRACE_BOX, "");
+    for (const std::string &l : lines) {
+        std::snprintf(report_line, sizeof report_line, "%s", l.c_str());
+        barrier_text_output();
+    }
+}
+
+}  // namespace
+
+// ---- the barrier term ----------------------------------------------------------------------------
+
+void barrier_nr_ISOZPM_9613(float agr[9]) {
+    std::fill(std::begin(barrier_run.bar_att_oct), std::end(barrier_run.bar_att_oct), 0.0f);
+    if (barrier_zpm_runfortran() != 0)
+        return;
+    const BarrierRun &b = barrier_run;
+    barrier_core::PathTable t;
+    std::copy(&b.bar_out_cols[0][0], &b.bar_out_cols[0][0] + barrier_core::COLUMNS * barrier_core::ROWS, &t.cols[0][0]);
+    iso9613::BarrierOptions o;
+    o.image_sources = b.bar_ground_flags[0] == 0;
+    o.ends = b.bar_option == 1;
+    o.two_barriers = b.bar_type == 2;
+    // One barrier has no second edge, whatever end C holds.
+    o.e = o.two_barriers ? b.edge_distance : 0.0;
+    o.c = ambient.c_air;
+    o.no_barrier = b.bar_flag_neg == 1;
+    o.reflection_side = b.bar_out_ints[31];
+    iso9613::Band9 ground{};
+    double centre[9];
+    for (int k = 0; k < 9; ++k) {
+        ground[k] = agr[k];
+        centre[k] = oct_centre[k];
+    }
+    std::vector<std::string> trace;
+    iso9613::Band9 att = iso9613::barrier_attenuation(t, o, ground, centre, &trace);
+    for (int k = 0; k < 9; ++k)
+        barrier_run.bar_att_oct[k] = static_cast<float>(att[k]);
+    if (ui::panel_exists(text_output_panel))
+        write_trace(trace);
+}
+
+// ---- the pair routine ------------------------------------------------------------------------------
+
+bool iso9613_11_without_display(int s, int r) {
+    MultiSourceTables &t = multi_source_tables;
+    IsoPairTerms &q = iso_pair_terms;
+    iso9613::PairGeometry g = iso9613::pair_geometry({t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]},
+                                                     {t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]});
+    q.d = static_cast<float>(g.d);
+    q.dp = static_cast<float>(g.dp);
+    q.hs = static_cast<float>(g.hs);
+    q.hr = static_cast<float>(g.hr);
+    if (!(g.d > 0.0))
+        return false;
+    t.pair_distance[s][r] = q.d;
+    double ci = iso9613::impedance_correction(ambient.rho_c);
+    for (int b = 0; b < 8; ++b) {
+        q.lw[b] = t.src_pwl[b][s];
+        q.di[b] = t.src_dir[b][s][r];
+    }
+    dir_ISO9613(q.dc);
+    show8(calculator_panel, kDc, q.dc);
+    float adiv = static_cast<float>(iso9613::adiv(g.d));
+    for (int b = 0; b < 8; ++b) {
+        q.adiv[b] = adiv;
+        double alpha = air_absorption_equation(ambient.pressure_pa, ambient.temp_c, ambient.rel_humidity, oct_centre[b + 1]);
+        q.aatm[b] = static_cast<float>(g.d * alpha / 1000.0);
+    }
+    Ag_iso_9613_2(q.hs, q.hr, q.dp);
+    for (int b = 0; b < 8; ++b) {
+        q.agr[b] = agr_oct[b + 1];
+        q.abar[b] = 0.0f;
+    }
+    barrier_hand_off(s, r);
+    if (t.src_x[s] * t.rec_x[r] < 0.0) {
+        barrier_nr_ISOZPM_9613(agr_oct);
+        for (int b = 0; b < 8; ++b)
+            q.abar[b] = barrier_run.bar_att_oct[b + 1];
+    }
+    p_house_p_f_iso9613(s, r);
+    const int *sw = iso_term_switch;
+    float lp9[9] = {-400.0f};
+    for (int b = 0; b < 8; ++b) {
+        q.asite[b] = asite_oct[b + 1];
+        q.ahous[b] = ahous_oct[b + 1];
+        q.afol[b] = afol_oct[b + 1];
+        q.arefl[b] = arefl_oct[b + 1];
+        double lp = ci + q.lw[b] + sw[T_DC] * q.dc[b] + q.di[b] -
+                    (sw[T_ADIV] * q.adiv[b] + sw[T_AATM] * q.aatm[b] + sw[T_AGR] * q.agr[b] + sw[T_ABAR] * q.abar[b] +
+                     sw[T_AFOL] * q.afol[b] + sw[T_AHOUS] * q.ahous[b] + sw[T_ASITE] * q.asite[b] +
+                     sw[T_AREFL] * q.arefl[b]);
+        q.lp[b] = static_cast<float>(lp);
+        t.pair_band_level[b][s][r] = q.lp[b];
+        lp9[b + 1] = q.lp[b];
+    }
+    float la9[9];
+    splest_overall(lp9, la9, &overall_lin, &overall_a);
+    q.lin = overall_lin;
+    q.la = overall_a;
+    q.sigma = static_cast<float>(iso9613::sigma(t.src_tol[s], t.common_tol));
+    q.cmet = static_cast<float>(prop::cmet(rec_c0[r], g.hs, g.hr, g.dp));
+    show(calculator_panel, CMET, q.cmet);
+    if (sw[T_CMET] == 1)
+        q.la -= q.cmet;
+    t.pair_level_lin[s][r] = q.lin;
+    t.pair_level_a[s][r] = q.la;
+    t.pair_sigma[s][r] = q.sigma;
+    return true;
+}
+
+void iso9613_11(int s, int r) {
+    int p = calculator_panel;
+    bool ok = iso9613_11_without_display(s, r);
+    const IsoPairTerms &q = iso_pair_terms;
+    for (const int(*list)[8] : {&kLp, &kAdiv, &kAatm, &kAgr, &kAbar, &kAsite, &kAhous, &kAfol, &kArefl})
+        dim_all(p, *list, !ok);
+    dim_list(p, {PAIR_LIN, PAIR_A, PAIR_U95}, !ok);
+    if (!ok)
+        return;
+    show8(p, kLp, q.lp);
+    show8(p, kAdiv, q.adiv);
+    show8(p, kAatm, q.aatm);
+    show8(p, kAgr, q.agr);
+    show8(p, kAbar, q.abar);
+    show8(p, kAsite, q.asite);
+    show8(p, kAhous, q.ahous);
+    show8(p, kAfol, q.afol);
+    show8(p, kArefl, q.arefl);
+    show(p, PAIR_LIN, q.lin);
+    show(p, PAIR_A, q.la);
+    show(p, PAIR_U95, 1.96 * q.sigma);
+}
+
+void iso9613_cal() {
+    int p = calculator_panel;
+    if (!ui::panel_exists(p))
+        return;
+    warned_p = warned_q = warned_reflection = false;
+    MultiSourceTables &t = multi_source_tables;
+    ambient_from_panel();
+
+    ground_cover_method = std::clamp(ri(p, GROUND_METHOD), 0, 3);
+    for (int i = 0; i < 10; ++i)
+        iso_term_switch[i] = ri(p, kSwitch[i]) == 1 ? 1 : 0;
+    if (iso_term_switch[T_ABAR] == 1) {
+        iso_term_switch[T_AGR] = 1;
+        ui::set_value(p, kSwitch[T_AGR], 1);
+    }
+
+    int s = count_and_list(SRC_LIST, N_SRC);
+    int ns = n_sources();
+    for (int i = 0; i < 20; ++i)
+        dim(p, kSrcOn[i], i >= ns);
+    t.src_x[s] = rf(p, S_X);
+    t.src_y[s] = rf(p, S_Y);
+    t.src_z[s] = height_of(S_Z, "source");
+    t.src_h[s] = rf(p, S_H);
+
+    int r = count_and_list(REC_LIST, N_REC);
+    t.rec_x[r] = rf(p, R_X);
+    t.rec_y[r] = rf(p, R_Y);
+    t.rec_z[r] = height_of(R_Z, "receiver");
+    t.rec_h[r] = rf(p, R_H);
+
+    for (int b = 0; b < 8; ++b) {
+        t.src_pwl[b][s] = rf(p, kLw[b]);
+        t.src_dir[b][s][r] = rf(p, kDir[b]);
+    }
+    rec_c0[r] = rf(p, C0);
+    for (int i = 0; i < 20; ++i) {
+        t.src_on[i] = ri(p, kSrcOn[i]) == 1 ? 1 : 0;
+        t.src_tol[i] = rf(p, kSrcTol[i]);
+    }
+    t.common_tol = rf(p, COMMON_TOL);
+
+    position_mode();
+    if (ground_cover())
+        ui::message_popup("Warning", "The summation of the percentages should be 100");
+
+    std::vector<iso9613::PairLevels> pairs;
+    for (int i = 0; i < ns; ++i) {
+        if (t.src_on[i] != 1)
+            continue;
+        if (!iso9613_11_without_display(i, r)) {
+            ui::message_popup("Warning", "Source " + std::to_string(i + 1) + " and receiver " + std::to_string(r + 1) +
+                                             " are at the same point: the pair is left out of the totals");
+            continue;
+        }
+        pairs.push_back({t.pair_level_lin[i][r], t.pair_level_a[i][r], t.pair_sigma[i][r]});
+    }
+    iso9613::Totals tot = iso9613::receiver_totals(pairs);
+    // Without any source there is no total to show.
+    dim_list(p, {TOTAL_LIN, TOTAL_A, TOTAL_U95}, !tot.any);
+    if (tot.any) {
+        show(p, TOTAL_LIN, tot.lin);
+        show(p, TOTAL_A, tot.la);
+        show(p, TOTAL_U95, tot.u95);
+    }
+    iso9613_11(s, r);
+}
+
+void iso9613_cal_display() {
+    int p = calculator_panel;
+    const MultiSourceTables &t = multi_source_tables;
+    int s = current_source(), r = current_receiver();
+    show(p, S_X, t.src_x[s]);
+    show(p, S_Y, t.src_y[s]);
+    show(p, S_Z, t.src_z[s]);
+    show(p, S_H, t.src_h[s]);
+    ui::set_value(p, S_LAT, t.src_lat[s]);
+    ui::set_value(p, S_LONG, t.src_long[s]);
+    show(p, R_X, t.rec_x[r]);
+    show(p, R_Y, t.rec_y[r]);
+    show(p, R_Z, t.rec_z[r]);
+    show(p, R_H, t.rec_h[r]);
+    ui::set_value(p, R_LAT, t.rec_lat[r]);
+    ui::set_value(p, R_LONG, t.rec_long[r]);
+    for (int b = 0; b < 8; ++b) {
+        show(p, kLw[b], t.src_pwl[b][s]);
+        show(p, kDir[b], t.src_dir[b][s][r]);
+    }
+    show(p, C0, rec_c0[r]);
+    iso9613_cal();
+}
+
+void iso9613_reset() {
+    iso_pair_terms = IsoPairTerms{};
+    std::fill(std::begin(rec_c0), std::end(rec_c0), 1.5f);
+    std::fill(std::begin(iso_term_switch), std::end(iso_term_switch), 0);
+    ground_cover_method = 0;
+    for (float *a : {agr_oct, refl_loss_oct, arefl_oct})
+        std::fill(a, a + 9, 0.0f);
+}
+
+// ---- callbacks --------------------------------------------------------------------------------------
+
+void output_iso9613_from_QEX();
+
+namespace {
+
+using Step = void (*)();
+
+template <Step S> int on_commit(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT && !program_running())
+        S();
+    return 0;
+}
+
+int ISO9613_cal_ag_select_method(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT || program_running())
+        return 0;
+    ground_cover_method = std::clamp(ri(sub_panel_1, G_METHOD), 0, 3);
+    ui::set_value(calculator_panel, GROUND_METHOD, ground_cover_method);
+    iso9613_cal();
+    return 0;
+}
+
+int ISO9613_cal_ag_with_selected_method(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_LEFT_CLICK && !program_running())
+        iso9613_cal();
+    return 0;
+}
+
+template <int *Slot> int show_sub(int, int, int event, void *, int, int) {
+    if ((event == ui::EVENT_LEFT_CLICK || event == ui::EVENT_RIGHT_CLICK || event == ui::EVENT_COMMIT) &&
+        !program_running())
+        ui::display_panel(*Slot);
+    return 0;
+}
+
+int Show_large_ISO(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_LEFT_DOUBLE_CLICK || event == ui::EVENT_COMMIT)
+        ui::display_panel(sub_panel_3);
+    return 0;
+}
+
+void run_iso9613() { iso9613_cal(); }
+
+}  // namespace
+
+void register_propagation_iso9613() {
+    struct Named {
+        const char *name;
+        ui::CtrlCallback fn;
+    };
+    static const Named callbacks[] = {
+        {"ISO9613_cal", on_commit<iso9613_cal>},
+        {"ISO9613_cal_display", on_commit<iso9613_cal_display>},
+        {"ISO9613_cal_ag_select_method", ISO9613_cal_ag_select_method},
+        {"ISO9613_cal_ag_with_selected_method", ISO9613_cal_ag_with_selected_method},
+        {"Display_Ag", show_sub<&sub_panel_1>},
+        {"Display_Ab", show_sub<&barrier_panel>},
+        {"Display_Aphf", show_sub<&sub_panel_2>},
+        {"Show_large_ISO", Show_large_ISO},
+        {"Output_ISO9613_from_QEX", on_commit<output_iso9613_from_QEX>},
+    };
+    for (const Named &c : callbacks)
+        ui::register_ctrl_callback(c.name, c.fn);
+    if (CalculatorEntry *e = calculator_entry(83))
+        e->run = run_iso9613;
+    barrier_service.barrier_nr_ISOZPM_9613 = &barrier_nr_ISOZPM_9613;
+    register_propagation_iso9613_files();
+}

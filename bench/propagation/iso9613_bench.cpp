@@ -1,0 +1,115 @@
+// Calculator 83: one run with 20 included sources, each pair starting the reflection program
+// and the barrier program as the calculator starts them (goal under 100 ms), and the report
+// over 20 sources and 20 receivers (goal under 3 s), against starting a program that does
+// nothing.
+#include "app/propagation/iso9613.h"
+#include "app/propagation/iso9613_ids.h"
+#include "app/shell/catalogue.h"
+#include "app/shell/records.h"
+#include "app/shell/shell.h"
+#include "platform/process.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Calculator83 {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    Calculator83() {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_iso9613_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        shell_reset();
+        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
+        register_modules();
+        ok = ok && qex_start(dir.string()) == 0;
+        if (!ok)
+            return;
+        ui::user_menu(menu_bar, part_row(8)->menu_item);
+        if (cur_calculator != 83)
+            ui::user_click(part_panel, catalogue_row(83)->tab);
+        ok = cur_calculator == 83;
+        // Twenty sources on the far side of the barrier, twenty receivers, all included.
+        int p = calculator_panel;
+        ui::set_value(p, iso_ids::N_SRC, 20);
+        ui::set_value(p, iso_ids::N_REC, 20);
+        MultiSourceTables &t = multi_source_tables;
+        for (int i = 0; i < 20; ++i) {
+            t.src_x[i] = -20 - i;
+            t.src_y[i] = 2.0f * i - 20;
+            t.src_z[i] = 1;
+            t.rec_x[i] = 20 + i;
+            t.rec_y[i] = 20 - 2.0f * i;
+            t.rec_z[i] = 1.5f;
+            for (int b = 0; b < 8; ++b)
+                t.src_pwl[b][i] = 100;
+            ui::set_value(p, iso_ids::kSrcOn[i], 1);
+        }
+        iso9613_cal();
+        drv.messages.clear();
+    }
+    ~Calculator83() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+    std::string trouble() const {
+        std::string why;
+        for (const auto &m : drv.messages)
+            why += m.title + ": " + m.text + "; ";
+        for (const auto &e : drv.errors)
+            why += e + "; ";
+        return why;
+    }
+};
+
+void BM_StartProgramReference(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::run_program({"/bin/true"}));
+}
+BENCHMARK(BM_StartProgramReference)->Unit(benchmark::kMillisecond);
+
+void BM_Calculator83RunOf20Sources(benchmark::State &state) {
+    Calculator83 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 83 did not open");
+        return;
+    }
+    for (auto _ : state)
+        iso9613_cal();
+    if (std::string why = c.trouble(); !why.empty())
+        state.SkipWithError(("the run was not the one measured: " + why).c_str());
+}
+BENCHMARK(BM_Calculator83RunOf20Sources)->Unit(benchmark::kMillisecond);
+
+void BM_Calculator83Report20x20(benchmark::State &state) {
+    Calculator83 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 83 did not open");
+        return;
+    }
+    for (auto _ : state) {
+        std::FILE *f = std::fopen((c.dir / "report.txt").c_str(), "w");
+        write_iso9613_report(f, 20, 20);
+        std::fclose(f);
+    }
+    if (std::string why = c.trouble(); !why.empty())
+        state.SkipWithError(("the report was not the one measured: " + why).c_str());
+}
+BENCHMARK(BM_Calculator83Report20x20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
