@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace ducts_io {
@@ -32,6 +34,16 @@ bool record_curve(int panel, int graph, const float *y, bool third) {
         (third ? figure_history.hist_third[r][k] : figure_history.hist_oct[r][k]) = y[k];
     figure_history.hist_is_third[r] = third ? 1 : 0;
     history_close_row();
+    return true;
+}
+
+bool read_text(const char *path, std::string &text) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    text = s.str();
     return true;
 }
 

@@ -46,6 +46,9 @@ int refill(int panel, int control, const Item *items, int n, int keep);
 // octave positions. Returns false when the history is full (nothing drawn then).
 bool record_curve(int panel, int graph, const float *y, bool third);
 
+// The whole of a file; false when it cannot be opened.
+bool read_text(const char *path, std::string &text);
+
 // The next line of a text table that is not blank: up to `n` numbers separated by tabs or
 // blanks into `out`, `got` of them read before anything that is not a number. False at the
 // end of the file.

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace plenum_core;
@@ -35,16 +34,6 @@ int cp() { return calculator_panel; }
 void dim_band(const int *controls, int band, bool dimmed) {
     if (band >= 0 && band < BANDS)
         dim(cp(), controls[band], dimmed);
-}
-
-bool read_text(const char *path, std::string &text) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    text = s.str();
-    return true;
 }
 
 bool circular_method(int method) { return method == 0 || method == 2 || method == 4 || method == 10; }
@@ -73,7 +62,7 @@ bool program_losses(const ProgramInputs &in, float tl[BANDS]) {
     static float f[MAX_POINTS], second[MAX_POINTS], loss[MAX_POINTS];
     std::string text;
     int over = -1;
-    if (status != 0 || !read_text("plenum.out", text) ||
+    if (status != 0 || !ducts_io::read_text("plenum.out", text) ||
         !parse_program_output(text, in.points, f, second, loss, over)) {
         ui::message_popup("File Warning", "The plenum program functions/chooser gave no result.");
         return false;

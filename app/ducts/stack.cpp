@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace stack_core;
@@ -62,16 +61,6 @@ float angle_of(int control) {
     return a;
 }
 
-bool read_text(const char *path, std::string &text) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    text = s.str();
-    return true;
-}
-
 // One evaluation of the directivity: ten values, or false when the library method gave no
 // result (the message is shown then).
 bool stack_directivity(float diameter, float length, float angle, float f_extra, int source, float di[10]) {
@@ -101,7 +90,7 @@ bool stack_directivity(float diameter, float length, float angle, float f_extra,
     platform::unload_library(lib);
     std::string text;
     float lf[27], ld[27];
-    if (!read_text("DIRECTIVITY.OUT", text) || !parse_directivity_output(text, lf, ld)) {
+    if (!ducts_io::read_text("DIRECTIVITY.OUT", text) || !parse_directivity_output(text, lf, ld)) {
         ui::message_popup("File Warning", "The directivity library gave no result.");
         return false;
     }

@@ -28,6 +28,7 @@
 #include "app/sources/line_source.h"
 #include "app/sources/plane_source.h"
 #include "app/sources/simple_sources.h"
+#include "app/vibration/vibration.h"
 
 void register_fundamentals_basic_files();
 
@@ -61,13 +62,14 @@ void register_modules() {
     register_equipment();
     register_traffic();
     register_ducts();
+    register_reactive_fourpole();
+    register_reactive_fourpole_files();
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
-    register_reactive_fourpole();
-    register_reactive_fourpole_files();
+    register_vibration();
     register_sea();
     register_soundpower();
     register_rayleigh();

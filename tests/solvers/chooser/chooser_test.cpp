@@ -94,6 +94,14 @@ TEST(chooserModel, LosslessWallsConserveEnergy) {
         Plenum p(in);
         EXPECT_NEAR(p.modal_transmission(f) + reflected(in, f), 1.0, 1e-6) << f;
     }
+    // Openings of different size: the power carried by the outlet duct is counted in its
+    // own area.
+    Input wide = in;
+    wide.out.r = 0.06;
+    for (double f : {63.0, 611.0, 1900.0}) {
+        Plenum p(wide);
+        EXPECT_NEAR(p.modal_transmission(f) + reflected(wide, f), 1.0, 1e-6) << f;
+    }
     // A wall that absorbs takes its share.
     in.zeta = {3, 1};
     for (double f : {63.0, 611.0, 1900.0}) {
