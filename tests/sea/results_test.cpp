@@ -67,6 +67,18 @@ TEST_F(SeaResults, PageTabsWriteTheInputs) {
     EXPECT_EQ(sea_page, 91);
     ui::user_click(part_panel, 3);
     EXPECT_EQ(sea_page, 94);
+    // One page at a time.
+    auto shown = [](int panel) {
+        int x = 0;
+        ui::get_panel_attr(panel, ui::PanelAttr::Visible, x);
+        return x == 1;
+    };
+    EXPECT_TRUE(shown(p4));
+    EXPECT_FALSE(shown(p1));
+    EXPECT_FALSE(shown(p5));
+    ui::user_click(part_panel, 4);
+    EXPECT_TRUE(shown(p1));
+    EXPECT_FALSE(shown(p4));
 }
 
 TEST_F(SeaResults, HandWrittenOutputs) {
@@ -113,7 +125,7 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     EXPECT_EQ(item_labels(p5, SUBSYSTEMS).size(), 12u);
     ui::user_commit_value(p5, FIRST_SUB, 4);
     ui::user_click(p5, 6);
-    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1.78e+03", "153", "-", "-"}));
+    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "153", "-", "-"}));
     EXPECT_EQ(row_texts(RESULTS, 2, 4), (std::vector<std::string>{"5", "50", "-", "-Infinity"}));
     EXPECT_EQ(cell_text(p5, RESULTS, 6, 1), "9");
     EXPECT_DOUBLE_EQ(cell(p5, RESULTS, 6, 2), 90);
