@@ -11,6 +11,7 @@
 #include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/propagation/concawe.h"
 #include "app/propagation/propagation.h"
 #include "app/propagation/iso9613.h"
 #include "app/reactive/fourpole.h"
@@ -77,5 +78,6 @@ void register_modules() {
     register_sources_line();
     register_sources_plane();
     register_propagation();
+    register_concawe();
     register_propagation_iso9613();
 }
