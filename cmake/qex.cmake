@@ -70,8 +70,10 @@ function(qex_fuzz name)
   if(F_CORPUS)
     list(APPEND seed_args ${F_CORPUS})
   endif()
+  # The first input also pays for loading the whole resource file, which under the sanitizers
+  # on a busy machine takes seconds: a hang still shows as a 60 s timeout.
   add_test(NAME ${name}
-    COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 ${work} ${seed_args}
+    COMMAND ${name} -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=60 ${work} ${seed_args}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "app/enclosures/barrier.h"
 #include "app/enclosures/barrier_panel.h"
+#include "app/enclosures/panel_values.h"
 #include "app/equipment/core/overall.h"
 #include "app/propagation/core/air_absorption.h"
 #include "app/propagation/core/gps.h"
@@ -49,17 +50,8 @@ bool warned_p = false;
 bool warned_q = false;
 bool warned_reflection = false;
 
-float rf(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-int ri(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+using encl_values::integer;
+using encl_values::real;
 
 double rd(int panel, int control) {
     double v = 0;
@@ -90,9 +82,9 @@ template <typename T> void show8(int panel, const int (&controls)[8], const T &v
 
 void ambient_from_panel() {
     int p = calculator_panel;
-    ambient.temp_c = rf(p, TEMPERATURE);
-    ambient.rel_humidity = rf(p, HUMIDITY);
-    ambient.pressure_pa = rf(p, PRESSURE_KPA) * 1000.0f;
+    ambient.temp_c = real(p, TEMPERATURE);
+    ambient.rel_humidity = real(p, HUMIDITY);
+    ambient.pressure_pa = real(p, PRESSURE_KPA) * 1000.0f;
     ui::set_value(constants_panel, 12, ambient.temp_c);
     ui::set_value(constants_panel, 11, ambient.rel_humidity);
     ui::set_value(constants_panel, 9, ambient.pressure_pa);
@@ -102,8 +94,8 @@ void ambient_from_panel() {
 // The count control and the list of one side; returns the current index (0-based).
 int count_and_list(int list, int count_control) {
     int p = calculator_panel;
-    int cur = std::clamp(ri(p, list), 1, 20);
-    int n = std::clamp(ri(p, count_control), 1, 20);
+    int cur = std::clamp(integer(p, list), 1, 20);
+    int n = std::clamp(integer(p, count_control), 1, 20);
     n = std::max(n, cur);
     ui::set_value(p, count_control, n);
     ui::clear_items(p, list);
@@ -118,7 +110,7 @@ int count_and_list(int list, int count_control) {
 
 // Z is the height above the ground beneath: it cannot be negative.
 float height_of(int control, const char *what) {
-    float z = rf(calculator_panel, control);
+    float z = real(calculator_panel, control);
     if (z < 0.0f) {
         ui::message_popup("Warning", std::string("The height Z of the ") + what +
                                          " above the ground beneath it must not be negative");
@@ -128,13 +120,13 @@ float height_of(int control, const char *what) {
     return z;
 }
 
-int n_sources() { return std::clamp(ri(calculator_panel, N_SRC), 1, 20); }
-int current_source() { return std::clamp(ri(calculator_panel, SRC_LIST), 1, 20) - 1; }
-int current_receiver() { return std::clamp(ri(calculator_panel, REC_LIST), 1, 20) - 1; }
+int n_sources() { return std::clamp(integer(calculator_panel, N_SRC), 1, 20); }
+int current_source() { return std::clamp(integer(calculator_panel, SRC_LIST), 1, 20) - 1; }
+int current_receiver() { return std::clamp(integer(calculator_panel, REC_LIST), 1, 20) - 1; }
 
 void position_mode() {
     int p = calculator_panel;
-    bool geo = ri(p, POSITION_MODE) == 2;
+    bool geo = integer(p, POSITION_MODE) == 2;
     dim_list(p, {A_LAT, A_LONG, B_LAT, B_LONG, C_LAT, C_LONG, D_LAT, D_LONG, S_LAT, S_LONG, R_LAT, R_LONG}, !geo);
     dim_list(p, {S_X, S_Y, R_X, R_Y, A_X, A_Y, B_X, B_Y, C_X, C_Y, D_X, D_Y}, geo);
     if (!geo)
@@ -188,7 +180,7 @@ bool ground_cover() {
     auto region = [&](int method, int reg, const int *controls, int n, const double *factor, int sum_control) {
         double pct[8] = {}, sum = 0;
         for (int i = 0; i < n; ++i)
-            pct[i] = rf(g, controls[i]);
+            pct[i] = real(g, controls[i]);
         double value = iso9613::ground_factor(pct, factor, n, &sum);
         show(g, sum_control, sum);
         if (static_cast<float>(sum) != 100.0f)
@@ -219,7 +211,7 @@ bool ground_cover() {
 // Agr and R of one pair from the factors on panel 84, shown there.
 void Ag_iso_9613_2(float hs, float hr, float dp) {
     int g = sub_panel_1;
-    iso9613::GroundResult res = iso9613::ground_attenuation(hs, hr, dp, rf(g, G_S), rf(g, G_R), rf(g, G_M));
+    iso9613::GroundResult res = iso9613::ground_attenuation(hs, hr, dp, real(g, G_S), real(g, G_R), real(g, G_M));
     show(g, G_Q, res.q);
     const double fs[4] = {res.src.a, res.src.b, res.src.c, res.src.d};
     const double fr[4] = {res.rec.a, res.rec.b, res.rec.c, res.rec.d};
@@ -242,13 +234,13 @@ void Ag_iso_9613_2(float hs, float hr, float dp) {
 
 void dir_ISO9613(float dc[8]) {
     int g = sub_panel_1;
-    int choice = ri(g, DIR_CHOICE);
+    int choice = integer(g, DIR_CHOICE);
     iso9613::Band8 typed{}, d{};
     for (int b = 0; b < 8; ++b) {
-        typed[b] = rf(g, kDirAlpha[b]);
-        d[b] = rf(g, kDirD[b]);
+        typed[b] = real(g, kDirAlpha[b]);
+        d[b] = real(g, kDirD[b]);
     }
-    iso9613::Directivity r = iso9613::directivity(choice, typed, rf(g, DIR_P), rf(g, DIR_PHI), rf(g, DIR_Q), d);
+    iso9613::Directivity r = iso9613::directivity(choice, typed, real(g, DIR_P), real(g, DIR_PHI), real(g, DIR_Q), d);
     if (r.q_not_positive && !warned_q) {
         warned_q = true;
         ui::message_popup("Warning", "The distance Q of the directivity formula must be greater than 0: "
@@ -278,7 +270,7 @@ void p_house_p_f_iso9613(int s, int r) {
     int h = sub_panel_2;
     const MultiSourceTables &t = multi_source_tables;
     // Housing, industrial site and foliage as calculator 22 takes them.
-    float p = rf(h, H_P);
+    float p = real(h, H_P);
     if (p < 0.0f || p > static_cast<float>(prop::housing_p_max)) {
         p = std::clamp(p, 0.0f, static_cast<float>(prop::housing_p_max));
         ui::set_value(h, H_P, p);
@@ -287,11 +279,11 @@ void p_house_p_f_iso9613(int s, int r) {
             ui::message_popup("Warning", "The percentage p of the housing term must lie between 0 and 90 %");
         }
     }
-    double ah = prop::housing_term(rf(h, H_B), rf(h, H_D1), rf(h, H_D2), p);
+    double ah = prop::housing_term(real(h, H_B), real(h, H_D1), real(h, H_D2), p);
     std::fill(ahous_oct, ahous_oct + 9, static_cast<float>(ah));
     show(h, H_RESULT, ahous_oct[0]);
-    prop::Oct site = prop::site_term(rf(h, SITE_DS));
-    prop::Oct fol = prop::foliage_term(rf(h, F_D1) + rf(h, F_D2));
+    prop::Oct site = prop::site_term(real(h, SITE_DS));
+    prop::Oct fol = prop::foliage_term(real(h, F_D1) + real(h, F_D2));
     for (int k = 0; k < 9; ++k) {
         asite_oct[k] = static_cast<float>(site[k]);
         afol_oct[k] = static_cast<float>(fol[k]);
@@ -310,23 +302,23 @@ void p_house_p_f_iso9613(int s, int r) {
     bp[1][3] = t.rec_h[r];
 
     iso9613::Reflector in;
-    in.surface = ri(h, SURFACE) == 1 ? 1 : 2;
+    in.surface = integer(h, SURFACE) == 1 ? 1 : 2;
     bool plane = in.surface == 1;
     in.c = ambient.c_air;
     for (int b = 0; b < 8; ++b) {
-        in.d[b] = rf(h, kReflD[b]);
-        in.alpha[b] = rf(h, kReflAlpha[b]);
+        in.d[b] = real(h, kReflD[b]);
+        in.alpha[b] = real(h, kReflAlpha[b]);
     }
     in.src = {static_cast<double>(t.src_x[s]), t.src_y[s], t.src_z[s] + t.src_h[s], t.src_h[s]};
     in.rec = {static_cast<double>(t.rec_x[r]), t.rec_y[r], t.rec_z[r] + t.rec_h[r], t.rec_h[r]};
     const int rows[3][3] = {{ROW1_X, ROW1_Y, ROW1_Z}, {ROW2_X, ROW2_Y, ROW2_Z}, {ROW3_X, ROW3_Y, ROW3_Z}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            in.corner[i][j] = rf(h, rows[i][j]);
-    in.xc = rf(h, ROW1_X);
-    in.yc = rf(h, ROW1_Y);
-    in.top = rf(h, ROW2_X);
-    in.diameter = rf(h, ROW3_X);
+            in.corner[i][j] = real(h, rows[i][j]);
+    in.xc = real(h, ROW1_X);
+    in.yc = real(h, ROW1_Y);
+    in.top = real(h, ROW2_X);
+    in.diameter = real(h, ROW3_X);
 
     int colour = plane ? kBlack : kBlue;
     for (int c : kReflAlpha) {
@@ -392,8 +384,8 @@ void barrier_hand_off(int s, int r) {
     barrier_run.bar_method = barrier_core::ISO9613;
     ui::set_value(b, 26, 0.0f);
     ui::set_value(b, 25, 0.0f);
-    ui::set_value(b, 52, ri(p, IMAGE_SWITCH));
-    ui::set_value(b, 36, ri(p, IMAGE_SWITCH));
+    ui::set_value(b, 52, integer(p, IMAGE_SWITCH));
+    ui::set_value(b, 36, integer(p, IMAGE_SWITCH));
     // A point standing on its ground is handed over with the ground 1 cm below, as panel 12 needs.
     auto point = [&](int cx, int cy, int cz, int cg, double x, float y, float z, float h) {
         ui::set_value(b, cx, static_cast<float>(x));
@@ -401,28 +393,33 @@ void barrier_hand_off(int s, int r) {
         ui::set_value(b, cz, z + h);
         ui::set_value(b, cg, z > 0.005f ? h : z + h - 0.01f);
     };
-    point(27, 23, 22, 12, t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]);
-    point(21, 20, 19, 11, t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]);
+    // Panel 12 wants the source on the small-x side: a source beyond the barrier is handed over
+    // mirrored in x = 0, which changes no length of any path.
+    double m = t.src_x[s] > 0.0 ? -1.0 : 1.0;
+    point(27, 23, 22, 12, m * t.src_x[s], t.src_y[s], t.src_z[s], t.src_h[s]);
+    point(21, 20, 19, 11, m * t.rec_x[r], t.rec_y[r], t.rec_z[r], t.rec_h[r]);
     const int copy[][2] = {{18, A_X}, {17, A_Y}, {16, A_TOP}, {15, B_X}, {14, B_Y}, {13, B_TOP}, {8, C_X}, {7, C_Y},
                            {6, C_TOP}, {4, D_X},  {3, D_Y},  {2, D_TOP}, {10, GROUND_1}, {9, GROUND_2}};
-    for (const auto &c : copy)
-        ui::set_value(b, c[0], rf(p, c[1]));
-    ui::set_value(b, 29, ri(p, N_BARRIERS) == 2 ? 2 : 1);
-    ui::set_value(b, 37, ri(p, ENDS));
+    for (const auto &c : copy) {
+        bool x = c[1] == A_X || c[1] == B_X || c[1] == C_X || c[1] == D_X;
+        ui::set_value(b, c[0], static_cast<float>((x ? m : 1.0) * real(p, c[1])));
+    }
+    ui::set_value(b, 29, integer(p, N_BARRIERS) == 2 ? 2 : 1);
+    ui::set_value(b, 37, integer(p, ENDS));
 
-    bool two = ri(p, N_BARRIERS) == 2;
-    bool geo = ri(p, POSITION_MODE) == 2;
+    bool two = integer(p, N_BARRIERS) == 2;
+    bool geo = integer(p, POSITION_MODE) == 2;
     if (two) {
         if (geo)
             dim_list(p, {C_LAT, C_LONG, D_LAT, D_LONG}, false);
         else
             dim_list(p, {C_X, C_Y, C_TOP, D_X, D_Y, D_TOP, GROUND_2}, false);
-        if (ri(p, ENDS) == 0)
+        if (integer(p, ENDS) == 0)
             dim_list(p, {C_Y, D_Y}, true);
     } else {
         dim_list(p, {C_X, C_Y, C_TOP, D_X, D_Y, D_TOP, GROUND_2, C_LAT, C_LONG, D_LAT, D_LONG}, true);
     }
-    dim_list(p, {A_Y, B_Y}, ri(p, ENDS) != 1 || geo);
+    dim_list(p, {A_Y, B_Y}, integer(p, ENDS) != 1 || geo);
 }
 
 void write_trace(const std::vector<std::string> &lines) {
@@ -567,9 +564,9 @@ void iso9613_cal() {
     MultiSourceTables &t = multi_source_tables;
     ambient_from_panel();
 
-    ground_cover_method = std::clamp(ri(p, GROUND_METHOD), 0, 3);
+    ground_cover_method = std::clamp(integer(p, GROUND_METHOD), 0, 3);
     for (int i = 0; i < 10; ++i)
-        iso_term_switch[i] = ri(p, kSwitch[i]) == 1 ? 1 : 0;
+        iso_term_switch[i] = integer(p, kSwitch[i]) == 1 ? 1 : 0;
     if (iso_term_switch[T_ABAR] == 1) {
         iso_term_switch[T_AGR] = 1;
         ui::set_value(p, kSwitch[T_AGR], 1);
@@ -579,27 +576,27 @@ void iso9613_cal() {
     int ns = n_sources();
     for (int i = 0; i < 20; ++i)
         dim(p, kSrcOn[i], i >= ns);
-    t.src_x[s] = rf(p, S_X);
-    t.src_y[s] = rf(p, S_Y);
+    t.src_x[s] = real(p, S_X);
+    t.src_y[s] = real(p, S_Y);
     t.src_z[s] = height_of(S_Z, "source");
-    t.src_h[s] = rf(p, S_H);
+    t.src_h[s] = real(p, S_H);
 
     int r = count_and_list(REC_LIST, N_REC);
-    t.rec_x[r] = rf(p, R_X);
-    t.rec_y[r] = rf(p, R_Y);
+    t.rec_x[r] = real(p, R_X);
+    t.rec_y[r] = real(p, R_Y);
     t.rec_z[r] = height_of(R_Z, "receiver");
-    t.rec_h[r] = rf(p, R_H);
+    t.rec_h[r] = real(p, R_H);
 
     for (int b = 0; b < 8; ++b) {
-        t.src_pwl[b][s] = rf(p, kLw[b]);
-        t.src_dir[b][s][r] = rf(p, kDir[b]);
+        t.src_pwl[b][s] = real(p, kLw[b]);
+        t.src_dir[b][s][r] = real(p, kDir[b]);
     }
-    rec_c0[r] = rf(p, C0);
+    rec_c0[r] = real(p, C0);
     for (int i = 0; i < 20; ++i) {
-        t.src_on[i] = ri(p, kSrcOn[i]) == 1 ? 1 : 0;
-        t.src_tol[i] = rf(p, kSrcTol[i]);
+        t.src_on[i] = integer(p, kSrcOn[i]) == 1 ? 1 : 0;
+        t.src_tol[i] = real(p, kSrcTol[i]);
     }
-    t.common_tol = rf(p, COMMON_TOL);
+    t.common_tol = real(p, COMMON_TOL);
 
     position_mode();
     if (ground_cover())
@@ -677,7 +674,7 @@ template <Step S> int on_commit(int, int, int event, void *, int, int) {
 int ISO9613_cal_ag_select_method(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT || program_running())
         return 0;
-    ground_cover_method = std::clamp(ri(sub_panel_1, G_METHOD), 0, 3);
+    ground_cover_method = std::clamp(integer(sub_panel_1, G_METHOD), 0, 3);
     ui::set_value(calculator_panel, GROUND_METHOD, ground_cover_method);
     iso9613_cal();
     return 0;

@@ -231,26 +231,30 @@ int openfile_iso9613() {
     for (int i = 0; i < 20; ++i)
         c0[i] = static_cast<float>(v[static_cast<std::size_t>(i)]);
 
+    int selection[2] = {1, 1};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &l = lines[i];
-        if (l.kind == INT)
+        bool list = l.panel == &calculator_panel && (l.control == SRC_LIST || l.control == REC_LIST);
+        if (list)
+            selection[l.control == SRC_LIST ? 0 : 1] = static_cast<int>(values[i]);
+        else if (l.kind == INT)
             ui::set_value(*l.panel, l.control, static_cast<int>(values[i]));
         else if (l.kind == REAL)
             ui::set_value(*l.panel, l.control, static_cast<float>(values[i]));
         else
             ui::set_value(*l.panel, l.control, values[i]);
     }
-    // The lists show the numbers the counts allow before the run selects in them.
-    for (auto [list, count] : {std::pair{SRC_LIST, N_SRC}, std::pair{REC_LIST, N_REC}}) {
+    // A list can select only the numbers it lists: they are filled for the counts first.
+    const int lists[2][2] = {{SRC_LIST, N_SRC}, {REC_LIST, N_REC}};
+    for (int k = 0; k < 2; ++k) {
         int n = 0;
-        ui::get_value(calculator_panel, count, n);
-        int cur = 1;
-        ui::get_value(calculator_panel, list, cur);
-        n = std::max(n, cur);
-        ui::clear_items(calculator_panel, list);
+        ui::get_value(calculator_panel, lists[k][1], n);
+        n = std::max(n, selection[k]);
+        ui::set_value(calculator_panel, lists[k][1], n);
+        ui::clear_items(calculator_panel, lists[k][0]);
         for (int i = 1; i <= n; ++i)
-            ui::insert_item(calculator_panel, list, -1, std::to_string(i), i);
-        ui::set_value(calculator_panel, list, cur);
+            ui::insert_item(calculator_panel, lists[k][0], -1, std::to_string(i), i);
+        ui::set_value(calculator_panel, lists[k][0], selection[k]);
     }
     std::copy(std::begin(c0), std::end(c0), rec_c0);
     multi_source_tables = t;

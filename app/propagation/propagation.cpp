@@ -7,6 +7,7 @@
 #include "app/equipment/core/overall.h"
 #include "app/propagation/core/air_absorption.h"
 #include "app/propagation/ground_table.h"
+#include "app/propagation/panel_values.h"
 #include "app/propagation/propagation_ids.h"
 #include "app/rooms/porous_air.h"
 #include "app/shell/core/bands.h"
@@ -45,6 +46,10 @@ int stability_group = 0;
 int met_category = 4;
 PathGeometry path_geometry;
 
+using prop_panel::dim;
+using prop_panel::rf;
+using prop_panel::ri;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -61,21 +66,9 @@ enum {
     B_REF_HEIGHT = 24, B_WIND = 25, B_GRADIENT = 26, B_ROUGHNESS = 32, B_EXPONENT = 38, B_SURFACE = 42,
 };
 
-float rf(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-int ri(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 
-void dim(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Dimmed, on ? 1 : 0); }
 
 void show_bands(int panel, const int (&controls)[9], const float (&v)[9]) {
     for (int i = 0; i < 9; ++i)

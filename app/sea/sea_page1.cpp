@@ -143,6 +143,12 @@ void type_SEAPAGE1_subsystem_new_entry() {
     bool fluid = fluid_type(t);
     sea_data[row(6)][s] = fluid ? 1.206f : 7800.0f;
     sea_data[row(7)][s] = fluid ? 342.9f : 2.07e11f;
+    // A line the earlier type had no use for was cleared to 0; where the new type needs it,
+    // it starts from its default (a plate of thickness 0 or a room of volume 0 cannot be
+    // solved). Option lines keep their value: the list shows what fits.
+    for (int line = 8; line <= 29; ++line)
+        if (line_used(t, line) && !option_line(line) && sea_data[row(line)][s] == 0.0f)
+            sea_data[row(line)][s] = sea_default_row[row(line)];
     type_SEAPAGE1_subsystem_common();
 }
 

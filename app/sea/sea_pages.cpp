@@ -19,9 +19,12 @@ void mark(int active) {
         ui::set_attr(part_panel, t, ui::Attr::MarkColor, t == active ? ui::RED : ui::TRANSPARENT);
 }
 
-// The beam sections belong to page 1; the other pages put them away.
-void hide_beam_page() {
-    if (ui::panel_exists(barrier_panel)) ui::hide_panel(barrier_panel);
+// One page at a time: the pages differ in height, and a lower one would show the page
+// under it. The beam sections belong to page 1; the other pages put them away.
+void show_page(int page) {
+    for (int p : {calculator_panel, barrier_panel, detail_panel, result_panel})
+        if (p != page && ui::panel_exists(p)) ui::hide_panel(p);
+    ui::display_panel(page);
 }
 
 int tab(int event, void (*page)()) {
@@ -48,16 +51,15 @@ void opening_page4() {
 
 void Seapage_1() {
     mark(TAB_SUBSYSTEMS);
-    ui::display_panel(calculator_panel);
+    show_page(calculator_panel);
     sea_page = 91;
 }
 
 void Seapage_4() {
     mark(TAB_JUNCTIONS);
-    hide_beam_page();
     // The position lists offer the subsystems of the model as it now stands.
     display_SEAPAGE4_juction();
-    ui::display_panel(detail_panel);
+    show_page(detail_panel);
     sea_page = 94;
 }
 
@@ -65,8 +67,7 @@ void Seapage_5() {
     SEApage_1_run();
     SEApage_4_run();
     mark(TAB_RESULTS);
-    hide_beam_page();
-    ui::display_panel(result_panel);
+    show_page(result_panel);
     sea_page = 95;
 }
 

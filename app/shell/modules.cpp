@@ -11,6 +11,7 @@
 #include "app/fundamentals/protectors.h"
 #include "app/fundamentals/weighting.h"
 #include "app/partitions/partitions.h"
+#include "app/propagation/concawe.h"
 #include "app/propagation/propagation.h"
 #include "app/propagation/iso9613.h"
 #include "app/reactive/muffler.h"
@@ -27,6 +28,7 @@
 #include "app/sources/line_source.h"
 #include "app/sources/plane_source.h"
 #include "app/sources/simple_sources.h"
+#include "app/vibration/vibration.h"
 
 void register_fundamentals_basic_files();
 
@@ -65,6 +67,7 @@ void register_modules() {
     register_reactive_ductmodes();
     register_reactive_muffler();
     register_reactive_muffler_files();
+    register_vibration();
     register_sea();
     register_soundpower();
     register_rayleigh();
@@ -72,5 +75,6 @@ void register_modules() {
     register_sources_line();
     register_sources_plane();
     register_propagation();
+    register_concawe();
     register_propagation_iso9613();
 }

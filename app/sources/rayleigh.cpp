@@ -7,14 +7,15 @@
 #include "app/sources/core/soundpower_core.h"
 #include "app/sources/rayleigh_panel.h"
 #include "app/sources/soundpower.h"
+#include "app/sources/sources_panel.h"
 #include "ui/ui.h"
 
 #include <cmath>
 
 using namespace rayleigh_panel;
-using power_io::integer;
-using power_io::real;
-using power_io::show;
+using sources_panel::integer;
+using sources_panel::real;
+using sources_panel::show;
 
 float element_oct_lw[10][7] = {};
 float total_oct_lw[7] = {};

@@ -5,6 +5,7 @@
 #include "app/shell/shell.h"
 #include "app/sources/rayleigh_panel.h"
 #include "app/sources/soundpower.h"
+#include "app/sources/sources_panel.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -12,8 +13,8 @@
 #include <vector>
 
 using namespace rayleigh_panel;
-using power_io::integer;
-using power_io::real;
+using sources_panel::integer;
+using sources_panel::real;
 
 namespace {
 

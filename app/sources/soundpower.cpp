@@ -9,6 +9,7 @@
 #include "app/sources/core/radiation_efficiency.h"
 #include "app/sources/core/soundpower_core.h"
 #include "app/sources/power_panel.h"
+#include "app/sources/sources_panel.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -20,34 +21,10 @@ int nearfield_method = 1;
 int point_count = 0;
 float point_spl[30] = {};
 
-namespace power_io {
 
-float real(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
-
-void show(int panel, int control, double v) {
-    // A result that is not a number is never written: the field is dimmed until the next
-    // finite result.
-    bool finite = std::isfinite(v);
-    if (finite)
-        ui::set_value(panel, control, static_cast<float>(v));
-    ui::set_attr(panel, control, ui::Attr::Dimmed, finite ? 0 : 1);
-}
-
-} // namespace power_io
-
-using power_io::integer;
-using power_io::real;
-using power_io::show;
+using sources_panel::integer;
+using sources_panel::real;
+using sources_panel::show;
 
 namespace {
 
@@ -376,14 +353,9 @@ int Power_close(int panel, int, int event, void *, int, int) {
 }
 
 template <int Slot, int Graph> int copy_graph(int, int, int event, void *, int, int) {
-    if (event != ui::EVENT_LEFT_DOUBLE_CLICK)
-        return 0;
     int p = Slot == 1 ? sub_panel_1 : Slot == 2 ? sub_panel_2 : sub_panel_3;
-    if (p <= 0)
-        return 0;
-    if (ui::view().copy_to_clipboard(p, Graph) == ui::OK)
-        ui::message_popup("QEX prompting", "The figure has been put in clipboard of Windows and you can paste it "
-                                           "into other applications");
+    if (event == ui::EVENT_LEFT_DOUBLE_CLICK && p > 0)
+        sources_panel::copy_graph(p, Graph);
     return 0;
 }
 

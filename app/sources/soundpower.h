@@ -41,10 +41,3 @@ int savefile_rayleigh();
 int openfile_rayleigh();
 void output_rayleigh_from_qex();
 void register_rayleigh();
-
-namespace power_io {
-float real(int panel, int control);
-int integer(int panel, int control);
-// Writes a finite result; a result that is not a number dims the field and leaves its value.
-void show(int panel, int control, double v);
-} // namespace power_io

@@ -7,6 +7,7 @@
 #include "app/shell/shell.h"
 #include "app/sources/power_panel.h"
 #include "app/sources/soundpower.h"
+#include "app/sources/sources_panel.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@
 #include <vector>
 
 using namespace power_panel;
-using power_io::real;
+using sources_panel::real;
 
 namespace {
 
@@ -248,7 +249,7 @@ int savefile_power() {
         if (l.kind == 'r')
             std::fprintf(cur_file, "%e\n", real(p, l.control));
         else
-            std::fprintf(cur_file, "%d\n", power_io::integer(p, l.control));
+            std::fprintf(cur_file, "%d\n", sources_panel::integer(p, l.control));
     }
     return 0;
 }
@@ -279,7 +280,7 @@ int openfile_power() {
     }
     // The near-field panel always has one rule: a file with none takes rule 1.
     int near = sub_panel_3;
-    if (power_io::integer(near, NO_RULE1) + power_io::integer(near, NO_RULE2) + power_io::integer(near, NO_RULE3) == 0)
+    if (sources_panel::integer(near, NO_RULE1) + sources_panel::integer(near, NO_RULE2) + sources_panel::integer(near, NO_RULE3) == 0)
         ui::set_value(near, NO_RULE1, 1);
     return 0;
 }

@@ -122,6 +122,9 @@ TEST_F(Iso9613Panel, SectionKeepsAllTwentyEntries) {
     open83();
     ui::set_value(p, N_SRC, 3);
     ui::set_value(p, N_REC, 2);
+    iso9613_cal();
+    // Source 3 selected: the list of a reopened file must offer it.
+    ui::user_commit_value(p, SRC_LIST, 3);
     multi_source_tables.src_x[19] = 123.5f;
     multi_source_tables.src_dir[7][19][19] = -4.25f;
     multi_source_tables.rec_lat[19] = 51.123456;
@@ -156,6 +159,7 @@ TEST_F(Iso9613Panel, SectionKeepsAllTwentyEntries) {
     EXPECT_EQ(multi_source_tables.rec_lat[19], 51.123456);
     EXPECT_EQ(rec_c0[19], 2.5f);
     EXPECT_EQ(value(calculator_panel, N_SRC), 3.0f);
+    EXPECT_EQ(value(calculator_panel, SRC_LIST), 3.0f);
     EXPECT_EQ(value(sub_panel_2, H_B), 20.0f);
     EXPECT_EQ(value(sub_panel_1, kM3[2][7]), 40.0f);
 

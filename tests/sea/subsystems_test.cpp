@@ -100,10 +100,18 @@ TEST_F(SeaTest, NewTypePresetsTheMaterial) {
     type(16);
     EXPECT_FLOAT_EQ(v(p1, line(6)), 1.206f);
     EXPECT_FLOAT_EQ(v(p1, line(7)), 342.9f);
+    ui::user_commit_value(p1, line(21), 60);  // the room's volume
     type(9);
     EXPECT_FLOAT_EQ(v(p1, line(6)), 7800);
     EXPECT_FLOAT_EQ(v(p1, line(7)), 2.07e11f);
     EXPECT_EQ(sea_type[0], 9);
+    // Lines the room cleared come back with their defaults where the plate needs them.
+    EXPECT_FLOAT_EQ(v(p1, line(12)), 0.003f);
+    EXPECT_FLOAT_EQ(v(p1, line(29)), 1);
+    EXPECT_FLOAT_EQ(sea_data[row(12)][0], 0.003f);
+    EXPECT_FLOAT_EQ(sea_data[row(21)][0], 0);  // the volume: no use for a plate
+    type(16);
+    EXPECT_FLOAT_EQ(v(p1, line(21)), 1);  // cleared by the plate, the default again
 }
 
 TEST_F(SeaTest, YoerkieTakesBothSkinsEquallyThick) {

@@ -67,6 +67,24 @@ double sigma(double src_tol, double common_tol) {
     return std::sqrt((src_tol * src_tol + common_tol * common_tol) / 3.0);
 }
 
+Totals totals(const PairLevels *pairs, int n) {
+    Totals t;
+    double s1 = 0, s2 = 0, s3 = 0;
+    for (int i = 0; i < n; ++i) {
+        double e = std::pow(10.0, pairs[i].a / 10.0);
+        s1 += std::pow(10.0, pairs[i].lin / 10.0);
+        s2 += e;
+        s3 += (e * pairs[i].sigma) * (e * pairs[i].sigma);
+    }
+    if (n <= 0 || !(s1 > 0.0) || !(s2 > 0.0))
+        return t;
+    t.any = true;
+    t.lin = 10.0 * std::log10(s1);
+    t.a = 10.0 * std::log10(s2);
+    t.half_width = 1.96 * std::sqrt(s3) / s2;
+    return t;
+}
+
 PairResult pair(const PairInput &in) {
     PairResult r;
     r.ci = 10.0 * std::log10(in.rho_c / 400.0);

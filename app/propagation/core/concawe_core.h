@@ -51,4 +51,16 @@ PairResult pair(const PairInput &in);
 // sqrt((tol^2 + common^2) / 3)
 double sigma(double src_tol, double common_tol);
 
+// The energy total of the included pairs at one receiver and the 95 % half-width of its
+// A-weighted level, 1.96 sqrt(sum (10^(LA/10) sigma)^2) / sum 10^(LA/10). With no pair there is
+// no total (`any` false).
+struct Totals {
+    bool any = false;
+    double lin = 0, a = 0, half_width = 0;
+};
+struct PairLevels {
+    double lin = 0, a = 0, sigma = 0;
+};
+Totals totals(const PairLevels *pairs, int n);
+
 }  // namespace concawe

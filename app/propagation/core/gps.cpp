@@ -12,8 +12,6 @@ constexpr double kR = earth_radius_km * 1000.0;
 
 double rad(double deg) { return deg * kPi / 180.0; }
 
-double safe_acos(double v) { return std::acos(std::clamp(v, -1.0, 1.0)); }
-
 // A longitude difference within (-180, 180].
 double wrapped(double dlon) {
     double w = std::fmod(dlon, 360.0);
@@ -26,14 +24,17 @@ double wrapped(double dlon) {
 
 }  // namespace
 
+// north = R acos(sin phi sin phi0 + cos phi cos phi0) and east = R acos(sin^2 phim + cos^2 phim
+// cos(dlambda)), in the forms R |phi - phi0| and 2 R asin|cos phim sin(dlambda / 2)| that equal them
+// but keep their precision (and a real value) for points close to the reference.
 void GPS_shift(double lat, double lon, double lat0, double lon0, double *east, double *north) {
     double phi = rad(lat), phi0 = rad(lat0), lam = rad(lon), lam0 = rad(lon0);
-    double n = kR * safe_acos(std::sin(phi) * std::sin(phi0) + std::cos(phi) * std::cos(phi0));
+    double n = kR * std::fabs(phi - phi0);
     if (phi0 > phi)
         n = -n;
     double phim = (phi + phi0) / 2.0;
-    double s = std::sin(phim), c = std::cos(phim);
-    double e = kR * safe_acos(s * s + c * c * std::cos(lam0 - lam));
+    double h = std::min(1.0, std::fabs(std::cos(phim) * std::sin((lam0 - lam) / 2.0)));
+    double e = 2.0 * kR * std::asin(h);
     if (wrapped(lon - lon0) < 0.0)
         e = -e;
     *east = e;

@@ -371,7 +371,8 @@ std::string solver_value_text(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3g", v);
+    // The solver writes three digits; four keep a value such as 1780 out of exponent form.
+    std::snprintf(buf, sizeof buf, "%.4g", v);
     return buf;
 }
 
@@ -471,29 +472,29 @@ bool read_subsystem_data(std::string_view text, SubsystemData& out, std::string&
     return true;
 }
 
-bool read_junction_results(std::string_view text, std::vector<JunctionRow>& out, std::string& err) {
+namespace {
+
+// A count line, then that many rows, each taken by `parse`; false with a message when the
+// count is outside lo..hi or a row is missing or damaged.
+template <class Row, class Parse>
+bool read_counted_rows(std::string_view text, int lo, int hi, const std::string& count_error, Parse parse,
+                       std::vector<Row>& out, std::string& err) {
     auto lines = split_lines(text);
     std::string_view l, t;
     int n = 0;
-    if (lines.empty() || (l = lines[0], !next_token(l, t)) || !to_int(t, 0, kMaxJunctionRows, n)) {
-        err = "line 1 must hold the number of rows, 0 to 500";
+    if (lines.empty() || (l = lines[0], !next_token(l, t)) || !to_int(t, lo, hi, n)) {
+        err = count_error;
         return false;
     }
     if (lines.size() < 1 + static_cast<std::size_t>(n)) {
         err = "it announces " + std::to_string(n) + " rows and holds " + std::to_string(lines.size() - 1);
         return false;
     }
-    std::vector<JunctionRow> rows;
+    std::vector<Row> rows;
     for (int i = 0; i < n; ++i) {
-        JunctionRow r;
+        Row r;
         l = lines[1 + static_cast<std::size_t>(i)];
-        bool ok = next_token(l, t) && to_int(t, 1, kMaxJunctions, r.junction) && next_token(l, t) &&
-                  to_int(t, 1, kMaxGroups, r.group) && next_token(l, t) && to_int(t, 0, 99, r.type) &&
-                  next_token(l, t) && to_int(t, 0, 3, r.variant);
-        for (int p = 0; p < 5 && ok; ++p) ok = next_token(l, t) && to_int(t, 0, kMaxSubsystems, r.sub[p]);
-        for (double* v : {&r.clf1, &r.clf2, &r.tau, &r.tl})
-            ok = ok && next_token(l, t) && parse_solver_real(t, *v);
-        if (!ok) {
+        if (!parse(l, r)) {
             err = "row " + std::to_string(i + 1) + " is damaged";
             return false;
         }
@@ -503,34 +504,32 @@ bool read_junction_results(std::string_view text, std::vector<JunctionRow>& out,
     return true;
 }
 
+}  // namespace
+
+bool read_junction_results(std::string_view text, std::vector<JunctionRow>& out, std::string& err) {
+    auto parse = [](std::string_view l, JunctionRow& r) {
+        std::string_view t;
+        bool ok = next_token(l, t) && to_int(t, 1, kMaxJunctions, r.junction) && next_token(l, t) &&
+                  to_int(t, 1, kMaxGroups, r.group) && next_token(l, t) && to_int(t, 0, 99, r.type) &&
+                  next_token(l, t) && to_int(t, 0, 3, r.variant);
+        for (int p = 0; p < 5 && ok; ++p) ok = next_token(l, t) && to_int(t, 0, kMaxSubsystems, r.sub[p]);
+        for (double* v : {&r.clf1, &r.clf2, &r.tau, &r.tl}) ok = ok && next_token(l, t) && parse_solver_real(t, *v);
+        return ok;
+    };
+    return read_counted_rows(text, 0, kMaxJunctionRows, "line 1 must hold the number of rows, 0 to 500", parse, out,
+                             err);
+}
+
 bool read_results(std::string_view text, std::vector<ResultRow>& out, std::string& err) {
-    auto lines = split_lines(text);
-    std::string_view l, t;
-    int n = 0;
-    if (lines.empty() || (l = lines[0], !next_token(l, t)) || !to_int(t, 1, kMaxSubsystems, n)) {
-        err = "line 1 must hold the number of subsystems, 1 to 50";
-        return false;
-    }
-    if (lines.size() < 1 + static_cast<std::size_t>(n)) {
-        err = "it announces " + std::to_string(n) + " rows and holds " + std::to_string(lines.size() - 1);
-        return false;
-    }
-    std::vector<ResultRow> rows;
-    for (int i = 0; i < n; ++i) {
-        ResultRow r;
-        l = lines[1 + static_cast<std::size_t>(i)];
+    auto parse = [](std::string_view l, ResultRow& r) {
+        std::string_view t;
         bool ok = next_token(l, t) && to_int(t, 1, kMaxSubsystems, r.subsystem) && next_token(l, t) &&
                   to_int(t, LLONG_MIN, LLONG_MAX, r.modes);
-        for (double* v : {&r.msv, &r.velocity_level, &r.msp, &r.spl})
-            ok = ok && next_token(l, t) && parse_solver_real(t, *v);
-        if (!ok) {
-            err = "row " + std::to_string(i + 1) + " is damaged";
-            return false;
-        }
-        rows.push_back(r);
-    }
-    out = std::move(rows);
-    return true;
+        for (double* v : {&r.msv, &r.velocity_level, &r.msp, &r.spl}) ok = ok && next_token(l, t) && parse_solver_real(t, *v);
+        return ok;
+    };
+    return read_counted_rows(text, 1, kMaxSubsystems, "line 1 must hold the number of subsystems, 1 to 50", parse, out,
+                             err);
 }
 
 }  // namespace sea_core

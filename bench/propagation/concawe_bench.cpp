@@ -1,0 +1,122 @@
+// Calculator 81: a run over 20 included sources without a barrier between them and the receiver
+// (goal under 5 ms), and the report of 20 sources and 20 receivers with the barrier program
+// started for every pair (goal under 3 s), against starting a program that does nothing.
+#include "app/propagation/concawe.h"
+#include "app/shell/records.h"
+#include "app/shell/shell.h"
+#include "platform/process.h"
+#include "ui/testing/driver.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace concawe_ids;
+
+namespace {
+
+struct Calculator81 {
+    fs::path dir, old_cwd;
+    ui::testing::Driver drv;
+    bool ok = false;
+    int p = 0;
+    Calculator81() {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("qex6_bench_concawe_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "pictures");
+        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
+        shell_reset();
+        multi_source_tables = multi_source_start();
+        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
+        register_modules();
+        ok = ok && qex_start(dir.string()) == 0;
+        if (ok) {
+            ui::user_menu(menu_bar, 24);
+            ui::user_click(part_panel, 5);
+            ok = cur_calculator == 81;
+            p = calculator_panel;
+            drv.messages.clear();
+        }
+    }
+    // 20 sources and 20 receivers on a 100 m grid, the sources at x < 0 and the receivers at
+    // x > 0 (across the barrier) or both at x < 0.
+    void site(bool across) {
+        MultiSourceTables &t = multi_source_tables;
+        for (int i = 0; i < 20; ++i) {
+            t.src_x[i] = -50.0f - 10.0f * static_cast<float>(i % 5);
+            t.src_y[i] = -100.0f + 10.0f * static_cast<float>(i);
+            t.src_z[i] = 2;
+            t.rec_x[i] = across ? 60.0f + 10.0f * static_cast<float>(i % 4) : -300.0f;
+            t.rec_y[i] = -95.0f + 10.0f * static_cast<float>(i);
+            t.rec_z[i] = 1.5f;
+            for (int b = 0; b < 8; ++b)
+                t.src_pwl[b][i] = 100;
+        }
+        ui::set_value(p, N_SRC, 20);
+        ui::set_value(p, N_REC, 20);
+        for (int c : kOn)
+            ui::set_value(p, c, 1);
+        ui::set_value(p, SW_K3, 0);  // no note about K3 with K6
+        ocma_cal_display();
+    }
+    std::string trouble() const {
+        std::string why;
+        for (const auto &m : drv.messages)
+            why += m.title + ": " + m.text + "; ";
+        for (const auto &e : drv.errors)
+            why += e + "; ";
+        return why;
+    }
+    ~Calculator81() {
+        ui::reset_panels();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+};
+
+void BM_StartProgramReference(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::run_program({"/bin/true"}));
+}
+BENCHMARK(BM_StartProgramReference)->Unit(benchmark::kMillisecond);
+
+void BM_Calculator81Run20Sources(benchmark::State &state) {
+    Calculator81 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 81 did not open");
+        return;
+    }
+    c.site(false);
+    for (auto _ : state)
+        ocma_cal();
+    std::string why = c.trouble();
+    if (!why.empty())
+        state.SkipWithError(("the run was not the one measured: " + why).c_str());
+}
+BENCHMARK(BM_Calculator81Run20Sources)->Unit(benchmark::kMillisecond);
+
+void BM_Report20x20WithBarrier(benchmark::State &state) {
+    Calculator81 c;
+    if (!c.ok) {
+        state.SkipWithError("calculator 81 did not open");
+        return;
+    }
+    c.site(true);
+    std::string path = (c.dir / "report.txt").string();
+    for (auto _ : state) {
+        c.drv.file_answers.push_back({ui::FILE_NEW, path});
+        output_concawe_from_QEX();
+    }
+    std::string why = c.trouble();
+    if (!why.empty() || !fs::exists(path))
+        state.SkipWithError(("the report was not the one measured: " + why).c_str());
+}
+BENCHMARK(BM_Report20x20WithBarrier)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
