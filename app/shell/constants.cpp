@@ -315,3 +315,11 @@ bool gas_row(int row, float& molar_mass, float& gamma) {
     gamma = gas_table[row].gamma;
     return true;
 }
+
+bool gas_row(int row, float& molar_mass, float& gamma, float& mu0, float& sutherland) {
+    if (!gas_row(row, molar_mass, gamma))
+        return false;
+    mu0 = gas_table[row].mu0 * 1e-5f;
+    sutherland = gas_table[row].sutherland;
+    return true;
+}

@@ -60,11 +60,12 @@ int history_row() {
     return std::clamp(H.fig_count, 0, kHistoryRows - 1);
 }
 
-int history_plot(int panel, int graph, const float *x, const float *y, int n) {
+int history_plot(int panel, int graph, const float *x, const float *y, int n, bool markers) {
     if (n < 0)
         n = 0;
     std::vector<double> xs(x, x + n), ys(y, y + n);
-    int h = ui::plot_xy(panel, graph, xs, ys, ui::PlotStyle::LineScatter, plot_color);
+    int h = ui::plot_xy(panel, graph, xs, ys, markers ? ui::PlotStyle::LineScatter : ui::PlotStyle::Line,
+                        plot_color);
     if (h <= 0)
         return h;
     H.last_plot = h;

@@ -43,9 +43,10 @@ void history_replace_newest(int panel, int graph);
 // True when every row is in use: shows "Too Many figures, please clear and then
 // continue"; the caller then draws nothing and records nothing.
 bool history_full();
-// Step 2: draws n points in `plot_color` as connected points; the handle becomes
-// `last_plot`. Returns the handle (or a negative status).
-int history_plot(int panel, int graph, const float *x, const float *y, int n);
+// Step 2: draws n points in `plot_color` as connected points (a plain line without
+// markers when `markers` is false); the handle becomes `last_plot`. Returns the handle
+// (or a negative status).
+int history_plot(int panel, int graph, const float *x, const float *y, int n, bool markers = true);
 // The row the next curve takes (`fig_count`), valid only after history_full() was false.
 int history_row();
 // Step 4: the row is in use; the message when the count passes the limit.

@@ -3,6 +3,7 @@
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -26,6 +27,9 @@ int launch_and_wait(const std::vector<std::string>& argv, const platform::StartO
     int exit_status = status;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
     bool timed_out = false;
+    // Most programs end within a few milliseconds and some calculators start hundreds of them:
+    // look often at first, then less often so that a long run costs no processor time.
+    auto pause = std::chrono::microseconds(100);
     while (!platform::program_ended(handle, &exit_status)) {
         if (time_limit_ms > 0 && std::chrono::steady_clock::now() >= deadline) {
             platform::kill_program(handle);
@@ -33,7 +37,8 @@ int launch_and_wait(const std::vector<std::string>& argv, const platform::StartO
             break;
         }
         ui::process_system_events();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
     }
     platform::release_program(handle);
     ui::view().wait_cursor(false);

@@ -14,6 +14,7 @@
 #include "app/propagation/concawe.h"
 #include "app/propagation/propagation.h"
 #include "app/propagation/iso9613.h"
+#include "app/reactive/fourpole.h"
 #include "app/reactive/muffler.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/applications.h"
@@ -62,6 +63,8 @@ void register_modules() {
     register_equipment();
     register_traffic();
     register_ducts();
+    register_reactive_fourpole();
+    register_reactive_fourpole_files();
     register_reactive_impedance();
     register_reactive_impedance_files();
     register_reactive_ductmodes();

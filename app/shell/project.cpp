@@ -436,8 +436,17 @@ OpenResult fileopen(int kind) {
     if (cur_calculator == 1 || cur_calculator == 2)
         wall_setup(cur_calculator, file_sub_method);
     if (!read_section(pf.section)) {
+        // The panels were loaded for the file and hold none of its values: open the calculator
+        // afresh, with its defaults computed, so that what it shows belongs together.
+        if (shared_results) {
+            quitpanel(cur_calculator);
+            newpanel(cur_calculator);
+        } else {
+            quitpart(cur_part);
+            newpart(cur_part);
+        }
         message_file(
-            "The data of the file could not be read, the calculator keeps its panel values: ",
+            "The data of the file could not be read, the calculator opens with its default values: ",
             path);
         untitled();
         return OPEN_SECTION_FAILED;

@@ -10,6 +10,14 @@ struct TransfermatSetup {
     int fp_n_points = 2000;
     float first_parameter = 500.0f;  // control 47
     int fp_n_elements = 3;
+    // The flags, the inlet Mach number and the element table of the model (calculator 59):
+    // a type and 13 parameters per element; ducts either side of an extended-tube chamber.
+    int anechoic_source = 0, anechoic_outlet = 0;
+    float mach = 0.0f;
+    int fp_type[200] = {1, 8, 1};
+    float fp_params[200][13] = {{1.206f, 342.9f, 0.0f, 0.127f, 0.2f},
+                                {1.206f, 342.9f, 0.0f, 0.127f, 0.6f, 0.3f, 0.002f, 0.01f, 0.02f},
+                                {1.206f, 342.9f, 0.0f, 0.127f, 0.2f}};
 };
 extern TransfermatSetup transfermat_setup;
 

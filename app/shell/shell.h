@@ -58,6 +58,8 @@ void cal_constant();
 // Molar mass (kg/mol) and ratio of specific heats of row 1 to 39 of the gas table (the
 // constants panel's gas list); false for any other row.
 bool gas_row(int row, float& molar_mass, float& gamma);
+// The same with the reference viscosity (Pa s) and the Sutherland constant of the row.
+bool gas_row(int row, float& molar_mass, float& gamma, float& mu0, float& sutherland);
 void Transfer_const_data();
 void initialization();
 void dim_menu_edit();

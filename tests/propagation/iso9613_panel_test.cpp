@@ -181,9 +181,9 @@ TEST_F(Iso9613Panel, SectionKeepsAllTwentyEntries) {
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
         EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED);
         EXPECT_EQ(drv.messages.size(), 1u);
-        // The calculator keeps its start values; the tables keep theirs.
+        // The calculator opens afresh with its defaults, its tables too: nothing of the file.
         EXPECT_EQ(value(sub_panel_2, H_B), 0.0f);
-        EXPECT_EQ(multi_source_tables.src_x[19], 123.5f);
+        EXPECT_EQ(multi_source_tables.src_x[19], -20.0f);
     }
 }
 

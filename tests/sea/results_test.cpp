@@ -248,3 +248,29 @@ TEST_F(SeaResults, TwoSubsystemPowerBalance) {
     EXPECT_NEAR(cell(p5, RESULTS, 1, 3), E1 / 4 * 1e6, 892 * 0.005);
     EXPECT_NEAR(cell(p5, RESULTS, 2, 3), E2 / 8 * 1e6, 103 * 0.005);
 }
+
+// A file that cannot be written is named, and the solver is not started on older inputs.
+TEST_F(SeaResults, UnwritableInputStopsTheRun) {
+    open();
+    to_page5();
+    canned("1\n 0.1E+01 c\n 0.23E+03 b\n0 0\n", "1\n1\t1\tBeam\n 0.1E+01 1 100 Modes\n", "0\n", "1\n1 5 0.1E+01 0.1E+03 0 0\n");
+    fs::create_directories(dir / "SEApage5.INP" / "in the way");
+    run();
+    ASSERT_EQ(message_titles(), (std::vector<std::string>{"Error"}));
+    EXPECT_NE(drv.messages[0].text.find("SEApage5.INP"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "Errordata.txt"));  // not started
+    EXPECT_EQ(cell_text(p5, RESULTS, 1, 1), "-");
+    // The junction file of the tab: named too, and the run still refused.
+    drv.messages.clear();
+    fs::remove_all(dir / "SEApage5.INP");
+    fs::remove(dir / "powerflowcoupl.inp");
+    fs::create_directories(dir / "powerflowcoupl.inp" / "in the way");
+    real_programs();
+    ui::user_click(part_panel, 2);
+    ASSERT_EQ(message_titles(), (std::vector<std::string>{"Error"}));
+    EXPECT_NE(drv.messages[0].text.find("powerflowcoupl.inp"), std::string::npos);
+    drv.messages.clear();
+    run();
+    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_FALSE(fs::exists(dir / "Errordata.txt"));
+}

@@ -365,6 +365,7 @@ TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) 
         EXPECT_EQ(cur_calculator, 13);
         ASSERT_EQ(drv.messages.size(), 1u);
         EXPECT_NE(drv.messages[0].text.find(path("short.qex")), std::string::npos);
+        EXPECT_NE(drv.messages[0].text.find("default values"), std::string::npos);
         EXPECT_EQ(file_path, "Untitled New");
         EXPECT_EQ(dimmed(main_panel, 5), 0);
         EXPECT_FLOAT_EQ(value(calculator_panel, 80),
