@@ -2,23 +2,16 @@
 
 // Reading and writing the numbered controls of the duct calculators' panels.
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cstdio>
 #include <string>
 
 namespace ducts_io {
 
-inline float real(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline float real(int panel, int control) { return ui::float_value(panel, control); }
 
-inline int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 inline void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 

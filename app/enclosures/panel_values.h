@@ -2,19 +2,12 @@
 
 // Reading one control of a calculator panel as the computations want it.
 #include "ui/ui.h"
+#include "ui/values.h"
 
 namespace encl_values {
 
-inline float real(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline float real(int panel, int control) { return ui::float_value(panel, control); }
 
-inline int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 } // namespace encl_values

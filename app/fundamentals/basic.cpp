@@ -5,6 +5,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <initializer_list>
 
@@ -46,11 +47,7 @@ enum {
 // Constants panel: sound speed.
 constexpr int CONST_C = 16;
 
-float read(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float read(int panel, int control) { return ui::float_value(panel, control); }
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 

@@ -6,6 +6,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 
@@ -20,11 +21,7 @@ constexpr int kGroupB[10] = {54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int kPageControls[4] = {10, 6, 9, 8};
 constexpr int kDirection = 25;
 
-float control_value(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float control_value(int panel, int control) { return ui::float_value(panel, control); }
 
 } // namespace
 

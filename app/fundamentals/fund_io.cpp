@@ -2,6 +2,7 @@
 
 #include "app/shell/project.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cerrno>
 #include <cmath>
@@ -115,17 +116,9 @@ bool read_table(std::FILE* f, int rows, int columns, bool labelled, const char* 
     return true;
 }
 
-float value(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float value(int panel, int control) { return ui::float_value(panel, control); }
 
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 void show_result(int panel, int control, double v) {
     ui::set_value(panel, control, v);

@@ -3,6 +3,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <string>
@@ -73,11 +74,7 @@ enum Curve { CURVE_A, CURVE_B, CURVE_C, CURVE_G, CURVE_COMBINED, CURVE_WEIGHTED 
 constexpr int CURVE_COLOUR[NETWORK_CURVES] = {ui::BLACK, ui::YELLOW, ui::MAGENTA, ui::GREEN, ui::RED, ui::BLUE};
 enum GraphRow { MAIN = 0, ALL = 1 };
 
-int read_int(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int read_int(int panel, int control) { return ui::int_value(panel, control); }
 
 template <int N> void read_levels(int panel, const int (&controls)[N], float (&out)[N]) {
     for (int i = 0; i < N; ++i) ui::get_value(panel, controls[i], out[i]);

@@ -7,6 +7,7 @@
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <string>
 
@@ -37,11 +38,7 @@ const Ring kRings[4] = {{wc::NETWORK, NET_LINEAR, NET_G},
 
 int block_panel(const Block& b) { return b.infra ? sub_panel_1 : calculator_panel; }
 
-float level(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float level(int panel, int control) { return ui::float_value(panel, control); }
 
 // ---- text tables ---------------------------------------------------------------------------
 

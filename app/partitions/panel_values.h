@@ -3,23 +3,16 @@
 // Reading and setting the controls of the partition panels.
 
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <string>
 
 namespace panel_values {
 
-inline float real(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline float real(int panel, int control) { return ui::float_value(panel, control); }
 
-inline int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+inline int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 // A text control as one line of a file, whatever the control holds.
 inline std::string line(int panel, int control) {

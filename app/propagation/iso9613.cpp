@@ -18,6 +18,7 @@
 #include "app/shell/shell.h"
 #include "platform/paths.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,11 +54,7 @@ bool warned_reflection = false;
 using encl_values::integer;
 using encl_values::real;
 
-double rd(int panel, int control) {
-    double v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+double rd(int panel, int control) { return ui::double_value(panel, control); }
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 

@@ -5,23 +5,16 @@
 #include "app/shell/figures.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <vector>
 
 namespace reactive {
 
-float read_f(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float read_f(int panel, int control) { return ui::float_value(panel, control); }
 
-int read_i(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int read_i(int panel, int control) { return ui::int_value(panel, control); }
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, v); }
 

@@ -50,7 +50,9 @@ void one_room(const RoomControls& rc) {
     show(p, rc.modes, modes::mode_count(f2, g, c) - modes::mode_count(f1, g, c));
     show(p, rc.density, modes::modal_density(f, g, c));
     show(p, rc.overlap, modes::modal_overlap(f, t60, g, c));
-    show(p, rc.deviation, modes::spatial_deviation(b, t60));
+    // The fluctuation narrows with the width of the band actually measured, so an octave or
+    // third-octave band uses its own width, not the (dimmed) typed one.
+    show(p, rc.deviation, modes::spatial_deviation(f2 - f1, t60));
     show(p, rc.energy, pressure * pressure / (rho * c * c));
     show(p, rc.intensity, pressure * pressure / (4.0 * rho * c));
 

@@ -3,20 +3,13 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 namespace rooms {
 
-float read_f(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float read_f(int panel, int control) { return ui::float_value(panel, control); }
 
-int read_i(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int read_i(int panel, int control) { return ui::int_value(panel, control); }
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, v); }
 

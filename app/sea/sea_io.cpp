@@ -5,6 +5,7 @@
 #include "app/shell/project.h"
 #include "platform/paths.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cctype>
 #include <cstdio>
@@ -96,16 +97,8 @@ std::string run_program(const char* program) {
     return "";
 }
 
-float real(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float real(int panel, int control) { return ui::float_value(panel, control); }
 
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 }  // namespace sea_io

@@ -1,20 +1,13 @@
+#include "ui/values.h"
 #include "app/sources/sources_panel.h"
 
 #include <cmath>
 
 namespace sources_panel {
 
-float real(int panel, int control) {
-    float v = 0.0f;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float real(int panel, int control) { return ui::float_value(panel, control); }
 
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 void dim(int panel, int control, bool dimmed) { ui::set_attr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0); }
 

@@ -4,6 +4,7 @@
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,9 @@
 
 namespace vib_io {
 
-float real(int panel, int control) {
-    float v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+float real(int panel, int control) { return ui::float_value(panel, control); }
 
-int integer(int panel, int control) {
-    int v = 0;
-    ui::get_value(panel, control, v);
-    return v;
-}
+int integer(int panel, int control) { return ui::int_value(panel, control); }
 
 bool dimmed(int panel, int control) {
     int v = 0;

@@ -34,7 +34,9 @@ TEST(PipeCore, SteelJacket) {
     EXPECT_NEAR(j.cL, 5308.4, 0.1);
     EXPECT_NEAR(j.fr, 8406.5, 0.1);
     EXPECT_NEAR(j.fc, 12182.4, 0.1);
-    EXPECT_NEAR(j.f0, 192.154, 1e-3);
+    // jacket mass on the layer's air spring: (1/2 pi) sqrt(rho c^2 / (m d)) = 95.97 Hz with
+    // rho 1.206 kg/m3, c 342.9 m/s, m d = 0.39 kg/m; 60 / sqrt(m d) = 96.08 Hz
+    EXPECT_NEAR(j.f0, 95.97, 0.15);
     // The plate wave speed sqrt(E / rho (1 - nu^2)) = 5308.2 m/s; the model's constant
     // differs from sqrt(12) by 4e-5.
     double plate = std::sqrt(200e9 / (7800 * (1 - 0.09)));

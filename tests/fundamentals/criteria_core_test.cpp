@@ -287,8 +287,8 @@ TEST(Descriptors, DayNightLevels) {
     for (float& x : h) x = 50;
     // 9 night hours +10 dB: 10 lg((15 + 90)/24) = 6.41 dB over the level
     EXPECT_NEAR(ldn(h), 56.41, 0.005);
-    // three evening hours weighted 3.0: 10 lg((12 + 9 + 90)/24) = 6.65 dB
-    EXPECT_NEAR(lden(h), 56.65, 0.005);
+    // three evening hours +5 dB (weight 10^0.5): 10 lg((12 + 9.487 + 90)/24) = 6.67 dB
+    EXPECT_NEAR(lden(h), 56.67, 0.005);
 }
 
 TEST(Descriptors, ImpactPrivacyAndAirflow) {

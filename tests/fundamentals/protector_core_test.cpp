@@ -115,9 +115,9 @@ TEST(Instruments, VibrationLevelsOfIso1683) {
     EXPECT_NEAR(v.velocity, 0.001, 1e-12);
     EXPECT_NEAR(v.lv, 120, 1e-9);  // re 1e-9 m/s
     EXPECT_NEAR(v.displacement, 2.828, 1e-9);
-    // 2.828 um peak to peak re 1e-12 m
-    EXPECT_NEAR(v.ld, 20 * std::log10(2.828e-6 / 1e-12), 1e-9);
-    EXPECT_NEAR(v.ld, 129.03, 0.005);
+    // the level is of the r.m.s. displacement, 1 um re 1 pm: at omega = 1000 the three
+    // references make acceleration, velocity and displacement levels equal
+    EXPECT_NEAR(v.ld, 120, 1e-9);
     // every input gives back the same state
     for (int sel : {12, 21, 22, 31, 32}) {
         Vibration w = vibration(f, sel, v);

@@ -84,11 +84,12 @@ TEST(Impact, WholeDecibelsRoundHalvesToEven) {
 
 // A 5 m x 4 m x 3 m room: S = 94 m2, V = 60 m3; T60 = 1 s gives alpha = 55.25 V / (c T60 S)
 // = 0.1028; Lp = 70 dB gives Ln = 70 + 10 lg(0.1 alpha S) = 69.85 and LnT = 70 - 10 lg 2 =
-// 66.99. NR = 40 dB with alpha 0.2, S 100 m2, Sw 10 m2: TL = 40 + 10 lg(10 x 0.8 / 20).
+// 66.99. NR = 40 dB with alpha 0.2, S 100 m2, Sw 10 m2: TL = NR + 10 lg(Sw / A) with the
+// equivalent absorption area A = alpha S = 20 m2 (ISO 16283-1, ASTM E336): 40 - 3.01 dB.
 TEST(Impact, RoomTerms) {
     double alpha = sabine_alpha(60, 1.0, 94, 342.9);
     EXPECT_NEAR(alpha, 0.1028, 5e-5);
     EXPECT_NEAR(normalised_level(70, alpha, 94), 69.85, 0.005);
     EXPECT_NEAR(standardised_level(70, 1.0), 66.99, 0.005);
-    EXPECT_NEAR(airborne_tl(40, 0.2, 100, 10), 36.02, 0.005);
+    EXPECT_NEAR(airborne_tl(40, 0.2, 100, 10), 36.99, 0.005);
 }

@@ -82,8 +82,8 @@ TEST_F(Iic, MeasuredLevelsInTheReceivingRoom) {
     EXPECT_EQ(attr(p39, third.ln[10], ui::Attr::TextColor), ui::BLUE);
 }
 
-// NR 40 dB with alpha 0.2, S 100 m2 and Sw 10 m2: TL 36.02 dB; Rw shown per band set and
-// cur_rw left holding the octave one.
+// NR 40 dB with alpha 0.2, S 100 m2 and Sw 10 m2: TL = NR + 10 lg(Sw / (alpha S)) = 36.99 dB
+// (ISO 16283-1, ASTM E336); Rw shown per band set and cur_rw left holding the octave one.
 TEST_F(Iic, AirborneTransmissionLoss) {
     open();
     ui::set_value(p39, 343, 0);
@@ -97,11 +97,14 @@ TEST_F(Iic, AirborneTransmissionLoss) {
     column(octave.lp, kOctaveBands, 60);
     column(octave.li, kOctaveBands, 95);
     IIC_calculator();
-    EXPECT_NEAR(v(p39, third.tl[7]), 36.02, 0.005);
-    EXPECT_NEAR(v(p39, octave.tl[3]), 31.02, 0.005);
-    EXPECT_EQ(v(p39, 240), 36); // flat 36.02 dB rates 36
+    EXPECT_NEAR(v(p39, third.tl[7]), 36.99, 0.005);
+    EXPECT_NEAR(v(p39, octave.tl[3]), 31.99, 0.005);
+    // flat 36.99 dB: at STC 37 the contour lies 1, 2, 3 and six times 4 dB above (30 dB), at 38 39 dB
+    EXPECT_EQ(v(p39, 240), 37);
     EXPECT_EQ(cur_rw, v(p39, 249));
-    EXPECT_EQ(v(p39, 249), 32); // octaves flat 31.02: 1, 4, 5 dB below the contour at 32
+    // octaves flat 31.99, 32.0 to the tenth ISO 717-1 works in: 1, 4 and 5 dB below the
+    // contour at 33, a sum of exactly 10.0 dB, which is allowed
+    EXPECT_EQ(v(p39, 249), 33);
 }
 
 TEST_F(Iic, UnusableValuesAreNamed) {

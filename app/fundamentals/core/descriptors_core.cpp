@@ -39,7 +39,8 @@ Exposure exposure(const float levels[PERIODS], const float hours[PERIODS]) {
 }
 
 double ldn(const float levels[HOURS]) { return weighted_day(levels, 1.0); }
-double lden(const float levels[HOURS]) { return weighted_day(levels, 3.0); }
+// The evening penalty is 5 dB: a weight of 10^0.5, not 3.
+double lden(const float levels[HOURS]) { return weighted_day(levels, std::sqrt(10.0)); }
 
 const float impact_weights[RANGES] = {0.01f, 0.02f, 0.05f, 0.09f, 0.18f, 0.32f, 0.54f, 0.83f, 1.2f, 1.7f, 2.31f};
 

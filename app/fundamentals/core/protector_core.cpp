@@ -113,7 +113,8 @@ Vibration vibration(double f, int selection, const Vibration& in) {
     case 21: a = in.velocity * w; break;
     case 22: a = 1e-9 * std::pow(10.0, in.lv / 20) * w; break;
     case 31: a = 1e-6 * in.displacement * w * w / 2.828; break;
-    case 32: a = 1e-6 * (1e-6 * std::pow(10.0, in.ld / 20)) * w * w / 2.828; break;
+    // A level is of the r.m.s. displacement, whatever the box shows (peak to peak).
+    case 32: a = 1e-12 * std::pow(10.0, in.ld / 20) * w * w; break;
     default: a = in.acceleration; break;
     }
     Vibration out;
@@ -122,7 +123,7 @@ Vibration vibration(double f, int selection, const Vibration& in) {
     out.displacement = finite_or_none(1e6 * 2.828 * out.velocity / w);
     out.la = level_of(a, 1e-6);
     out.lv = level_of(out.velocity, 1e-9);
-    out.ld = level_of(out.displacement, 1e-6);
+    out.ld = level_of(out.velocity / w, 1e-12);
     return out;
 }
 

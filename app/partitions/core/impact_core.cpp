@@ -93,8 +93,11 @@ double standardised_level(double Lp, double T60) {
     return Lp - 10.0 * std::log10(2.0 * T60);
 }
 
+// The receiving room's equivalent absorption area A = alpha S, as the field and laboratory
+// measurement standards define it and as Ln above uses it; the room constant
+// alpha S / (1 - alpha) would rate a partition about 1 dB low at alpha = 0.2.
 double airborne_tl(double NR, double alpha, double S, double Sw) {
-    return NR + 10.0 * std::log10(Sw * (1.0 - alpha) / (alpha * S));
+    return NR + 10.0 * std::log10(Sw / (alpha * S));
 }
 
 } // namespace impact_core
