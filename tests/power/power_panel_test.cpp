@@ -5,7 +5,7 @@
 #include "app/sources/power_panel.h"
 #include "app/sources/rayleigh_panel.h"
 #include "app/sources/soundpower.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/project_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,10 +13,10 @@
 
 namespace {
 
-class PowerPanels : public ShellTest {
+class PowerPanels : public ProjectPanelTest {
   protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ProjectPanelTest::SetUp();
         start();
     }
     void open(int calculator) {
@@ -31,27 +31,7 @@ class PowerPanels : public ShellTest {
         else
             input_from_text(slot);
     }
-    void write(const std::string &name, const std::string &text) { std::ofstream(path(name)) << text; }
-    float value(int panel, int control) {
-        float v = 0;
-        ui::get_value(panel, control, v);
-        return v;
-    }
-    std::string path(const std::string &name) { return (dir / name).string(); }
-    std::string read(const std::string &name) {
-        std::ifstream in(path(name));
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void save_as(const std::string &name) {
-        drv.file_answers.push_back({ui::FILE_NEW, path(name)});
-        ui::user_menu(menu_bar, 55);
-    }
-    OpenResult open_file(const std::string &name) {
-        drv.file_answers.push_back({ui::FILE_EXISTING, path(name)});
-        return fileopen(0);
-    }
+    std::string read(const std::string &name) { return read_file(dir / name); }
 };
 
 } // namespace
