@@ -4,6 +4,7 @@
 #include "app/enclosures/barrier.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
+#include "bench/common/bench_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -17,31 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Calculator5 {
-    fs::path dir, old_cwd;
-    ui::testing::Driver drv;
-    bool ok = false;
-    Calculator5() {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_bench_barrier_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        shell_reset();
-        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
-        register_modules();
-        ok = ok && qex_start(dir.string()) == 0;
+struct Calculator5 : BenchProgram {
+    Calculator5() : BenchProgram("barrier") {
         if (ok) {
             ui::user_menu(menu_bar, 26);
             ui::user_click(part_panel, 8);
             ok = cur_calculator == 5;
         }
-    }
-    ~Calculator5() {
-        ui::reset_panels();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
 };
 

@@ -2,6 +2,7 @@
 // and one run of the Rayleigh integral (about 320 control writes). Goal: under 20 ms each.
 #include "app/shell/shell.h"
 #include "app/sources/soundpower.h"
+#include "bench/common/bench_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -15,26 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-    fs::path dir, old_cwd;
-    ui::testing::Driver drv;
-    bool ok = false;
-    explicit Program(const std::string &name) {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_bench_" + std::to_string(::getpid()) + "_" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        shell_reset();
-        ok = qex_start(dir.string()) == 0;
+struct Program : BenchProgram {
+    explicit Program(const std::string &name) : BenchProgram(name) {
         if (ok)
             ui::user_menu(menu_bar, 23); // part 2
-        drv.messages.clear(); // the first-start advice
-    }
-    ~Program() {
-        ui::reset_panels();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
+        drv.messages.clear();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/shell/records.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
+#include "bench/common/bench_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -19,23 +20,10 @@ using namespace concawe_ids;
 
 namespace {
 
-struct Calculator81 {
-    fs::path dir, old_cwd;
-    ui::testing::Driver drv;
-    bool ok = false;
+struct Calculator81 : BenchProgram {
     int p = 0;
-    Calculator81() {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_bench_concawe_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        shell_reset();
+    Calculator81() : BenchProgram("concawe") {
         multi_source_tables = multi_source_start();
-        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
-        register_modules();
-        ok = ok && qex_start(dir.string()) == 0;
         if (ok) {
             ui::user_menu(menu_bar, 24);
             ui::user_click(part_panel, 5);
@@ -64,19 +52,6 @@ struct Calculator81 {
             ui::set_value(p, c, 1);
         ui::set_value(p, SW_K3, 0);  // no note about K3 with K6
         ocma_cal_display();
-    }
-    std::string trouble() const {
-        std::string why;
-        for (const auto &m : drv.messages)
-            why += m.title + ": " + m.text + "; ";
-        for (const auto &e : drv.errors)
-            why += e + "; ";
-        return why;
-    }
-    ~Calculator81() {
-        ui::reset_panels();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
 };
 

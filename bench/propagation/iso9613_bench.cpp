@@ -8,6 +8,7 @@
 #include "app/shell/records.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
+#include "bench/common/bench_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -22,21 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Calculator83 {
-    fs::path dir, old_cwd;
-    ui::testing::Driver drv;
-    bool ok = false;
-    Calculator83() {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_bench_iso9613_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        shell_reset();
-        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
-        register_modules();
-        ok = ok && qex_start(dir.string()) == 0;
+struct Calculator83 : BenchProgram {
+    Calculator83() : BenchProgram("iso9613") {
         if (!ok)
             return;
         ui::user_menu(menu_bar, part_row(8)->menu_item);
@@ -61,19 +49,6 @@ struct Calculator83 {
         }
         iso9613_cal();
         drv.messages.clear();
-    }
-    ~Calculator83() {
-        ui::reset_panels();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-    }
-    std::string trouble() const {
-        std::string why;
-        for (const auto &m : drv.messages)
-            why += m.title + ": " + m.text + "; ";
-        for (const auto &e : drv.errors)
-            why += e + "; ";
-        return why;
     }
 };
 

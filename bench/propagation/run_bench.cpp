@@ -3,6 +3,7 @@
 #include "app/propagation/propagation.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
+#include "bench/common/bench_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -16,32 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Calculator22 {
-    fs::path dir, old_cwd;
-    ui::testing::Driver drv;
-    bool ok = false;
-    Calculator22() {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_bench_propagation_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        shell_reset();
-        ok = ui::load_resource_file((dir / "qex6.uir").string()).empty();
-        register_modules();
-        ok = ok && qex_start(dir.string()) == 0;
+struct Calculator22 : BenchProgram {
+    Calculator22() : BenchProgram("propagation") {
         if (ok) {
             ui::user_menu(menu_bar, 24);
             ok = cur_calculator == 22;
             // The first start's own notes (material files) are no part of the run.
             drv.messages.clear();
         }
-    }
-    ~Calculator22() {
-        ui::reset_panels();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
 };
 
