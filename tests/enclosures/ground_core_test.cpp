@@ -53,6 +53,15 @@ TEST(Faddeeva, BothSidesOfEachBranchEdge) {
         EXPECT_NEAR(std::abs(w_of(p.real(), p.imag()) - w_continued_fraction(p)), 0, 1e-6) << p;
 }
 
+// A path table whose geometry gives no number must not send the series round for ever.
+TEST(Faddeeva, ArgumentWithoutAValueGivesNoValue) {
+    const double nan = std::nan("");
+    for (cd p : {cd(nan, 0.0), cd(0.0, nan), cd(HUGE_VAL, 1.0), cd(1.0, -HUGE_VAL)}) {
+        cd w = w_of(p.real(), p.imag());
+        EXPECT_TRUE(std::isnan(w.real()) && std::isnan(w.imag())) << p;
+    }
+}
+
 TEST(GroundReflection, PorousGroundImpedance) {
     // the rational model at 1 kHz, sigma = 10000 Pa s/m2
     double zr = 0, zi = 0, kr = 0, ki = 0;

@@ -377,7 +377,8 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
                 with = without;
         }
         float il = db(without) - db(with);
-        third[i] = std::clamp(il, 0.0f, 24.0f);
+        // A path table whose lengths give no number earns the barrier no credit.
+        third[i] = std::isnan(il) ? 0.0f : std::clamp(il, 0.0f, 24.0f);
         add(trace, traced,
             format("****** Total Barrier NR: NR_with=%5.2f, NR_without=%5.2f, NR_barrier=%5.2f", -db(with),
                    -db(without), third[i]));
@@ -437,7 +438,8 @@ void barrier_nr_iso(const PathTable &t, const SumOptions &o, const ReflectionLos
                 s1 += std::pow(10.0, -total[k] / 10.0);
         if (o.flag_neg == 1)
             s1 = s0;
-        third[j] = std::max(0.0f, db(s0) - db(s1));
+        float il = db(s0) - db(s1);
+        third[j] = std::isfinite(il) ? std::max(0.0f, il) : 0.0f;
         add(trace, traced,
             format("****** Total Barrier NR: NR_with=%5.2f, NR_without=%5.2f, NR_barrier=%5.2f", -db(s1), -db(s0),
                    third[j]));

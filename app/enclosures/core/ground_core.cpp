@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <functional>
 
@@ -61,7 +62,9 @@ void series_w(double x, double y, double &wr, double &wi) {
         wi += pi * own;
         return own <= 1e-7;
     };
-    for (int n = 1;; n += 2) {
+    // Within the region this series serves its terms fall below the limit long before
+    // n = 400; the bound only keeps a wild argument from looping.
+    for (int n = 1; n < 400; n += 2) {
         if (next(n, odd, even) || next(n + 1, even, odd))
             break;
     }
@@ -98,6 +101,10 @@ void gw_c(double x, double y, double *Wre, double *Wim) {
     static const double two[2][2] = {{0.5124242, 0.2752551}, {0.05176536, 2.724745}};
     static const double three[3][2] = {
         {0.4613135, 0.1901635}, {0.09999216, 1.7844927}, {0.002883894, 5.5253437}};
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        *Wre = *Wim = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     double ax = std::fabs(x), ay = std::fabs(y);
     double wr = 0, wi = 0;
     if (ax > 6.0 || ay > 6.0)
