@@ -67,6 +67,25 @@ TEST_F(ShellTest, TabsMarkExactlyOneRedTab) {
     EXPECT_EQ(c, ui::RED);
 }
 
+// Two calculators may share a window title, but a user tells the tabs apart by their labels.
+TEST_F(ShellTest, TabsOfEveryPartHaveDistinctLabels) {
+    start();
+    for (int part = 1; part <= 9; ++part) {
+        SCOPED_TRACE(part);
+        ui::user_menu(menu_bar, 21 + part);
+        std::vector<std::string> labels;
+        for (int c : ui::controls(part_panel)) {
+            ui::Kind k;
+            ui::control_kind(part_panel, c, k);
+            std::string label;
+            if (k == ui::Kind::Tab && ui::get_attr(part_panel, c, ui::Attr::Label, label) == 0)
+                labels.push_back(label);
+        }
+        std::sort(labels.begin(), labels.end());
+        EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end());
+    }
+}
+
 TEST_F(ShellTest, ResultsPanelKeptAmongWallsAndDiscardedForEnclosures) {
     start();
     int p123 = result_panel;
