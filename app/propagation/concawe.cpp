@@ -67,13 +67,7 @@ void dim_all(std::initializer_list<int> controls, bool on) {
 
 void ambient_from_panel() {
     int p = calculator_panel;
-    ambient.temp_c = rf(p, TEMPERATURE);
-    ambient.rel_humidity = rf(p, HUMIDITY);
-    ambient.pressure_pa = rf(p, PRESSURE_KPA) * 1000.0f;
-    ui::set_value(constants_panel, 11, ambient.rel_humidity);
-    ui::set_value(constants_panel, 12, ambient.temp_c);
-    ui::set_value(constants_panel, 9, ambient.pressure_pa);
-    cal_constant();
+    set_air_conditions(rf(p, TEMPERATURE), rf(p, HUMIDITY), rf(p, PRESSURE_KPA) * 1000.0f);
 }
 
 // The category of the stability inputs and the wind, on control 151.

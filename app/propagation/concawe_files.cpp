@@ -3,6 +3,7 @@
 #include "app/propagation/concawe.h"
 
 #include "app/propagation/core/concawe_core.h"
+#include "app/propagation/propagation.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/project.h"
 #include "app/shell/records.h"
@@ -253,18 +254,7 @@ void save_to_text_CONCAWE() {
     ui::get_value(calculator_panel, N_REC, nr);
     ns = std::clamp(ns, 1, 20);
     nr = std::clamp(nr, 1, 20);
-    std::fprintf(cur_file, "%s\n", kTitles[0]);
-    for (int i = 0; i < ns; ++i)
-        std::fprintf(cur_file, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.src_x[i], t.src_y[i], t.src_z[i], t.src_h[i]);
-    std::fprintf(cur_file, "%s\n", kTitles[1]);
-    for (int i = 0; i < nr; ++i)
-        std::fprintf(cur_file, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.rec_x[i], t.rec_y[i], t.rec_z[i], t.rec_h[i]);
-    std::fprintf(cur_file, "%s\n", kTitles[2]);
-    for (int i = 0; i < ns; ++i)
-        std::fprintf(cur_file, "%lf\t%lf\n", t.src_lat[i], t.src_long[i]);
-    std::fprintf(cur_file, "%s\n", kTitles[3]);
-    for (int i = 0; i < nr; ++i)
-        std::fprintf(cur_file, "%lf\t%lf\n", t.rec_lat[i], t.rec_long[i]);
+    write_locations(cur_file, t, ns, nr, kTitles);
     std::fprintf(cur_file, "%s\n", kTitles[4]);
     for (int i = 0; i < ns; ++i)
         std::fprintf(cur_file, "%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\t%5.1f\n", t.src_pwl[0][i], t.src_pwl[1][i],

@@ -79,13 +79,7 @@ template <typename T> void show8(int panel, const int (&controls)[8], const T &v
 
 void ambient_from_panel() {
     int p = calculator_panel;
-    ambient.temp_c = real(p, TEMPERATURE);
-    ambient.rel_humidity = real(p, HUMIDITY);
-    ambient.pressure_pa = real(p, PRESSURE_KPA) * 1000.0f;
-    ui::set_value(constants_panel, 12, ambient.temp_c);
-    ui::set_value(constants_panel, 11, ambient.rel_humidity);
-    ui::set_value(constants_panel, 9, ambient.pressure_pa);
-    cal_constant();
+    set_air_conditions(real(p, TEMPERATURE), real(p, HUMIDITY), real(p, PRESSURE_KPA) * 1000.0f);
 }
 
 // The count control and the list of one side; returns the current index (0-based).

@@ -2,6 +2,7 @@
 // receiver tables), its text table and its report file.
 #include "app/propagation/iso9613.h"
 #include "app/propagation/iso9613_ids.h"
+#include "app/propagation/propagation.h"
 #include "app/rooms/rooms_files.h"
 #include "app/shell/project.h"
 #include "app/shell/records.h"
@@ -74,8 +75,6 @@ std::vector<Line> section_lines() {
     add(P, DOUBLE, {A_LAT, A_LONG, B_LAT, B_LONG, S_LAT, S_LONG, R_LAT, R_LONG});
     return s;
 }
-
-constexpr std::size_t kPanelLines = 210;
 
 // One line of the section; false at the end of the stream.
 bool next_line(std::string &line) {
@@ -293,18 +292,7 @@ void save_to_text_ISO9613() {
     ns = std::clamp(ns, 1, 20);
     nr = std::clamp(nr, 1, 20);
     const MultiSourceTables &t = multi_source_tables;
-    std::fprintf(f, "%s\n", kTitles[0]);
-    for (int i = 0; i < ns; ++i)
-        std::fprintf(f, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.src_x[i], t.src_y[i], t.src_z[i], t.src_h[i]);
-    std::fprintf(f, "%s\n", kTitles[1]);
-    for (int i = 0; i < nr; ++i)
-        std::fprintf(f, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.rec_x[i], t.rec_y[i], t.rec_z[i], t.rec_h[i]);
-    std::fprintf(f, "%s\n", kTitles[2]);
-    for (int i = 0; i < ns; ++i)
-        std::fprintf(f, "%lf\t%lf\n", t.src_lat[i], t.src_long[i]);
-    std::fprintf(f, "%s\n", kTitles[3]);
-    for (int i = 0; i < nr; ++i)
-        std::fprintf(f, "%lf\t%lf\n", t.rec_lat[i], t.rec_long[i]);
+    write_locations(f, t, ns, nr, kTitles);
     auto eight = [&](const float *v, int stride) {
         for (int b = 0; b < 8; ++b)
             std::fprintf(f, b < 7 ? "%5.1f\t" : "%5.1f\n", v[b * stride]);

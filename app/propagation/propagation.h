@@ -5,6 +5,8 @@
 
 #include "app/propagation/core/propagation_core.h"
 
+#include <cstdio>
+
 // Ray output of the last run (straight and curved rows of "reflect_path.out").
 extern double ray_straight[15];
 extern double ray_curved[15];
@@ -44,6 +46,12 @@ void p_house_p_f();
 void p_meteoro();
 void p_ground();
 double locally_reactive(float theta, float f, float sigma, double *Rre, double *Rim);
+
+// The four location sections that open the text tables of calculators 81 and 83: source and
+// receiver positions, then their latitudes and longitudes, each under its title.
+struct MultiSourceTables;
+void write_locations(std::FILE *f, const MultiSourceTables &t, int n_src, int n_rec,
+                     const char *const titles[4]);
 
 void propagation_reset();
 void register_propagation();

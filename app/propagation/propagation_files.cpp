@@ -7,6 +7,7 @@
 #include "app/rooms/rooms_files.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/project.h"
+#include "app/shell/records.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -196,4 +197,20 @@ void register_propagation_files() {
         e->load_table[1] = &load_from_text_PROPAGATION;
         e->export_body = &export_to_excel_PROPAGATION;
     }
+}
+
+void write_locations(std::FILE *f, const MultiSourceTables &t, int n_src, int n_rec,
+                     const char *const titles[4]) {
+    std::fprintf(f, "%s\n", titles[0]);
+    for (int i = 0; i < n_src; ++i)
+        std::fprintf(f, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.src_x[i], t.src_y[i], t.src_z[i], t.src_h[i]);
+    std::fprintf(f, "%s\n", titles[1]);
+    for (int i = 0; i < n_rec; ++i)
+        std::fprintf(f, "%9.2f\t%9.2f\t%9.2f\t%9.2f\n", t.rec_x[i], t.rec_y[i], t.rec_z[i], t.rec_h[i]);
+    std::fprintf(f, "%s\n", titles[2]);
+    for (int i = 0; i < n_src; ++i)
+        std::fprintf(f, "%lf\t%lf\n", t.src_lat[i], t.src_long[i]);
+    std::fprintf(f, "%s\n", titles[3]);
+    for (int i = 0; i < n_rec; ++i)
+        std::fprintf(f, "%lf\t%lf\n", t.rec_lat[i], t.rec_long[i]);
 }

@@ -215,6 +215,16 @@ void Constants_match_gas() {
     }
 }
 
+void set_air_conditions(float temp_c, float rel_humidity, float pressure_pa) {
+    ambient.temp_c = temp_c;
+    ambient.rel_humidity = rel_humidity;
+    ambient.pressure_pa = pressure_pa;
+    ui::set_value(constants_panel, 11, ambient.rel_humidity);
+    ui::set_value(constants_panel, 12, ambient.temp_c);
+    ui::set_value(constants_panel, 9, ambient.pressure_pa);
+    cal_constant();
+}
+
 void cal_constant() {
     if (!check_inputs()) return;
     Ambient& a = ambient;

@@ -55,6 +55,10 @@ void quitpanel(int calculator);
 void run_qex();
 void resize_sub_panel(int panel);
 void cal_constant();
+// Air temperature (degrees C), relative humidity (%) and static pressure (Pa) that a
+// calculator's own inputs give: into the ambient record and the constants panel, then
+// the derived constants.
+void set_air_conditions(float temp_c, float rel_humidity, float pressure_pa);
 // Molar mass (kg/mol) and ratio of specific heats of row 1 to 39 of the gas table (the
 // constants panel's gas list); false for any other row.
 bool gas_row(int row, float& molar_mass, float& gamma);

@@ -2,6 +2,7 @@
 
 // A program directory for a benchmark: the built resource file, the material files and the
 // calculation programs, and the shell started headless in it. Removed again at the end.
+#include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
@@ -33,6 +34,16 @@ struct BenchProgram {
         register_modules();
         ok = ok && qex_start(dir.string()) == 0;
         drv.messages.clear(); // the first start's own advice is no part of any run
+    }
+    // Opens `calculator` as a user does, by its part menu and then its tab; false if that failed.
+    bool open(int calculator) {
+        const CatalogueRow *row = catalogue_row(calculator);
+        if (!ok || !row)
+            return false;
+        ui::user_menu(menu_bar, part_row(row->part)->menu_item);
+        if (cur_calculator != calculator)
+            ui::user_click(part_panel, row->tab);
+        return cur_calculator == calculator;
     }
     // What went wrong in a run: the messages and failed panel calls, empty when nothing did.
     std::string trouble() const {

@@ -7,6 +7,7 @@
 #include "app/ducts/stack_panel.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "tests/common/fuzz_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -40,25 +41,9 @@ struct Target {
 void set_up() {
     static ui::testing::Driver drv;
     g_drv = &drv;
-    char tmpl[] = "/tmp/qex6_fuzz_ducts_table_XXXXXX";
-    char *dir = mkdtemp(tmpl);
-    check(dir != nullptr);
-    static std::string made = dir;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(made, ec);
-    });
-    fs::create_directories(fs::path(dir) / "pictures");
-    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
-    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-        if (e.path().extension() == ".qex")
-            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
-    shell_reset();
-    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
-    register_modules();
-    check(qex_start(dir) == 0);
+    std::string dir = fuzz_program::start("ducts_table");
     ui::user_menu(menu_bar, 27); // part 5
-    g_file = std::string(dir) + "/table.txt";
+    g_file = dir + "/table.txt";
 }
 
 } // namespace

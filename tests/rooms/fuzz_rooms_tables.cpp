@@ -4,6 +4,7 @@
 #include "app/shell/catalogue.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "tests/common/fuzz_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -35,21 +36,8 @@ void check(bool ok) {
 void set_up() {
     static ui::testing::Driver drv;
     g_drv = &drv;
-    char tmpl[] = "/tmp/qex6_fuzz_rooms_XXXXXX";
-    char* dir = mkdtemp(tmpl);
-    check(dir != nullptr);
-    static std::string made = dir;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(made, ec);
-    });
-    fs::create_directories(fs::path(dir) / "pictures");
-    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
-    shell_reset();
-    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
-    register_modules();
-    check(qex_start(dir) == 0);
-    g_file = std::string(dir) + "/table.txt";
+    std::string dir = fuzz_program::start("rooms");
+    g_file = dir + "/table.txt";
 }
 
 void open_calculator(int calculator) {

@@ -2,6 +2,7 @@
 // opens with its section refused; a rejected file leaves the open calculator as it was.
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
+#include "tests/common/fuzz_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -28,28 +29,11 @@ void check(bool ok) {
 void set_up() {
     static ui::testing::Driver drv;
     g_drv = &drv;
-    char tmpl[] = "/tmp/qex6_fuzz_project_XXXXXX";
-    char *dir = mkdtemp(tmpl);
-    check(dir != nullptr);
-    static std::string made = dir;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(made, ec);
-    });
-    fs::create_directories(fs::path(dir) / "pictures");
-    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
-    // The material files, as in the program directory.
-    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-        if (e.path().extension() == ".qex")
-            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
-    shell_reset();
-    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
-    register_modules();
-    check(qex_start(dir) == 0);
+    std::string dir = fuzz_program::start("project");
     // Start from calculator 13, whose section has a reader.
     ui::user_menu(menu_bar, 22);
     ui::user_click(part_panel, 10);
-    g_file = std::string(dir) + "/fuzz.qex";
+    g_file = dir + "/fuzz.qex";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/vibration/vibration.h"
+#include "tests/common/fuzz_program.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -39,44 +40,12 @@ const Reader kReaders[] = {
 };
 
 // Every value the open calculator's panels show.
-std::vector<std::string> snapshot() {
-    std::vector<std::string> out;
-    for (int p : ui::panels()) {
-        if (p == main_panel || p == part_panel || p == constants_panel)
-            continue;
-        for (int c : ui::controls(p)) {
-            ui::Kind k;
-            ui::control_kind(p, c, k);
-            if (k == ui::Kind::Numeric || k == ui::Kind::Ring || k == ui::Kind::Binary) {
-                std::string v;
-                ui::get_value(p, c, v);
-                out.push_back(std::to_string(p) + ":" + std::to_string(c) + "=" + v);
-            }
-        }
-    }
-    return out;
-}
+std::vector<std::string> snapshot() { return fuzz_program::snapshot(false); }
 
 void set_up() {
     static ui::testing::Driver drv;
     g_drv = &drv;
-    char tmpl[] = "/tmp/qex6_fuzz_vib_XXXXXX";
-    char *dir = mkdtemp(tmpl);
-    check(dir != nullptr);
-    g_dir = dir;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(g_dir, ec);
-    });
-    fs::create_directories(fs::path(dir) / "pictures");
-    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", fs::path(dir) / "qex6.uir");
-    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-        if (e.path().extension() == ".qex")
-            fs::copy_file(e.path(), fs::path(dir) / "pictures" / e.path().filename());
-    shell_reset();
-    check(ui::load_resource_file((fs::path(dir) / "qex6.uir").string()).empty());
-    register_modules();
-    check(qex_start(dir) == 0);
+    g_dir = fuzz_program::start("vib");
     ui::user_menu(menu_bar, 28); // part 6
 }
 
