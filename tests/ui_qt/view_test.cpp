@@ -186,6 +186,27 @@ TEST_F(ViewTest, NumbersShowTheirDecimalsAndNotation) {
     }
 }
 
+// A number longer than its field is written shorter, never with its first digits cut
+// off; a field that grows shows it whole again. No "-0" in a field or a table cell.
+TEST_F(ViewTest, NumbersFitTheirFieldsAndHaveNoMinusZero) {
+    ui::set_attr(child, 1, ui::Attr::MaxValue, 1e12);
+    ui::set_value(child, 1, 1e9);
+    view.panel_widget(main)->resize(400, 440);
+    settle();
+    auto* le = widget<QLineEdit>(1);
+    ASSERT_LT(le->fontMetrics().horizontalAdvance("1000000000.00") + 8, 400);
+    le->setFixedWidth(le->fontMetrics().horizontalAdvance("1000000000.0"));
+    settle();
+    EXPECT_EQ(le->text(), "1.00e+09");
+    le->setFixedWidth(le->fontMetrics().horizontalAdvance("1000000000.00") + 12);
+    settle();
+    EXPECT_EQ(le->text(), "1000000000.00");
+    ui::set_table_cell(child, 7, 1, 1, -0.01);
+    ui::set_table_cell_precision(child, 7, 1, 1, 1);
+    settle();
+    EXPECT_EQ(widget<QTableWidget>(7)->item(0, 0)->text(), "0.0");
+}
+
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
     auto* le = widget<QLineEdit>(1);
     type_into(le, "130");

@@ -2,6 +2,7 @@
 #include "ui/qt/qt_internal.h"
 
 #include "platform/names.h"
+#include "ui/format.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -145,18 +146,23 @@ std::string join_labels(const std::vector<detail::Item>& items) {
 }  // namespace
 
 QString format_number(double v, const detail::Control& c) {
-    // A result that has no number (NaN) leaves its field empty.
-    if (std::isnan(v)) return QString();
-    if (std::isinf(v)) return v > 0 ? QStringLiteral("Inf") : QStringLiteral("-Inf");
-    int prec = std::clamp(c.precision, 0, 15);
     if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
         return QString::number(static_cast<long long>(std::llround(v)));
-    // Fixed notation of a huge number is an unreadable row of digits.
-    if (c.scientific == NOTATION_GENERAL) return QString::number(v, 'g', prec + 1);
-    if (c.scientific || std::fabs(v) >= 1e15) return QString::number(v, 'e', prec);
-    QString s = QString::number(v, 'f', prec);
-    if (s.startsWith('-') && s.count(QRegularExpression("[1-9]")) == 0) s.remove(0, 1);  // no "-0.00"
-    return s;
+    return qs(ui::format_number(v, c.precision, c.scientific));
+}
+
+// A number too long for its field is written shorter (exponent notation) rather than
+// shown with its leading digits cut off; a field not laid out yet keeps the full text.
+static QString fit_number(const QString& text, double v, const detail::Control& c, const QLineEdit* le) {
+    if (text.isEmpty() || !std::isfinite(v) || le->width() < 30) return text;
+    const QFontMetrics& fm = le->fontMetrics();
+    int room = le->width() - 8;  // frame and text margins
+    if (fm.horizontalAdvance(text) <= room) return text;
+    for (int chars = static_cast<int>(text.size()) - 1; chars >= 1; --chars) {
+        QString t = qs(ui::format_number_within(v, c.precision, c.scientific, chars));
+        if (fm.horizontalAdvance(t) <= room || chars == 1) return t;
+    }
+    return text;
 }
 
 void ViewImpl::tag(QWidget* w, int panel, int control) {
@@ -463,6 +469,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         auto* le = static_cast<QLineEdit*>(w);
         // A dimmed result without a finite value has no number to show.
         QString t = c->dimmed && !std::isfinite(c->num) ? QString() : format_number(c->num, *c);
+        t = fit_number(t, c->num, *c, le);
         if (le->text() != t) le->setText(t);
         le->setModified(false);
         cw.shown = t;
@@ -550,7 +557,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
                 size_t i = static_cast<size_t>(r * c->cols + k);
                 double v = i < c->cells.size() ? c->cells[i] : 0.0;
                 int prec = i < c->cell_precision.size() ? c->cell_precision[i] : d.precision;
-                QString t = std::isfinite(v) ? QString::number(v, 'f', std::clamp(prec, 0, 15)) : QString("-");
+                QString t = std::isfinite(v) ? qs(ui::format_number(v, prec, NOTATION_FIXED)) : QString("-");
                 if (i < c->cell_text.size() && !c->cell_text[i].empty()) t = qs(c->cell_text[i]);
                 QTableWidgetItem* item = tw->item(r, k);
                 if (!item) {

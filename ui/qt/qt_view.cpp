@@ -531,6 +531,17 @@ bool ViewImpl::dialog_key(QObject* obj, int key) {
 bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
     QEvent::Type type = ev->type();
     if (type == QEvent::KeyPress) return dialog_key(obj, static_cast<QKeyEvent*>(ev)->key());
+    if (type == QEvent::Resize) {
+        // A numeric field that changed its width writes its number anew, as long or as
+        // short as it now has room for (not while the user is typing into it).
+        auto* le = qobject_cast<QLineEdit*>(obj);
+        QVariant pv = le ? le->property(kPanelProp) : QVariant();
+        if (pv.isValid() && !(le->hasFocus() && le->isModified())) {
+            dirty_ctrls.insert({pv.toInt(), le->property(kControlProp).toInt()});
+            schedule();
+        }
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::FocusIn)
         return false;
     if (type == QEvent::MouseButtonPress) {
