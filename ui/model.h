@@ -105,6 +105,12 @@ struct MenuBar {
     std::vector<MenuItem> menus;
 };
 
+// The range axis `index` (0 x, 1 y, 2 right y) of a graph shows: see shown_axis_range.
+void axis_range(const Control& c, int index, double& lo, double& hi);
+// True for an axis title whose unit is a level in decibels: "SPL (dB)", "Lp (dB re 20 µPa)",
+// "Level (dB(A))"; not "Attenuation (dB/m)".
+bool level_axis(const std::string& name);
+
 const PanelDef* find_panel_def(int resource);
 Panel* find_panel(int handle);
 Control* find_control(int panel, int control);

@@ -195,6 +195,66 @@ static int fire_ctrl(int panel, int control, int event, int d1 = 0, int d2 = 0) 
     return f->second(panel, control, event, nullptr, d1, d2);
 }
 
+
+bool level_axis(const std::string& name) {
+    size_t at = name.rfind("(dB");
+    if (at == std::string::npos) return false;
+    size_t after = at + 3;
+    return after >= name.size() || name[after] != '/';
+}
+
+namespace {
+// Range of the data plotted against one axis; false when there is none.
+bool data_range(const Control& c, int axis, bool log, double& lo, double& hi) {
+    lo = 1e300;
+    hi = -1e300;
+    for (const Plot& p : c.plots) {
+        if (p.limit) continue;
+        if (axis > 0 && (p.right_axis ? 2 : 1) != axis) continue;
+        const std::vector<double>& v = axis == 0 ? p.x : p.y;
+        for (double d : v) {
+            if (!std::isfinite(d) || (log && d <= 0)) continue;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        if (p.style == PlotStyle::Bars && axis == 1 && !log) {
+            lo = std::min(lo, 0.0);
+            hi = std::max(hi, 0.0);
+        }
+    }
+    return lo <= hi;
+}
+}  // namespace
+
+void axis_range(const Control& c, int index, double& lo, double& hi) {
+    const AxisState& a = c.axes[index];
+    bool categorical = index == 0 && c.def && !c.def->graph.x_labels.empty();
+    lo = a.min;
+    hi = a.max;
+    if (a.autoscale && data_range(c, index, a.log, lo, hi)) {
+        double span = a.min_span >= 0 ? a.min_span : (index > 0 && !a.log && level_axis(a.name) ? 10.0 : 0.0);
+        if (lo == hi && span <= 0) {
+            double pad = a.log ? lo * 0.5 : (lo == 0 ? 1 : std::fabs(lo) * 0.1);
+            lo -= pad;
+            hi += a.log ? pad * 2 : pad;
+        } else if (index > 0 && !a.log) {
+            double pad = (hi - lo) * 0.05;
+            lo -= pad;
+            hi += pad;
+        } else if (categorical) {
+            lo -= 0.5;
+            hi += 0.5;
+        }
+        if (span > 0 && !a.log && hi - lo < span) {
+            double mid = 0.5 * (lo + hi);
+            lo = mid - 0.5 * span;
+            hi = mid + 0.5 * span;
+        }
+    }
+    if (!(lo < hi)) hi = lo + 1;
+    if (a.log && lo <= 0) lo = hi > 1 ? hi * 1e-3 : 1e-3;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -934,6 +994,29 @@ int plot_polygon(int panel, int control, const std::vector<double>& x, const std
     return add_plot(panel, control, std::move(p), "plot_polygon");
 }
 
+int plot_limit(int panel, int control, Axis axis, double value, const std::string& label, int color) {
+    Plot p;
+    p.x = {axis == Axis::X ? value : 0.0};
+    p.y = {axis == Axis::X ? 0.0 : value};
+    p.limit = axis == Axis::X ? 1 : 2;
+    p.right_axis = axis == Axis::Y2;
+    p.text = label;
+    p.color = color;
+    return add_plot(panel, control, std::move(p), "plot_limit");
+}
+
+int set_plot_name(int panel, int control, int plot, const std::string& name) {
+    Control* c = graph_control(panel, control, "set_plot_name");
+    if (!c) return ERR_BAD_CONTROL;
+    for (auto& p : c->plots)
+        if (p.handle == plot) {
+            p.name = name;
+            notify_control(panel, control);
+            return OK;
+        }
+    return ERR_BAD_PLOT;
+}
+
 int delete_plot(int panel, int control, int plot) {
     Control* c = graph_control(panel, control, "delete_plot");
     if (!c) return ERR_BAD_CONTROL;
@@ -995,6 +1078,21 @@ int get_axis(int panel, int control, Axis axis, AxisState& out) {
     Control* c = graph_control(panel, control, "get_axis");
     if (!c) return ERR_BAD_CONTROL;
     out = c->axes[static_cast<int>(axis)];
+    return OK;
+}
+
+int set_axis_min_span(int panel, int control, Axis axis, double span) {
+    Control* c = graph_control(panel, control, "set_axis_min_span");
+    if (!c) return ERR_BAD_CONTROL;
+    c->axes[static_cast<int>(axis)].min_span = span;
+    notify_control(panel, control);
+    return OK;
+}
+
+int shown_axis_range(int panel, int control, Axis axis, double& min, double& max) {
+    Control* c = graph_control(panel, control, "shown_axis_range");
+    if (!c) return ERR_BAD_CONTROL;
+    detail::axis_range(*c, static_cast<int>(axis), min, max);
     return OK;
 }
 
@@ -1083,7 +1181,7 @@ int snap_cursor(int panel, int control, int cursor, double x, double y) {
     {
         double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
         for (auto& p : c->plots)
-            for (size_t i = 0; i < p.x.size(); ++i) {
+            for (size_t i = 0; i < p.x.size() && !p.limit; ++i) {
                 xmin = std::min(xmin, p.x[i]); xmax = std::max(xmax, p.x[i]);
                 ymin = std::min(ymin, p.y[i]); ymax = std::max(ymax, p.y[i]);
             }
@@ -1095,7 +1193,7 @@ int snap_cursor(int panel, int control, int cursor, double x, double y) {
     cur->plot = 0;
     cur->point = -1;
     for (auto& p : c->plots) {
-        if (!p.text.empty() || p.polygon) continue;
+        if (!p.text.empty() || p.polygon || p.limit) continue;
         for (size_t i = 0; i < p.x.size(); ++i) {
             double dx = (p.x[i] - x) / xs, dy = (p.y[i] - y) / ys;
             double d = dx * dx + dy * dy;

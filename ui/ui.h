@@ -174,6 +174,10 @@ struct Plot {
     std::string text;                    // text plot (label at x[0], y[0])
     bool polygon = false, filled = false;
     int fill_color = TRANSPARENT;
+    std::string name;  // its entry in the graph's legend ("": none)
+    // A limit line (plot_limit): 1 across the graph at x = x[0], 2 at y = y[0]; `text`
+    // is its label. Autoscaling and cursors pass it by.
+    int limit = 0;
 };
 struct Cursor {
     double x = 0, y = 0;
@@ -187,6 +191,9 @@ struct AxisState {
     bool log = false;
     std::string name;
     int decimals = 1;
+    // The least span an autoscaled axis shows; below 0 the axis decides from its unit:
+    // a level axis (unit dB) spans 10 dB at least, so that a flat result looks flat.
+    double min_span = -1;
 };
 
 // Returns the new plot handle (> 0; per graph, increasing, never reused).
@@ -195,12 +202,24 @@ int plot_xy(int panel, int control, const std::vector<double>& x, const std::vec
 int plot_text(int panel, int control, double x, double y, const std::string& text, int color);
 int plot_polygon(int panel, int control, const std::vector<double>& x,
                  const std::vector<double>& y, int color, int fill_color);
+// A model's validity limit (a plane-wave limit, the range a fit holds in) or a cap a
+// result is held at: a dashed line across the graph at x = value (Axis::X) or at
+// y = value (Axis::Y, Axis::Y2), labelled. Returns its plot handle; delete_plot removes
+// it like any plot. A limit outside the range shown is not drawn.
+int plot_limit(int panel, int control, Axis axis, double value, const std::string& label, int color);
+// Names a plot in the graph's legend. A graph shows a legend as soon as one of its
+// plots has a name; curves of the same name and colour share one entry.
+int set_plot_name(int panel, int control, int plot, const std::string& name);
 int delete_plot(int panel, int control, int plot);  // plot -1 deletes every plot
 int plot_exists(int panel, int control, int plot);   // 1 yes, 0 no, or error
 int get_plots(int panel, int control, std::vector<Plot>& out);
 int set_plot_color(int panel, int control, int plot, int color);
 int set_axis(int panel, int control, Axis axis, double min, double max, bool autoscale);
 int get_axis(int panel, int control, Axis axis, AxisState& out);
+// The range an axis shows now: its own range when fixed, else the range of the data
+// plotted against it with a margin, never less than its least span.
+int shown_axis_range(int panel, int control, Axis axis, double& min, double& max);
+int set_axis_min_span(int panel, int control, Axis axis, double span);
 int set_axis_name(int panel, int control, Axis axis, const std::string& name);
 // Linear (false) or logarithmic (true) mapping of an axis.
 int set_axis_log(int panel, int control, Axis axis, bool log);

@@ -144,30 +144,18 @@ void shift_y_axis(int sign) {
     }
     if (!has(p, graph))
         return;
-    ui::AxisState a;
-    ui::get_axis(p, graph, ui::Axis::Y, a);
-    if (a.autoscale) {
-        // An autoscaled axis keeps no window of its own: the one shown spans the plotted data.
-        std::vector<ui::Plot> plots;
-        double lo = 1e300, hi = -1e300;
-        if (ui::get_plots(p, graph, plots) == ui::OK)
-            for (const ui::Plot &pl : plots)
-                if (!pl.right_axis && pl.text.empty())
-                    for (double y : pl.y)
-                        if (std::isfinite(y)) {
-                            lo = std::min(lo, y);
-                            hi = std::max(hi, y);
-                        }
-        if (!(lo <= hi))
+    // The window moved is the one shown, also when the axis scales itself to the data.
+    std::vector<ui::Plot> plots;
+    if (ui::get_plots(p, graph, plots) != ui::OK ||
+        std::none_of(plots.begin(), plots.end(), [](const ui::Plot &pl) { return !pl.right_axis && pl.text.empty(); })) {
+        ui::AxisState a;
+        ui::get_axis(p, graph, ui::Axis::Y, a);
+        if (a.autoscale)
             return; // nothing plotted: no window to move
-        if (lo == hi) {
-            lo -= step / 2;
-            hi += step / 2;
-        }
-        a.min = lo;
-        a.max = hi;
     }
-    ui::set_axis(p, graph, ui::Axis::Y, a.min + sign * step, a.max + sign * step, false);
+    double lo = 0, hi = 0;
+    ui::shown_axis_range(p, graph, ui::Axis::Y, lo, hi);
+    ui::set_axis(p, graph, ui::Axis::Y, lo + sign * step, hi + sign * step, false);
 }
 
 int Yaxis_min_low(int, int, int event, void *, int, int) {

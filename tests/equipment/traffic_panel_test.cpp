@@ -223,17 +223,22 @@ TEST_F(TrafficTest, CnossosCurveDetailAndSection) {
     EXPECT_FALSE(visible(110));
     EXPECT_NEAR(plots_of(140)[0].y[4], v(81), 1e-4);
     // Y + 10 dB moves the window shown, which spans the curve while the axis scales itself
+    // (the curve with its margin)
     auto y = plots_of(140)[0].y;
+    double lo = 0, hi = 0;
+    ui::shown_axis_range(p, 140, ui::Axis::Y, lo, hi);
+    EXPECT_LT(lo, *std::min_element(y.begin(), y.end()));
+    EXPECT_GT(hi, *std::max_element(y.begin(), y.end()));
     ui::user_click(p, 205);
     ui::AxisState a;
     ui::get_axis(p, 140, ui::Axis::Y, a);
     EXPECT_FALSE(a.autoscale);
-    EXPECT_NEAR(a.min, *std::min_element(y.begin(), y.end()) + 10, 1e-9);
-    EXPECT_NEAR(a.max, *std::max_element(y.begin(), y.end()) + 10, 1e-9);
+    EXPECT_NEAR(a.min, lo + 10, 1e-9);
+    EXPECT_NEAR(a.max, hi + 10, 1e-9);
     ui::user_click(p, 204);
     ui::user_click(p, 204);
     ui::get_axis(p, 140, ui::Axis::Y, a);
-    EXPECT_NEAR(a.max, *std::max_element(y.begin(), y.end()) - 10, 1e-9);
+    EXPECT_NEAR(a.max, hi - 10, 1e-9);
     ui::set_value(p, 72, 1234.0f);
     save("cnossos.qex");
     auto sec = section("cnossos.qex", 41);

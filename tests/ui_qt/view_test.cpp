@@ -321,6 +321,52 @@ TEST_F(ViewTest, GraphDrawsPlotsAndAClickMovesTheCursorOntoTheNearestPoint) {
     EXPECT_EQ(plot->itemCount(), 0);
 }
 
+// Several kinds of curve get a legend below the axes; a model's limit is a labelled
+// line; a flat level spans 10 dB.
+TEST_F(ViewTest, GraphLegendLimitsAndLevelSpan) {
+    auto* plot = widget<QCustomPlot>(6);
+    view.panel_widget(main)->resize(640, 440);
+    int a = ui::plot_xy(child, 6, {125, 250, 500}, {16.49, 16.52, 16.50}, ui::PlotStyle::Line, ui::RED);
+    settle();
+    EXPECT_FALSE(plot->legend->visible());  // one unnamed curve: nothing to tell apart
+    double lo = 0, hi = 0;
+    ui::shown_axis_range(child, 6, ui::Axis::Y, lo, hi);
+    EXPECT_NEAR(hi - lo, 10.0, 1e-9);  // "Level (dB)": a 0.03 dB ripple stays a ripple
+    EXPECT_NEAR(0.5 * (lo + hi), 16.505, 1e-9);
+    EXPECT_DOUBLE_EQ(plot->yAxis->range().size(), 10.0);
+    ui::set_axis_min_span(child, 6, ui::Axis::Y, 0);
+    ui::shown_axis_range(child, 6, ui::Axis::Y, lo, hi);
+    EXPECT_LT(hi - lo, 0.1);
+
+    int b = ui::plot_xy(child, 6, {125, 250, 500}, {10, 20, 30}, ui::PlotStyle::Line, ui::BLUE);
+    ui::set_plot_name(child, 6, a, "Baffled resistance");
+    ui::set_plot_name(child, 6, b, "Pipe-end resistance");
+    int c = ui::plot_xy(child, 6, {125, 250}, {12, 22}, ui::PlotStyle::Line, ui::BLUE);
+    ui::set_plot_name(child, 6, c, "Pipe-end resistance");  // same kind: one entry
+    int lim = ui::plot_limit(child, 6, ui::Axis::X, 400, "Plane-wave limit", ui::BLACK);
+    settle();
+    EXPECT_TRUE(plot->legend->visible());
+    EXPECT_EQ(plot->legend->itemCount(), 2);
+    EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->legend);  // below the axes
+    int lines = 0, labels = 0;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        lines += qobject_cast<QCPItemStraightLine*>(plot->item(i)) != nullptr;
+        if (auto* t = qobject_cast<QCPItemText*>(plot->item(i))) labels += t->text() == "Plane-wave limit";
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(labels, 1);
+    // The limit line is no data: the x range stays that of the curves, cursors pass it by.
+    EXPECT_DOUBLE_EQ(plot->xAxis->range().upper, 500);
+    ui::snap_cursor(child, 6, 1, 400, 0);
+    int on = 0, point = -1;
+    ui::get_cursor_plot(child, 6, 1, on, point);
+    EXPECT_NE(on, lim);
+    ui::delete_plot(child, 6, -1);
+    settle();
+    EXPECT_FALSE(plot->legend->visible());
+    EXPECT_EQ(plot->itemCount(), 1);  // the cursor only
+}
+
 TEST_F(ViewTest, TableCellsShowTheirOwnDecimals) {
     ui::set_table_cell(child, 7, 1, 1, 1000);
     ui::set_table_cell_precision(child, 7, 1, 1, 0);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace ui::qt {
 
@@ -16,6 +19,16 @@ QCustomPlot* make_graph(ViewImpl* impl, int panel, int control) {
     plot->xAxis2->setTickLabels(false);
     plot->xAxis2->setTicks(false);
     plot->yAxis2->setVisible(false);
+    // The legend goes below the curves when a graph has one, not over them.
+    plot->axisRect()->insetLayout()->take(plot->legend);
+    plot->legend->setVisible(false);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setBrush(Qt::NoBrush);
+    plot->legend->setMargins(QMargins(4, 0, 4, 2));
+    QFont lf = plot->legend->font();
+    lf.setPointSizeF(lf.pointSizeF() * 0.9);
+    plot->legend->setFont(lf);
     QObject::connect(plot, &QCustomPlot::mousePress, impl, [plot, panel, control](QMouseEvent* e) {
         if (!ui::control_exists(panel, control)) return;
         if (e->button() == Qt::LeftButton) {
@@ -43,51 +56,121 @@ void set_scale(QCPAxis* axis, bool log) {
         axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
 }
 
-// Range of the data plotted against one axis; false when there is none.
-bool data_range(const detail::Control& c, int axis, bool log, double& lo, double& hi) {
-    lo = 1e300;
-    hi = -1e300;
-    for (const Plot& p : c.plots) {
-        if (axis > 0 && (p.right_axis ? 2 : 1) != axis) continue;
-        const std::vector<double>& v = axis == 0 ? p.x : p.y;
-        for (double d : v) {
-            if (!std::isfinite(d) || (log && d <= 0)) continue;
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
-        }
-        if (p.style == PlotStyle::Bars && axis == 1 && !log) {
-            lo = std::min(lo, 0.0);
-            hi = std::max(hi, 0.0);
-        }
-    }
-    return lo <= hi;
-}
-
-void apply_axis(QCPAxis* axis, const detail::Control& c, int index, bool categorical) {
+void apply_axis(QCPAxis* axis, const detail::Control& c, int index) {
     const AxisState& a = c.axes[index];
     set_scale(axis, a.log);
     axis->setLabel(qs(a.name));
-    double lo = a.min, hi = a.max;
-    if (a.autoscale && data_range(c, index, a.log, lo, hi)) {
-        if (lo == hi) {
-            double pad = a.log ? lo * 0.5 : (lo == 0 ? 1 : std::fabs(lo) * 0.1);
-            lo -= pad;
-            hi += a.log ? pad * 2 : pad;
-        } else if (index > 0 && !a.log) {
-            double pad = (hi - lo) * 0.05;
-            lo -= pad;
-            hi += pad;
-        } else if (categorical) {
-            lo -= 0.5;
-            hi += 0.5;
-        }
-    }
-    if (!(lo < hi)) hi = lo + 1;
-    if (a.log && lo <= 0) lo = hi > 1 ? hi * 1e-3 : 1e-3;
+    double lo = 0, hi = 1;
+    detail::axis_range(c, index, lo, hi);
     axis->setRange(lo, hi);
 }
 
+// Band labels at x = 0, 1, 2, ...: every band keeps its tick, and as many carry their
+// label as fit side by side at the graph's present width, so that labels never run
+// into each other ("2.5k6.3k16k").
+class BandTicker : public QCPAxisTickerText {
+  public:
+    BandTicker(QCPAxis* axis, QStringList labels) : axis_(axis), labels_(std::move(labels)) {
+        for (int i = 0; i < labels_.size(); ++i) addTick(i, labels_[i]);
+    }
+
+  protected:
+    QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale&, QChar, int) override {
+        QFontMetrics fm(axis_->tickLabelFont());
+        int widest = 1;
+        for (const QString& l : labels_) widest = std::max(widest, fm.horizontalAdvance(l));
+        double per_band = std::fabs(axis_->coordToPixel(1) - axis_->coordToPixel(0));
+        int step = 1;
+        if (per_band > 0) step = std::max(1, static_cast<int>(std::ceil((widest + fm.averageCharWidth()) / per_band)));
+        QVector<QString> out;
+        out.reserve(ticks.size());
+        for (double t : ticks) {
+            int i = static_cast<int>(std::lround(t));
+            bool show = i >= 0 && i < labels_.size() && i % step == 0;
+            out.append(show ? labels_[i] : QString());
+        }
+        return out;
+    }
+
+  private:
+    QCPAxis* axis_;
+    QStringList labels_;
+};
+
+// A limit line across the graph with its label at the top (x limit) or at the right
+// end (y limit).
+void draw_limit(QCustomPlot* plot, const Plot& p, QCPAxis* yaxis) {
+    if (p.x.empty() || p.y.empty()) return;
+    QColor col = is_transparent(p.color) ? QColor(Qt::black) : qcolor(p.color);
+    QPen pen(col, 1.2, Qt::DashLine);
+    auto* line = new QCPItemStraightLine(plot);
+    line->setPen(pen);
+    line->setClipToAxisRect(true);
+    auto* text = new QCPItemText(plot);
+    text->setText(qs(p.text));
+    text->setColor(col);
+    text->setClipToAxisRect(true);
+    QFont f = text->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    text->setFont(f);
+    for (QCPItemPosition* pos : {line->point1, line->point2, text->position}) pos->setAxes(plot->xAxis, yaxis);
+    if (p.limit == 1) {
+        line->point1->setCoords(p.x[0], 0);
+        line->point2->setCoords(p.x[0], 1);
+        for (QCPItemPosition* pos : {line->point1, line->point2, text->position}) {
+            pos->setTypeX(QCPItemPosition::ptPlotCoords);
+            pos->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        }
+        text->position->setCoords(p.x[0], 0.01);
+        text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+        text->setPadding(QMargins(3, 0, 0, 0));
+    } else {
+        line->point1->setCoords(0, p.y[0]);
+        line->point2->setCoords(1, p.y[0]);
+        for (QCPItemPosition* pos : {line->point1, line->point2, text->position}) {
+            pos->setTypeX(QCPItemPosition::ptAxisRectRatio);
+            pos->setTypeY(QCPItemPosition::ptPlotCoords);
+        }
+        text->position->setCoords(0.99, p.y[0]);
+        text->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+    }
+}
+
 }  // namespace
+
+// A named plot's entry in the legend; curves of one name and colour share it.
+// Shows the legend in a row of its own below the axes, as many entries to a line as
+// the graph is wide for; a graph without named curves gives the row back to the axes.
+static void place_legend(QCustomPlot* plot, bool want) {
+    QCPLayoutGrid* layout = plot->plotLayout();
+    bool placed = layout->rowCount() > 1 && layout->element(1, 0) == plot->legend;
+    if (want) {
+        if (!placed) {
+            if (layout->rowCount() < 2) layout->insertRow(1);
+            layout->addElement(1, 0, plot->legend);
+            layout->setRowStretchFactor(1, 0.001);
+        }
+        QFontMetrics fm(plot->legend->font());
+        int widest = 1;
+        for (int i = 0; i < plot->legend->itemCount(); ++i)
+            if (auto* it = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i)))
+                widest = std::max(widest, fm.horizontalAdvance(it->plottable()->name()) + 40);
+        plot->legend->setWrap(std::max(1, plot->width() / widest));
+        plot->legend->setVisible(true);
+    } else if (placed) {
+        layout->take(plot->legend);
+        layout->simplify();
+        plot->legend->setVisible(false);
+    }
+}
+
+static void name_in_legend(QCPAbstractPlottable* pl, const Plot& p, std::set<std::pair<std::string, int>>& named) {
+    if (p.name.empty() || !named.insert({p.name, p.color}).second) {
+        pl->removeFromLegend();
+        return;
+    }
+    pl->setName(qs(p.name));
+}
 
 void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
     plot->clearPlottables();
@@ -96,9 +179,14 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
     bool right = g.right_axis;
     for (const Plot& p : c.plots) right = right || p.right_axis;
 
+    std::set<std::pair<std::string, int>> named;  // legend entries so far
     for (const Plot& p : c.plots) {
         QColor col = is_transparent(p.color) ? QColor(Qt::black) : qcolor(p.color);
         QCPAxis* yaxis = p.right_axis ? plot->yAxis2 : plot->yAxis;
+        if (p.limit) {
+            draw_limit(plot, p, yaxis);
+            continue;
+        }
         if (!p.text.empty()) {
             if (p.x.empty() || p.y.empty()) continue;
             auto* t = new QCPItemText(plot);
@@ -123,6 +211,7 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
             QColor fill = col;
             fill.setAlpha(150);
             bars->setBrush(fill);
+            name_in_legend(bars, p, named);
             continue;
         }
         auto* curve = new QCPCurve(plot->xAxis, yaxis);
@@ -147,20 +236,18 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
         } else if (p.style == PlotStyle::LineScatter) {
             curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, col, 4));
         }
+        name_in_legend(curve, p, named);
     }
+    place_legend(plot, !named.empty());
 
-    bool categorical = !g.x_labels.empty();
-    apply_axis(plot->xAxis, c, 0, categorical);
-    apply_axis(plot->yAxis, c, 1, false);
+    apply_axis(plot->xAxis, c, 0);
+    apply_axis(plot->yAxis, c, 1);
     plot->yAxis2->setVisible(right);
-    if (right) apply_axis(plot->yAxis2, c, 2, false);
-    if (categorical) {
-        auto ticker = QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText);
-        // Every band keeps its tick; only every few carry a label, so they do not overlap.
-        size_t step = (g.x_labels.size() + 9) / 10;
-        for (size_t i = 0; i < g.x_labels.size(); ++i)
-            ticker->addTick(static_cast<double>(i), i % step == 0 ? qs(g.x_labels[i]) : QString());
-        plot->xAxis->setTicker(ticker);
+    if (right) apply_axis(plot->yAxis2, c, 2);
+    if (!g.x_labels.empty() && !plot->xAxis->ticker().dynamicCast<BandTicker>()) {
+        QStringList labels;
+        for (const std::string& l : g.x_labels) labels << qs(l);
+        plot->xAxis->setTicker(QSharedPointer<BandTicker>(new BandTicker(plot->xAxis, labels)));
     }
 
     for (const Cursor& cur : c.cursors) {
