@@ -4,6 +4,10 @@
 #include "platform/platform.h"
 #include "ui/ui.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 std::string help_viewer = "xdg-open";
 
 extern const char* const large_font_advice;
@@ -49,10 +53,43 @@ void show_info(const char* text) {
     ui::reset_text_box(info_panel, 3, text);
 }
 
+// The desktop's document opener hands the document to a viewer and ends, or ends at
+// once with a failure when the desktop has no program for it (xdg-open: status 3, "no
+// method available"); it may also stay with a viewer it runs itself. It is watched for
+// a few seconds, the window alive meanwhile: a failure is told with the document's
+// path, so that the user can open it by hand; an opener still running is left to run.
+constexpr auto kOpenerWatch = std::chrono::seconds(4);
+
 int open_path(const std::string& path) {
-    int s = platform::open_document(path, help_viewer);
-    if (s < 0) ui::message_popup("File Warning", "The document \"" + path + "\" cannot be opened.");
-    return s;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        ui::message_popup("File Warning", "The document \"" + path + "\" cannot be opened.");
+        return platform::kErrorNoSuchFile;
+    }
+    static bool watching = false;
+    if (watching) return 0;  // asked again while the last request is being watched
+    watching = true;
+    platform::ProcessHandle opener = 0;
+    int status = platform::start_program({help_viewer, path}, &opener);
+    if (status == 0) {
+        auto deadline = std::chrono::steady_clock::now() + kOpenerWatch;
+        int exit_status = 0;
+        while (!platform::program_ended(opener, &exit_status)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                exit_status = 0;
+                break;
+            }
+            ui::process_system_events();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        status = exit_status;
+    }
+    platform::release_program(opener);
+    watching = false;
+    if (status != 0)
+        ui::message_popup("File Warning", "No program of this desktop could show the document\n" + path +
+                                              "\nPlease open it with a PDF viewer of your choice.");
+    return status == 0 ? 0 : platform::kErrorCannotStart;
 }
 
 void HtmlHelpCallback(int, int, void*, int) { open_help_document("QEX_manual.pdf"); }

@@ -179,6 +179,31 @@ TEST_F(ShellTest, HelpDocumentsOpenByArgumentVectorAndMissingOnesAreReported) {
     help_viewer = "xdg-open";
 }
 
+// A desktop without a program for PDF files: its opener ends with status 3 ("no method
+// available"). One File Warning names the document, so the user can open it by hand.
+TEST_F(ShellTest, HelpDocumentWithAFailingOpenerIsReportedWithItsPath) {
+    start();
+    std::filesystem::path opener = dir / "no_method.sh";
+    std::ofstream(opener) << "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    help_viewer = opener.string();
+    for (auto [item, name] : {std::pair{47, "QEX_manual.pdf"}, {48, "QEX_release_notes.pdf"}}) {
+        std::ofstream(dir / "help" / name) << "%PDF";
+        drv.messages.clear();
+        ui::user_menu(menu_bar, item);
+        ASSERT_EQ(drv.messages.size(), 1u) << name;
+        EXPECT_EQ(drv.messages[0].title, "File Warning");
+        EXPECT_NE(drv.messages[0].text.find((dir / "help" / name).string()), std::string::npos)
+            << drv.messages[0].text;
+    }
+    // An opener that works says nothing.
+    help_viewer = "true";
+    drv.messages.clear();
+    ui::user_menu(menu_bar, 47);
+    EXPECT_TRUE(drv.messages.empty());
+    help_viewer = "xdg-open";
+}
+
 TEST_F(ShellTest, AboutWinfontAndRevisionHistory) {
     start();
     // The display advice speaks of this desktop's settings, not of Windows'.
