@@ -22,6 +22,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -205,6 +211,61 @@ TEST_F(ViewTest, NumbersFitTheirFieldsAndHaveNoMinusZero) {
     ui::set_table_cell_precision(child, 7, 1, 1, 1);
     settle();
     EXPECT_EQ(widget<QTableWidget>(7)->item(0, 0)->text(), "0.0");
+}
+
+// Results sit on grey, numbers and texts alike; a dimmed field shows no number; a
+// caption never breaks inside its unit.
+TEST_F(ViewTest, ResultsDimmedFieldsAndCaptionsLookTheirPart) {
+    QColor input = widget<QLineEdit>(1)->palette().color(QPalette::Base);
+    QColor result = widget<QLineEdit>(2)->palette().color(QPalette::Base);
+    EXPECT_NE(input, result);
+    EXPECT_EQ(widget<QLineEdit>(8)->palette().color(QPalette::Base), input);
+    ui::set_attr(child, 8, ui::Attr::CtrlMode, 0);
+    ui::set_value(child, 8, "FAR FIELD");
+    ui::set_attr(child, 1, ui::Attr::Dimmed, 1);
+    ui::set_attr(child, 1, ui::Attr::Label, std::string("Sound speed c (m/s)"));
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(8)->palette().color(QPalette::Base), result);
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "");
+    ui::set_attr(child, 1, ui::Attr::Dimmed, 0);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "90.00");
+
+    QLabel* caption = nullptr;
+    for (QLabel* l : view.panel_widget(child)->findChildren<QLabel*>())
+        if (l->text().startsWith("Sound speed")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    QFontMetrics fm(caption->font());
+    QTextLayout layout(caption->text(), caption->font());
+    layout.beginLayout();
+    std::vector<QString> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(fm.horizontalAdvance("Sound speed c (m/") + 3);
+        lines.push_back(caption->text().mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    ASSERT_GE(lines.size(), 2u);
+    for (const QString& l : lines) EXPECT_FALSE(l.trimmed().endsWith('/')) << l.toStdString();
+}
+
+// The mouse wheel over a list, a table or a text that has nothing more to scroll
+// scrolls the panel it sits in.
+TEST_F(ViewTest, WheelOverAListThatCannotScrollScrollsThePanel) {
+    ui::set_panel_attr(main, ui::PanelAttr::Height, 160);
+    settle();
+    QScrollArea* area = view.panel_widget(child)->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    auto* list = widget<QListWidget>(9);
+    area->ensureWidgetVisible(list);
+    int before = bar->value();
+    QPoint at = list->viewport()->rect().center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    EXPECT_GT(bar->value(), before);
 }
 
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
@@ -529,11 +590,17 @@ TEST_F(ViewTest, FileDialogOffersTheExtensionAndTellsANewFileFromAnOldOne) {
     QString dir = QDir::temp().filePath(QString("qex6_dlg_%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(dir);
     QStringList filters;
+    bool columns_fit = false;
     auto answer = [&](const QString& name) {
-        QTimer::singleShot(0, [&filters, name, dir] {
+        QTimer::singleShot(0, [&filters, &columns_fit, name, dir] {
             auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dlg) return;
             filters = dlg->nameFilters();
+            // Names and dates whole: every column as wide as what it holds.
+            auto* tree = dlg->findChild<QTreeView*>("treeView");
+            columns_fit = tree != nullptr && tree->header()->count() > 1;
+            for (int i = 0; columns_fit && i < tree->header()->count(); ++i)
+                columns_fit = tree->header()->sectionResizeMode(i) == QHeaderView::ResizeToContents;
             dlg->selectFile(dir + "/" + name);
             QMetaObject::invokeMethod(dlg, "accept", Qt::DirectConnection);
         });
@@ -544,6 +611,7 @@ TEST_F(ViewTest, FileDialogOffersTheExtensionAndTellsANewFileFromAnOldOne) {
     EXPECT_EQ(path, (dir + "/new.qex").toStdString());
     ASSERT_FALSE(filters.isEmpty());
     EXPECT_TRUE(filters[0].contains("*.qex"));
+    EXPECT_TRUE(columns_fit);
     QFile f(dir + "/old.qex");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();

@@ -153,6 +153,26 @@ QString format_number(double v, const detail::Control& c) {
 
 // A number too long for its field is written shorter (exponent notation) rather than
 // shown with its leading digits cut off; a field not laid out yet keeps the full text.
+// Results, numbers and texts alike, sit on the panel's own grey, not in the white of
+// a field that takes input.
+static void show_as_result(QLineEdit* le, bool result) {
+    QPalette pal = le->palette();
+    QColor base = result ? QApplication::palette().color(QPalette::Window).lighter(104)
+                         : QApplication::palette().color(QPalette::Base);
+    if (pal.color(QPalette::Base) == base) return;
+    pal.setColor(QPalette::Base, base);
+    le->setPalette(pal);
+}
+
+// A caption breaks between words, never inside a unit: "(m/s)" stays whole, not
+// "(m/" over "s)".
+static QString caption_text(const std::string& label) {
+    QString t = qs(label);
+    for (int i = t.size() - 2; i > 0; --i)
+        if (t[i] == '/' && !t[i - 1].isSpace() && !t[i + 1].isSpace()) t.insert(i + 1, QChar(0x2060));
+    return t;
+}
+
 static QString fit_number(const QString& text, double v, const detail::Control& c, const QLineEdit* le) {
     if (text.isEmpty() || !std::isfinite(v) || le->width() < 30) return text;
     const QFontMetrics& fm = le->fontMetrics();
@@ -458,7 +478,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         cw.cell->setGeometry(c->left, c->top, c->width > 0 ? c->width : cw.cell->sizeHint().width(),
                              c->height > 0 ? c->height : cw.cell->sizeHint().height());
     if (cw.label) {
-        cw.label->setText(qs(c->label));
+        cw.label->setText(caption_text(c->label));
         cw.label->setVisible(c->visible && !c->label.empty() && !d.pixel);
         if (cw.label->parentWidget() == cw.cell) cw.label->setVisible(!c->label.empty());
         cw.label->setEnabled(!c->dimmed);
@@ -468,19 +488,15 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     case Kind::Numeric: {
         auto* le = static_cast<QLineEdit*>(w);
         // A dimmed result without a finite value has no number to show.
-        QString t = c->dimmed && !std::isfinite(c->num) ? QString() : format_number(c->num, *c);
+        // A dimmed field takes no part in the calculation: it shows no number that could
+        // be read as one.
+        QString t = c->dimmed ? QString() : format_number(c->num, *c);
         t = fit_number(t, c->num, *c, le);
         if (le->text() != t) le->setText(t);
         le->setModified(false);
         cw.shown = t;
         le->setReadOnly(!c->input);
-        QPalette pal = le->palette();
-        QColor base = c->input ? QApplication::palette().color(QPalette::Base)
-                               : QApplication::palette().color(QPalette::Window).lighter(104);
-        if (pal.color(QPalette::Base) != base) {
-            pal.setColor(QPalette::Base, base);
-            le->setPalette(pal);
-        }
+        show_as_result(le, !c->input);
         set_fg(le, QPalette::Text, c->text_color);
         le->setToolTip(c->min > -1e299 || c->max < 1e299
                            ? QStringLiteral("%1 to %2").arg(c->min, 0, 'g', 6).arg(c->max, 0, 'g', 6)
@@ -493,6 +509,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         if (le->text() != t) le->setText(t);
         cw.shown = t;
         le->setReadOnly(!c->input);
+        show_as_result(le, !c->input);
         set_fg(le, QPalette::Text, c->text_color);
         break;
     }

@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSocketNotifier;
 class QWidget;
+class QWheelEvent;
 
 namespace ui::qt {
 
@@ -106,6 +107,7 @@ class ViewImpl : public QObject {
     // Return and Escape inside a dialog panel; true when the key was used.
     bool dialog_key(QObject* obj, int key);
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    bool wheel_to_panel(QObject* obj, QWheelEvent* ev);
 
     // Controls (qt_controls.cpp).
     void build_controls(PanelW& pw, const detail::Panel& p);

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QFileInfo>
@@ -27,8 +29,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
+#include <QComboBox>
+#include <QAbstractScrollArea>
+#include <QWheelEvent>
 
 #include <QSocketNotifier>
 
@@ -528,9 +535,43 @@ bool ViewImpl::dialog_key(QObject* obj, int key) {
     return true;
 }
 
+// The mouse wheel over a list, table or text of a panel scrolls that control while it
+// can scroll, and the panel once it cannot; over a ring without the keyboard focus it
+// scrolls the panel instead of changing the item chosen.
+bool ViewImpl::wheel_to_panel(QObject* obj, QWheelEvent* ev) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || !w->property(kPanelProp).isValid()) return false;
+    QPoint delta = ev->angleDelta();
+    bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+    int d = vertical ? delta.y() : delta.x();
+    if (d == 0) return false;
+    QWidget* control = w;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->hasFocus()) return false;
+    } else {
+        auto* inner = qobject_cast<QAbstractScrollArea*>(w);
+        if (!inner) inner = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        if (!inner || (inner != w && inner->viewport() != w)) return false;
+        QScrollBar* bar = vertical ? inner->verticalScrollBar() : inner->horizontalScrollBar();
+        bool can = bar && bar->maximum() > bar->minimum() &&
+                   ((d > 0 && bar->value() > bar->minimum()) || (d < 0 && bar->value() < bar->maximum()));
+        if (can) return false;
+        control = inner;
+    }
+    for (QWidget* x = control->parentWidget(); x; x = x->parentWidget()) {
+        if (auto* outer = qobject_cast<QScrollArea*>(x)) {
+            QCoreApplication::sendEvent(outer->viewport(), ev);
+            return true;
+        }
+        if (x->isWindow()) break;
+    }
+    return false;
+}
+
 bool ViewImpl::eventFilter(QObject* obj, QEvent* ev) {
     QEvent::Type type = ev->type();
     if (type == QEvent::KeyPress) return dialog_key(obj, static_cast<QKeyEvent*>(ev)->key());
+    if (type == QEvent::Wheel) return wheel_to_panel(obj, static_cast<QWheelEvent*>(ev));
     if (type == QEvent::Resize) {
         // A numeric field that changed its width writes its number anew, as long or as
         // short as it now has room for (not while the user is typing into it).
@@ -662,8 +703,21 @@ int QtView::select_file(const std::string& dir, const std::string& default_name,
     QString start = qs(dir);
     if (!default_name.empty()) start = start.isEmpty() ? qs(default_name) : start + "/" + qs(default_name);
     QString f = dialog_filter(filter);
-    QString chosen = save ? QFileDialog::getSaveFileName(dialog_parent(d_.get()), qs(title), start, f)
-                          : QFileDialog::getOpenFileName(dialog_parent(d_.get()), qs(title), start, f);
+    QFileDialog dlg(dialog_parent(d_.get()), qs(title), start, f);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setViewMode(QFileDialog::Detail);
+    // Qt's own dialog (where the desktop offers none): the names and dates whole, in
+    // columns as wide as what they hold, the dialog wide enough for them.
+    if (auto* tree = dlg.findChild<QTreeView*>("treeView")) {
+        QHeaderView* head = tree->header();
+        head->setStretchLastSection(false);
+        for (int i = 0; i < head->count(); ++i) head->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+        tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        dlg.resize(std::max(dlg.width(), 880), std::max(dlg.height(), 520));
+    }
+    QString chosen;
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) chosen = dlg.selectedFiles().first();
     if (chosen.isEmpty()) return FILE_NONE;
     path = chosen.toStdString();
     return QFileInfo::exists(chosen) ? FILE_EXISTING : FILE_NEW;
@@ -764,8 +818,30 @@ void QtView::process_events() {
     QApplication::processEvents();
 }
 
+namespace {
+// Fusion draws the thumb of a scroll bar almost white on its light grey groove; a
+// darker thumb shows at a glance that a panel scrolls and how far.
+class QexStyle : public QProxyStyle {
+  public:
+    explicit QexStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        if (cc == CC_ScrollBar) {
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                QStyleOptionSlider o(*bar);
+                QColor thumb = o.palette.color(QPalette::Window).darker(135);
+                o.palette.setColor(QPalette::Button, thumb);
+                QProxyStyle::drawComplexControl(cc, &o, p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
+};
+}  // namespace
+
 void apply_style() {
-    if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+    if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(new QexStyle(s));
 }
 
 }  // namespace ui::qt
