@@ -40,6 +40,9 @@ struct ControlDef {
     int scientific = 0;  // a value of ui::Notation
     std::string callback;
     std::vector<Item> items;
+    // Numeric: values that stand for a word ("computed", "hourly"), shown and typed as
+    // that word.
+    std::vector<Item> words;
     int rows = 0, cols = 0;
     std::vector<std::string> col_labels;
     int row = 0, col = 0, rowspan = 1, colspan = 1;

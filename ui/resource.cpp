@@ -137,6 +137,9 @@ std::string parse_text(const std::string& text) {
                     if (c.rows < 0 || c.cols < 0 || c.rows > 100000 || c.cols > 1000)
                         err << "panel " << p.id << " control " << c.id << ": table size out of range\n";
                     if (cj.contains("col_labels")) c.col_labels = cj["col_labels"].get<std::vector<std::string>>();
+                    if (cj.contains("words"))
+                        for (auto& wj : cj["words"])
+                            c.words.push_back({wj.at("label").get<std::string>(), wj.at("value").get<double>()});
                     if (cj.contains("items"))
                         for (auto& ij : cj["items"])
                             c.items.push_back({ij.at("label").get<std::string>(), ij.at("value").get<double>()});

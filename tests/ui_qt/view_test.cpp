@@ -79,7 +79,9 @@ const char* const kResource = R"json({"panels":[
     "row":5,"col":0,"colspan":2},
    {"id":10,"kind":"textbox","label":"Report","default":"line one\nline two","row":5,"col":2},
    {"id":11,"kind":"numeric","type":"int","label":"Count","default":3,"row":6,"col":0},
-   {"id":12,"kind":"picture","label":"Model","row":6,"col":1}
+   {"id":12,"kind":"picture","label":"Model","row":6,"col":1},
+   {"id":13,"kind":"numeric","type":"float","label":"Speed (km/h, or hourly)","precision":0,"default":999999,
+    "words":[{"value":999999,"label":"hourly"}],"callback":"rec","row":6,"col":2}
  ]}]})json";
 
 class ViewTest : public ::testing::Test {
@@ -266,6 +268,22 @@ TEST_F(ViewTest, WheelOverAListThatCannotScrollScrollsThePanel) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &wheel);
     EXPECT_GT(bar->value(), before);
+}
+
+// A value that stands for a word is shown and typed as the word.
+TEST_F(ViewTest, SentinelValuesShowAsTheirWord) {
+    auto* le = widget<QLineEdit>(13);
+    EXPECT_EQ(le->text(), "hourly");
+    type_into(le, "80");
+    double v = 0;
+    ui::get_value(child, 13, v);
+    EXPECT_DOUBLE_EQ(v, 80);
+    EXPECT_EQ(le->text(), "80");
+    type_into(le, "Hourly");
+    ui::get_value(child, 13, v);
+    EXPECT_DOUBLE_EQ(v, 999999);
+    EXPECT_EQ(le->text(), "hourly");
+    EXPECT_EQ(events, (std::vector<Event>{{13, ui::EVENT_COMMIT}, {13, ui::EVENT_COMMIT}}));
 }
 
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {

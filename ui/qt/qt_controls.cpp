@@ -146,6 +146,9 @@ std::string join_labels(const std::vector<detail::Item>& items) {
 }  // namespace
 
 QString format_number(double v, const detail::Control& c) {
+    if (c.def)
+        for (const detail::Item& w : c.def->words)
+            if (v == w.value) return qs(w.label);
     if (c.def && c.def->type == DataType::Int && std::fabs(v) < 9e18)
         return QString::number(static_cast<long long>(std::llround(v)));
     return qs(ui::format_number(v, c.precision, c.scientific));
@@ -175,6 +178,9 @@ static QString caption_text(const std::string& label) {
 
 static QString fit_number(const QString& text, double v, const detail::Control& c, const QLineEdit* le) {
     if (text.isEmpty() || !std::isfinite(v) || le->width() < 30) return text;
+    if (c.def)
+        for (const detail::Item& w : c.def->words)
+            if (v == w.value) return text;
     const QFontMetrics& fm = le->fontMetrics();
     int room = le->width() - 8;  // frame and text margins
     if (fm.horizontalAdvance(text) <= room) return text;
@@ -436,6 +442,12 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
     if (stretch_rows.empty() && any_grid && !pw.tab_strip) grid->setRowStretch(2 * (last_row + 1), 1);
 }
 
+static const std::vector<detail::Item>& word_list(int panel, int control) {
+    static const std::vector<detail::Item> none;
+    const detail::Control* c = detail::find_control(panel, control);
+    return c && c->def ? c->def->words : none;
+}
+
 void ViewImpl::numeric_edited(int panel, int control) {
     if (applying) return;
     auto pit = panels.find(panel);
@@ -452,7 +464,13 @@ void ViewImpl::numeric_edited(int panel, int control) {
         ui::user_commit_text(panel, control, text.toStdString());
     } else {
         bool ok = false;
-        double v = QLocale::c().toDouble(text, &ok);
+        double v = 0;
+        for (const detail::Item& w : word_list(panel, control))
+            if (text.compare(qs(w.label), Qt::CaseInsensitive) == 0) {
+                v = w.value;
+                ok = true;
+            }
+        if (!ok) v = QLocale::c().toDouble(text, &ok);
         if (!ok) v = QLocale().toDouble(text, &ok);
         if (!ok || !std::isfinite(v)) {
             le->setText(cw.shown);  // not a number: the old value stands
@@ -498,9 +516,13 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         le->setReadOnly(!c->input);
         show_as_result(le, !c->input);
         set_fg(le, QPalette::Text, c->text_color);
-        le->setToolTip(c->min > -1e299 || c->max < 1e299
-                           ? QStringLiteral("%1 to %2").arg(c->min, 0, 'g', 6).arg(c->max, 0, 'g', 6)
-                           : QString());
+        {
+            QString tip = c->min > -1e299 || c->max < 1e299
+                              ? QStringLiteral("%1 to %2").arg(c->min, 0, 'g', 6).arg(c->max, 0, 'g', 6)
+                              : QString();
+            for (const detail::Item& w : d.words) tip += (tip.isEmpty() ? "" : ", or ") + qs(w.label);
+            le->setToolTip(tip);
+        }
         break;
     }
     case Kind::String: {
