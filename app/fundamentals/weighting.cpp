@@ -72,6 +72,8 @@ constexpr int F_FREQ = 267, F_TYPE = 274, F_BAND = 163, F_LOWER = 162, F_CENTRE 
 
 enum Curve { CURVE_A, CURVE_B, CURVE_C, CURVE_G, CURVE_COMBINED, CURVE_WEIGHTED };
 constexpr int CURVE_COLOUR[NETWORK_CURVES] = {ui::BLACK, ui::YELLOW, ui::MAGENTA, ui::GREEN, ui::RED, ui::BLUE};
+constexpr const char* CURVE_NAME[NETWORK_CURVES] = {"A network", "B network", "C network",
+                                                    "G network", "Combined", "Combined + W"};
 enum GraphRow { MAIN = 0, ALL = 1 };
 
 int read_int(int panel, int control) { return ui::int_value(panel, control); }
@@ -163,7 +165,7 @@ Points curve_points(int curve, int row, bool octaves, int network) {
 }
 
 void name_level_axes(bool octaves) {
-    const char* name = octaves ? "Octave Level" : "1/3 Oct Level";
+    const char* name = octaves ? "Octave Level (dB)" : "1/3 Oct Level (dB)";
     for (int row : {MAIN, ALL}) ui::set_axis_name(graph_panel(row), graph_control(row), ui::Axis::Y, name);
 }
 
@@ -174,6 +176,8 @@ void draw_curve(int curve, bool octaves, int network) {
         ui::PlotStyle style = curve >= CURVE_COMBINED ? ui::PlotStyle::LineScatter : ui::PlotStyle::Line;
         network_plot[row][curve] =
             ui::plot_xy(graph_panel(row), graph_control(row), p.x, p.y, style, CURVE_COLOUR[curve]);
+        if (network_plot[row][curve] > 0)
+            ui::set_plot_name(graph_panel(row), graph_control(row), network_plot[row][curve], CURVE_NAME[curve]);
     }
 }
 

@@ -53,16 +53,20 @@ sources::Plate read_plate() {
     return sources::Plate{plate_d, plate_x, plate_h, plate_y, plate_l};
 }
 
-// Draws the finite points of a curve as one line.
-void plot_curve(int graph, const std::vector<double> &x, const std::vector<double> &y, int colour) {
+// Draws the finite points of a curve as one line, named in the legend when a name is given.
+void plot_curve(int graph, const std::vector<double> &x, const std::vector<double> &y, int colour,
+                const char *name = nullptr) {
     std::vector<double> px, py;
     for (std::size_t i = 0; i < x.size(); ++i)
         if (std::isfinite(y[i])) {
             px.push_back(x[i]);
             py.push_back(y[i]);
         }
-    if (!px.empty())
-        ui::plot_xy(calculator_panel, graph, px, py, ui::PlotStyle::Line, colour);
+    if (px.empty())
+        return;
+    int h = ui::plot_xy(calculator_panel, graph, px, py, ui::PlotStyle::Line, colour);
+    if (name && h > 0)
+        ui::set_plot_name(calculator_panel, graph, h, name);
 }
 
 sources::PistonInput piston_input() {
@@ -158,12 +162,13 @@ void s_piston_w() {
         double scale; // argument per ka
         float *keep;
         int colour;
+        const char *name;
     };
     const Curve curves[4] = {
-        {Piston_baffle_R, 2, plane_sheet.baffled_r, ui::RED},
-        {Piston_wobaffle_R, 1, plane_sheet.unbaffled_r, ui::GREEN},
-        {Piston_baffle_X, 2, plane_sheet.baffled_x, ui::BLUE},
-        {Piston_wobaffle_X, 1, plane_sheet.unbaffled_x, kYellow},
+        {Piston_baffle_R, 2, plane_sheet.baffled_r, ui::RED, "Baffled R"},
+        {Piston_wobaffle_R, 1, plane_sheet.unbaffled_r, ui::GREEN, "Pipe end R"},
+        {Piston_baffle_X, 2, plane_sheet.baffled_x, ui::BLUE, "Baffled X"},
+        {Piston_wobaffle_X, 1, plane_sheet.unbaffled_x, kYellow, "Pipe end X"},
     };
     for (const Curve &cv : curves) {
         for (int i = 0; i < 27; ++i) {
@@ -172,7 +177,7 @@ void s_piston_w() {
             res_third[i] = cv.keep[i];
             y[i] = cv.keep[i];
         }
-        plot_curve(GRAPH_IMPEDANCE, x, y, cv.colour);
+        plot_curve(GRAPH_IMPEDANCE, x, y, cv.colour, cv.name);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/vibration/core/isolator_core.h"
 #include "app/vibration/vib_io.h"
 #include "app/vibration/vib_panels.h"
 #include "app/vibration/vibration.h"
@@ -75,8 +76,11 @@ int openfile_vib_iso1() {
 void export_to_excel_ISOLATOR_1() {
     std::fprintf(cur_file, "\nSingle isolator system  \n");
     std::fprintf(cur_file, "f/f0\tFrequency (Hz)\tTf reduction (dB)\n");
-    for (int i = 0; i <= 40; ++i)
+    // 41 rows spread over the whole curve, 0.1 f0 to 10 f0.
+    for (int k = 0; k <= 40; ++k) {
+        int i = k * (isolator_core::kCurvePoints - 1) / 40;
         std::fprintf(cur_file, "%10.2f\t%10.2f\t%5.1f\n", x_f_vib[i], x_f_vib_f0[i], tf_log_vib[i]);
+    }
 }
 
 // ---- calculator 62 ----------------------------------------------------------------------

@@ -108,12 +108,12 @@ TEST_F(Weighting, SixCurvesPerGraphWithTheirPoints) {
     EXPECT_EQ(b->x.front(), 17.0);  // B starts at 10 Hz
     const ui::Plot* w = curve(p132, GRAPH, ui::BLUE);
     EXPECT_EQ(w->x, (std::vector<double>{2, 5, 8, 11, 14}));
-    EXPECT_EQ(axis_name(p132, GRAPH), "Octave Level");
-    EXPECT_EQ(axis_name(p131, ALL), "Octave Level");
+    EXPECT_EQ(axis_name(p132, GRAPH), "Octave Level (dB)");
+    EXPECT_EQ(axis_name(p131, ALL), "Octave Level (dB)");
     set(p132, wc::DISPLAY, 0);
     EXPECT_EQ(counts(p132, GRAPH), (std::vector<size_t>{34, 34, 34, 16, 34, 16}));
     EXPECT_EQ(counts(p131, ALL), (std::vector<size_t>{50, 34, 50, 32, 50, 32}));
-    EXPECT_EQ(axis_name(p132, GRAPH), "1/3 Oct Level");
+    EXPECT_EQ(axis_name(p132, GRAPH), "1/3 Oct Level (dB)");
     set(p132, wc::NETWORK, 2);  // B: the weighted curve has no infrasound part
     EXPECT_EQ(curve(p131, ALL, ui::BLUE)->x.front(), 17.0);
 }
@@ -148,7 +148,7 @@ TEST_F(Weighting, WeightedToggleRedrawsInTheChangedDisplay) {
     ui::user_click(p132, 283);
     EXPECT_EQ(curve(p132, GRAPH, ui::BLUE)->x.size(), 34u);
     EXPECT_EQ(curve(p132, GRAPH, ui::RED)->x.size(), 11u);
-    EXPECT_EQ(axis_name(p132, GRAPH), "1/3 Oct Level");
+    EXPECT_EQ(axis_name(p132, GRAPH), "1/3 Oct Level (dB)");
 }
 
 TEST_F(Weighting, LevelRangeAppliesOnlyWithMinimumBelowMaximum) {

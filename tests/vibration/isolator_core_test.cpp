@@ -70,18 +70,28 @@ TEST(SingleIsolator, FrequenciesOfTheDampedSystem) {
     EXPECT_TRUE(std::isnan(single_isolator(in).damped));
 }
 
-TEST(SingleIsolator, CurveFromATenthToNineTenths) {
+// From 0.1 f0 to 10 f0, logarithmically spaced at 50 points a decade so that the curve
+// on its logarithmic axis is smooth, with the resonance itself among the points.
+TEST(SingleIsolator, CurveFromATenthToTenTimesF0) {
     SingleInputs in;
     in.zeta = 0;
     in.deflection_mm = 25;
     SingleResult r = single_isolator(in);
-    EXPECT_EQ(r.r[0], 0.1);
-    EXPECT_EQ(r.r[9], 1.0);
-    EXPECT_NEAR(r.r[kCurvePoints - 1], 9.9, 1e-12);
-    EXPECT_NEAR(r.f[19], 2 * r.f0, 1e-12);
-    // The undamped resonance itself has no finite value; r = 3 is 1/8.
-    EXPECT_FALSE(std::isfinite(r.db[9]));
-    EXPECT_NEAR(r.db[29], -18.06, 0.005);
+    ASSERT_GE(kCurvePoints, 101);
+    EXPECT_NEAR(r.r[0], 0.1, 1e-15);
+    EXPECT_EQ(r.r[kResonancePoint], 1.0);
+    EXPECT_NEAR(r.r[kCurvePoints - 1], 10.0, 1e-12);
+    for (int i = 1; i < kCurvePoints; ++i) EXPECT_NEAR(std::log10(r.r[i] / r.r[i - 1]), 0.02, 1e-12) << i;
+    EXPECT_NEAR(r.f[kCurvePoints - 1], 10 * r.f0, 1e-9);
+    // The undamped resonance itself has no finite value; at r = 10, T = 1/99 (-39.91 dB).
+    EXPECT_FALSE(std::isfinite(r.db[kResonancePoint]));
+    EXPECT_NEAR(r.db[kCurvePoints - 1], -39.91, 0.005);
+    // Damped, the curve's highest point is the resonance: T(1) = sqrt(1 + 1/(4 zeta^2)),
+    // 20.04 dB at zeta = 0.05 (the true peak, at r = 0.9975, is 0.0004 dB higher).
+    in.zeta = 0.05;
+    r = single_isolator(in);
+    EXPECT_NEAR(r.db[kResonancePoint], 20.04, 0.005);
+    for (int i = 0; i < kCurvePoints; ++i) EXPECT_LE(r.db[i], r.db[kResonancePoint]) << i;
 }
 
 TEST(SingleIsolator, InputsThatAdmitNoFrequency) {

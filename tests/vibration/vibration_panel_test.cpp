@@ -5,6 +5,7 @@
 #include "app/shell/catalogue.h"
 #include "app/shell/figures.h"
 #include "app/shell/project.h"
+#include "app/vibration/core/isolator_core.h"
 #include "app/vibration/vib_panels.h"
 #include "app/vibration/vibration.h"
 
@@ -210,7 +211,7 @@ TEST_F(Vibration, SingleIsolatorDrawsOnceThroughTheHistory) {
     EXPECT_EQ(plots.size(), 2u);
     EXPECT_EQ(figure_history.fig_count, count + 1);
     // the row holds the curve: r = 1 with zeta = 0.05 is 20 lg(sqrt(1.01)/0.1) = 20.04 dB
-    EXPECT_NEAR(curve_tf_log_vib[count][9], 20.04, 0.01);
+    EXPECT_NEAR(curve_tf_log_vib[count][isolator_core::kResonancePoint], 20.04, 0.01);
     no_messages();
 }
 
@@ -281,11 +282,11 @@ TEST_F(Vibration, ExportBodyOfTheSingleIsolator) {
     int head = find_line(l, "Single isolator system  ");
     ASSERT_GE(head, 0);
     EXPECT_EQ(l[head + 1], "f/f0\tFrequency (Hz)\tTf reduction (dB)");
-    // r = 0.1: 20 lg sqrt(1.0001/(0.9801 + 0.0001)) = 0.09 dB; r = 1: 20.04 dB;
-    // r = 4.1: 20 lg sqrt(1.1681/(249.96 + 0.1681)) = -23.3 dB (41 rows, the last r = 4.1)
+    // 41 rows over the whole curve. r = 0.1: 20 lg sqrt(1.0001/(0.9801 + 0.0001)) = 0.09 dB;
+    // r = 1 (the middle row): 20.04 dB; r = 10: 20 lg sqrt(2/(99^2 + 1)) = -36.9 dB.
     EXPECT_EQ(l[head + 2], "      0.10\t      0.32\t  0.1");
-    EXPECT_EQ(l[head + 11], "      1.00\t      3.15\t 20.0");
-    EXPECT_EQ(l[head + 42], "      4.10\t     12.93\t-23.3");
+    EXPECT_EQ(l[head + 22], "      1.00\t      3.15\t 20.0");
+    EXPECT_EQ(l[head + 42], "     10.00\t     31.53\t-36.9");
     no_messages();
 }
 

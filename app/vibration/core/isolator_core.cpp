@@ -69,8 +69,9 @@ SingleResult single_isolator(const SingleInputs &in) {
     r.ratio = in.forcing_f / r.f0;
     r.transmissibility_db = transmissibility_db(r.ratio, in.zeta);
     for (int i = 0; i < kCurvePoints; ++i) {
-        // Tenths counted exactly, so that r = 1 is the resonance itself.
-        r.r[i] = (i + 1) / 10.0;
+        // Decades counted exactly, so that r = 1 is the resonance itself.
+        int k = i - kResonancePoint;
+        r.r[i] = k == 0 ? 1.0 : std::pow(10.0, static_cast<double>(k) / kPointsPerDecade);
         r.f[i] = r.r[i] * r.f0;
         r.db[i] = transmissibility_db(r.r[i], in.zeta);
     }

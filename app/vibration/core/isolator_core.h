@@ -13,7 +13,11 @@
 namespace isolator_core {
 
 constexpr double kGravityMm = 9810.0; // mm/s2: static deflection in mm
-constexpr int kCurvePoints = 99;       // r = 0.1, 0.2, ..., 9.9
+// The curve over r = 0.1 to 10 on the graph's logarithmic axis: 50 points a decade,
+// logarithmically spaced, the resonance r = 1 among them (point kResonancePoint).
+constexpr int kPointsPerDecade = 50;
+constexpr int kCurvePoints = 2 * kPointsPerDecade + 1;
+constexpr int kResonancePoint = kPointsPerDecade;
 
 // T = |transmitted / applied| of a viscously damped single isolator at r = f/f0:
 // sqrt((1 + (2 zeta r)^2) / ((1 - r^2)^2 + (2 zeta r)^2)); infinite at an undamped resonance.
