@@ -226,8 +226,20 @@ ElementInputs element_inputs(float c, const Geometry &g, int method) {
     return e;
 }
 
+// A result held at its limit says so: its caption names the limit and its number is
+// drawn in the colour of the capped points on the graph.
+constexpr int kCappedColour = 0xD06000;
+
+void mark_capped(int control, const std::string &caption, bool capped) {
+    int p = cp();
+    ui::set_attr(p, control, ui::Attr::Label, capped ? caption + " at the limit" : caption);
+    ui::set_attr(p, control, ui::Attr::TextColor, capped ? kCappedColour : ui::BLACK);
+}
+
 void show_single(const Terms &t) {
     int p = cp();
+    mark_capped(F_LINED, "Lined duct (dB)", t.lined >= real(p, LIMIT_LINED));
+    mark_capped(F_TOTAL, "Selected total (dB)", t.total >= real(p, LIMIT_TOTAL));
     show(p, F_LINED, t.lined);
     show(p, EXP_LINED, t.lined);
     show(p, F_INLET, t.inlet);
@@ -340,11 +352,43 @@ bool att_liner() {
 
     for (int k = 0; k < kBands; ++k)
         res_third[k] = band_result[k];
-    if (ducts_io::record_curve(p, GRAPH, res_third, true))
-        ui::set_axis(p, GRAPH, ui::Axis::Y, 0, real(p, item == 0 ? LIMIT_LINED : LIMIT_TOTAL), false);
+    // The lined term and the total are held at their limits: the bands held there are
+    // marked on the graph, which shows the limit as a line inside its frame.
+    bool capped_item = item == 0 || item == 5;
+    float limit = real(p, item == 0 ? LIMIT_LINED : LIMIT_TOTAL);
+    bool capped[kBands] = {};
+    std::vector<double> cx, cy;
+    for (int k = 0; k < kBands; ++k)
+        if (capped_item && band_result[k] >= limit) {
+            capped[k] = true;
+            cx.push_back(band_index_x[k]);
+            cy.push_back(band_result[k]);
+        }
+    static int limit_plot = 0, capped_plot = 0;
+    for (int *h : {&limit_plot, &capped_plot}) {
+        if (*h > 0 && ui::plot_exists(p, GRAPH, *h) == 1)
+            ui::delete_plot(p, GRAPH, *h);
+        *h = 0;
+    }
+    // The window first: a curve that leaves it (a table item above the limit) widens it.
+    ui::set_axis(p, GRAPH, ui::Axis::Y, 0, capped_item ? limit * 1.1 : limit, false);
+    if (ducts_io::record_curve(p, GRAPH, res_third, true)) {
+        if (capped_item) {
+            char label[64];
+            std::snprintf(label, sizeof label, "Limit %.0f dB", limit);
+            limit_plot = ui::plot_limit(p, GRAPH, ui::Axis::Y, limit, label, kCappedColour);
+        }
+        if (!cx.empty()) {
+            capped_plot = ui::plot_xy(p, GRAPH, cx, cy, ui::PlotStyle::Scatter, kCappedColour);
+            ui::set_plot_name(p, GRAPH, capped_plot, "Band held at the limit");
+        }
+    }
     read_cursor();
+    static const char *const kOctaveCaptions[9] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz",
+                                                   "1 kHz",   "2 kHz", "4 kHz",  "8 kHz"};
     for (int j = 0; j < 9; ++j) {
         res_oct[j] = octave_of_three(res_third[3 * j], res_third[3 * j + 1], res_third[3 * j + 2]);
+        mark_capped(OCTAVES[j], kOctaveCaptions[j], capped[3 * j] || capped[3 * j + 1] || capped[3 * j + 2]);
         show(p, OCTAVES[j], res_oct[j]);
     }
     return true;

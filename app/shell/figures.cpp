@@ -60,6 +60,31 @@ int history_row() {
     return std::clamp(H.fig_count, 0, kHistoryRows - 1);
 }
 
+namespace {
+// A graph whose y window is fixed still shows every point of a new curve: the window
+// grows, in steps of its own scale (10 dB on 0 to 80 dB), to take the curve in.
+void take_in(int panel, int graph, const std::vector<double> &ys) {
+    ui::AxisState a;
+    if (ui::get_axis(panel, graph, ui::Axis::Y, a) != ui::OK || a.autoscale || a.log || !(a.max > a.min))
+        return;
+    double lo = a.min, hi = a.max;
+    for (double v : ys)
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    if (lo >= a.min && hi <= a.max)
+        return;
+    double rough = (a.max - a.min) / 8, unit = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = rough / unit >= 5 ? 5 * unit : rough / unit >= 2 ? 2 * unit : unit;
+    if (lo < a.min)
+        a.min = std::floor(lo / step) * step;
+    if (hi > a.max)
+        a.max = std::ceil(hi / step) * step;
+    ui::set_axis(panel, graph, ui::Axis::Y, a.min, a.max, false);
+}
+} // namespace
+
 int history_plot(int panel, int graph, const float *x, const float *y, int n, bool markers) {
     if (n < 0)
         n = 0;
@@ -68,6 +93,7 @@ int history_plot(int panel, int graph, const float *x, const float *y, int n, bo
                         plot_color);
     if (h <= 0)
         return h;
+    take_in(panel, graph, ys);
     H.last_plot = h;
     H.last_panel = panel;
     H.last_graph = graph;

@@ -5,6 +5,7 @@
 #include "app/ducts/muffler_panel.h"
 #include "app/shell/core/bands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -180,6 +181,7 @@ TEST_F(Muffler, MissingLibraryChangesNothing) {
     std::vector<std::string> before = octave_texts();
     int figures = figure_history.fig_count;
     float single = value(p53, F_TOTAL);
+    size_t drawn = plots(p53, GRAPH).size(); // the curve and its limit line
     uninstall("linerpass.so");
     set(THICKNESS, 0.05); // a new lining: the library is needed
     ASSERT_EQ(drv.messages.size(), 1u);
@@ -188,7 +190,7 @@ TEST_F(Muffler, MissingLibraryChangesNothing) {
     EXPECT_EQ(octave_texts(), before);
     EXPECT_EQ(figure_history.fig_count, figures);
     EXPECT_EQ(value(p53, F_TOTAL), single);
-    EXPECT_EQ(plots(p53, GRAPH).size(), 1u);
+    EXPECT_EQ(plots(p53, GRAPH).size(), drawn);
 }
 
 TEST_F(Muffler, LibraryWithoutResultChangesNothing) {
@@ -323,7 +325,49 @@ TEST_F(Muffler, HistoryLimit) {
     run_qex();
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].text, "Too Many figures, please clear and then continue");
-    EXPECT_EQ(plots(p53, GRAPH).size(), 50u);
+    std::vector<ui::Plot> all = plots(p53, GRAPH);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ui::Plot &pl) { return pl.name.empty() && !pl.limit; }),
+              50);
+}
+
+// A lined term held at its limit says so: a limit line on the graph, the bands held there
+// marked and named in the legend, and the octave results that hold them captioned so.
+TEST_F(Muffler, BandsHeldAtTheLimitAreMarked) {
+    open_with(QEX_FAKE_LINERPASS);
+    fixture_duct(); // 5 dB in every band
+    set(LIMIT_LINED, 4);
+    auto held = [&] {
+        for (const ui::Plot &pl : plots(p53, GRAPH))
+            if (pl.name == "Band held at the limit")
+                return pl;
+        return ui::Plot{};
+    };
+    std::vector<ui::Plot> all = plots(p53, GRAPH);
+    ASSERT_EQ(std::count_if(all.begin(), all.end(), [](const ui::Plot &pl) { return pl.limit == 2; }), 1);
+    auto line = std::find_if(all.begin(), all.end(), [](const ui::Plot &pl) { return pl.limit == 2; });
+    EXPECT_DOUBLE_EQ(line->y[0], 4);
+    EXPECT_EQ(line->text, "Limit 4 dB");
+    // The fixture's curve starts at 45 Hz: the bands below have less than 5 dB.
+    ui::Plot h = held();
+    size_t at_limit = std::count_if(res_third, res_third + 27, [](float v) { return v >= 4; });
+    EXPECT_GE(at_limit, 20u);
+    EXPECT_EQ(h.x.size(), at_limit);
+    for (double y : h.y)
+        EXPECT_FLOAT_EQ(y, 4);
+    std::string caption;
+    ui::get_attr(p53, OCTAVES[5], ui::Attr::Label, caption);
+    EXPECT_EQ(caption, "1 kHz at the limit");
+    ui::get_attr(p53, F_LINED, ui::Attr::Label, caption);
+    EXPECT_EQ(caption, "Lined duct (dB) at the limit");
+    // Above the term nothing is held: no marks, the captions as they were.
+    set(LIMIT_LINED, 6);
+    EXPECT_TRUE(held().x.empty());
+    ui::get_attr(p53, OCTAVES[5], ui::Attr::Label, caption);
+    EXPECT_EQ(caption, "1 kHz");
+    ui::get_attr(p53, F_LINED, ui::Attr::Label, caption);
+    EXPECT_EQ(caption, "Lined duct (dB)");
+    all = plots(p53, GRAPH);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ui::Plot &pl) { return pl.limit == 2; }), 1);
 }
 
 TEST_F(Muffler, SectionRoundTrip) {

@@ -228,6 +228,22 @@ TEST_F(CursorTest, YAxisWindowMovesInSixDecibelSteps) {
     EXPECT_EQ(a.max, 68);
 }
 
+// A fixed window never hides a result: pipe lagging's insertion loss of -15.3 dB at
+// 31.5 Hz widens the 0 to 80 dB window to -20 dB; a curve within it changes nothing.
+TEST_F(CursorTest, FixedWindowTakesInACurveBelowIt) {
+    const float x[3] = {1, 4, 7}, inside[3] = {5, 40, 79}, below[3] = {-15.3f, -9.8f, 12};
+    history_plot(result_panel, 13, x, inside, 3);
+    ui::AxisState a;
+    ui::get_axis(result_panel, 13, ui::Axis::Y, a);
+    EXPECT_EQ(a.min, 0);
+    EXPECT_EQ(a.max, 80);
+    history_plot(result_panel, 13, x, below, 3);
+    ui::get_axis(result_panel, 13, ui::Axis::Y, a);
+    EXPECT_EQ(a.min, -20);
+    EXPECT_EQ(a.max, 80);
+    EXPECT_FALSE(a.autoscale);
+}
+
 TEST_F(CursorTest, ColourAppliesToTheNextCurvesOnly) {
     ui::user_commit_value(result_panel, 23, 1);
     ui::user_select_index(result_panel, 25, 2);
