@@ -168,11 +168,31 @@ LinerSetup liner_setup(float c) {
     return s;
 }
 
-void replace_plot(int panel, int graph, int &handle, const float *x, const float *y, int color) {
+// A result held at its limit is drawn, and its number written, in this colour.
+constexpr int kCappedColour = 0xD06000;
+
+// A plot of this module on a graph it does not own alone: deleted by its own handle,
+// and only on the panel it was drawn on (a panel loaded anew numbers its plots afresh).
+struct OwnPlot {
+    int panel = 0, plot = 0;
+    void remove(int p, int graph) {
+        if (panel == p && plot > 0 && ui::plot_exists(p, graph, plot) == 1)
+            ui::delete_plot(p, graph, plot);
+        panel = plot = 0;
+    }
+    void keep(int p, int h) {
+        panel = h > 0 ? p : 0;
+        plot = h > 0 ? h : 0;
+    }
+};
+
+void replace_plot(int panel, int graph, int &handle, const float *x, const float *y, int color, const char *name) {
     if (handle > 0 && ui::plot_exists(panel, graph, handle) == 1)
         ui::delete_plot(panel, graph, handle);
     std::vector<double> xs(x, x + kPoints), ys(y, y + kPoints);
     handle = ui::plot_xy(panel, graph, xs, ys, ui::PlotStyle::Line, color);
+    if (handle > 0)
+        ui::set_plot_name(panel, graph, handle, name);
 }
 
 // Dimmed states of the sheet and lining inputs, and the duct picture.
@@ -228,8 +248,6 @@ ElementInputs element_inputs(float c, const Geometry &g, int method) {
 
 // A result held at its limit says so: its caption names the limit and its number is
 // drawn in the colour of the capped points on the graph.
-constexpr int kCappedColour = 0xD06000;
-
 void mark_capped(int control, const std::string &caption, bool capped) {
     int p = cp();
     ui::set_attr(p, control, ui::Attr::Label, capped ? caption + " at the limit" : caption);
@@ -306,9 +324,20 @@ bool liner_atten(float f_x, float c, float &value) {
         g_nb_panel = nb;
         g_total_plot = g_smooth_plot = 0;
     }
-    replace_plot(nb, NB_GRAPH, g_total_plot, r.freq_1, r.total_nb, ui::BLUE);
-    replace_plot(nb, NB_GRAPH, g_smooth_plot, r.freq_1, r.smooth_nb, ui::RED);
-    ui::set_axis(nb, NB_GRAPH, ui::Axis::Y, 0, real(cp(), LIMIT_LINED), false);
+    replace_plot(nb, NB_GRAPH, g_total_plot, r.freq_1, r.total_nb, ui::BLUE, "Lined attenuation");
+    replace_plot(nb, NB_GRAPH, g_smooth_plot, r.freq_1, r.smooth_nb, ui::RED, "Running mean");
+    // The narrow band is not held at the limit: the window shows all of it and the limit
+    // as a line.
+    float limit = real(cp(), LIMIT_LINED), top = limit * 1.1f;
+    for (int i = 0; i < kPoints; ++i)
+        if (std::isfinite(r.total_nb[i]))
+            top = std::max(top, r.total_nb[i]);
+    ui::set_axis(nb, NB_GRAPH, ui::Axis::Y, 0, top > limit * 1.1f ? std::ceil(top / 10) * 10 : top, false);
+    static OwnPlot nb_limit;
+    nb_limit.remove(nb, NB_GRAPH);
+    char label[64];
+    std::snprintf(label, sizeof label, "Limit %.0f dB", limit);
+    nb_limit.keep(nb, ui::plot_limit(nb, NB_GRAPH, ui::Axis::Y, limit, label, kCappedColour));
     value = r.band[kBands];
     return true;
 }
@@ -364,23 +393,21 @@ bool att_liner() {
             cx.push_back(band_index_x[k]);
             cy.push_back(band_result[k]);
         }
-    static int limit_plot = 0, capped_plot = 0;
-    for (int *h : {&limit_plot, &capped_plot}) {
-        if (*h > 0 && ui::plot_exists(p, GRAPH, *h) == 1)
-            ui::delete_plot(p, GRAPH, *h);
-        *h = 0;
-    }
+    static OwnPlot limit_plot, capped_plot;
+    limit_plot.remove(p, GRAPH);
+    capped_plot.remove(p, GRAPH);
     // The window first: a curve that leaves it (a table item above the limit) widens it.
     ui::set_axis(p, GRAPH, ui::Axis::Y, 0, capped_item ? limit * 1.1 : limit, false);
     if (ducts_io::record_curve(p, GRAPH, res_third, true)) {
         if (capped_item) {
             char label[64];
             std::snprintf(label, sizeof label, "Limit %.0f dB", limit);
-            limit_plot = ui::plot_limit(p, GRAPH, ui::Axis::Y, limit, label, kCappedColour);
+            limit_plot.keep(p, ui::plot_limit(p, GRAPH, ui::Axis::Y, limit, label, kCappedColour));
         }
         if (!cx.empty()) {
-            capped_plot = ui::plot_xy(p, GRAPH, cx, cy, ui::PlotStyle::Scatter, kCappedColour);
-            ui::set_plot_name(p, GRAPH, capped_plot, "Band held at the limit");
+            int h = ui::plot_xy(p, GRAPH, cx, cy, ui::PlotStyle::Scatter, kCappedColour);
+            capped_plot.keep(p, h);
+            ui::set_plot_name(p, GRAPH, h, "Band held at the limit");
         }
     }
     read_cursor();

@@ -71,8 +71,22 @@ Points band_points(const float* values) {
     return p;
 }
 
-int draw(const Points& p, int colour, bool right = false, ui::PlotStyle style = ui::PlotStyle::LineScatter) {
-    return ui::plot_xy(panel(), cc::GRAPH, p.x, p.y, style, colour, right);
+// The spectra and loudness curves are named in the legend; the criteria curves carry
+// their labels on the graph.
+int draw(const Points& p, int colour, const char* name, bool right = false,
+         ui::PlotStyle style = ui::PlotStyle::LineScatter) {
+    int h = ui::plot_xy(panel(), cc::GRAPH, p.x, p.y, style, colour, right);
+    if (h > 0) ui::set_plot_name(panel(), cc::GRAPH, h, name);
+    return h;
+}
+
+const char* spectrum_name(int toggle) {
+    switch (toggle) {
+    case T_DBA: return "Spectrum (dB(A))";
+    case T_SONE: return "Loudness (sones)";
+    case T_PHON: return "Loudness level (phons)";
+    default: return "Spectrum (dB)";
+    }
 }
 
 void overlay_curve(const std::vector<double>& x, const std::vector<double>& y, int colour,
@@ -88,7 +102,7 @@ void third_spectrum() {
         p.x.push_back(i);
         p.y.push_back(noise_third_lin[i]);
     }
-    spectrum_plot = draw(p, DARK_RED);
+    spectrum_plot = draw(p, DARK_RED, "1/3 octave spectrum (dB)");
 }
 
 void name_right_axis() {
@@ -180,6 +194,7 @@ void draw_rnc() {
     w[2] += c63;
     w[3] += c125;
     overlay_curve(x, std::vector<double>(w, w + N_OCT), RED, ui::PlotStyle::LineScatter);
+    if (overlay_count > 0) ui::set_plot_name(panel(), cc::GRAPH, curve_plots[overlay_count - 1], "Spectrum with the RNC corrections");
 }
 
 int overlay(int toggle, void (*draw_it)(), int event) {
@@ -197,7 +212,7 @@ int spectrum(int toggle, int& handle, const float* values, int colour, bool righ
     Points p = band_points(values);
     remove(handle);
     if (!draw_first) noise_toggle[toggle] = -noise_toggle[toggle];
-    if (noise_toggle[toggle] == 1) handle = draw(p, colour, right);
+    if (noise_toggle[toggle] == 1) handle = draw(p, colour, spectrum_name(toggle), right);
     if (draw_first) noise_toggle[toggle] = -noise_toggle[toggle];
     if (right) name_right_axis();
     return 0;
@@ -248,7 +263,7 @@ void noise_input_curves(bool octave_mode, bool switch_on) {
     remove(sone_plot);
     remove(phon_plot);
     noise_toggle[T_DBA] = noise_toggle[T_SONE] = noise_toggle[T_PHON] = -1;
-    if (noise_toggle[T_SPL] == 1) spectrum_plot = draw(pts, RED);
+    if (noise_toggle[T_SPL] == 1) spectrum_plot = draw(pts, RED, spectrum_name(T_SPL));
     noise_toggle[T_SPL] = -noise_toggle[T_SPL];
 }
 

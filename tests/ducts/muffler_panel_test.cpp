@@ -14,6 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The curves of a graph, without the limit lines drawn over them.
+std::vector<ui::Plot> curves(int panel, int graph) {
+    std::vector<ui::Plot> all, out;
+    ui::get_plots(panel, graph, all);
+    for (const ui::Plot &p : all)
+        if (!p.limit)
+            out.push_back(p);
+    return out;
+}
+
 double mean_loss(std::initializer_list<double> v) {
     double s = 0;
     for (double x : v)
@@ -81,7 +91,7 @@ TEST_F(Muffler, OpensWithTheLibraryAndShowsItsResult) {
     EXPECT_FLOAT_EQ(value(p53, PERIMETER), 1.2f);
     // Exit of a 0.3 x 0.3 m duct (D = 0.3385 m) at 500 Hz in free space, by hand.
     EXPECT_NEAR(value(p53, F_EXIT), 2 - (std::sqrt(4 * 0.09 / M_PI) - 0.3) / 0.1, 1e-4);
-    std::vector<ui::Plot> nb = plots(sub_panel_2, NB_GRAPH);
+    std::vector<ui::Plot> nb = curves(sub_panel_2, NB_GRAPH);
     ASSERT_EQ(nb.size(), 2u);
     EXPECT_EQ(nb[0].x.size(), 341u);
     EXPECT_EQ(nb[0].color, ui::BLUE);
@@ -165,7 +175,7 @@ TEST_F(Muffler, LinedTermFromACurveKnownByHand) {
     EXPECT_NEAR(value(p53, F_LINED), 5, 1e-4);
     EXPECT_NEAR(value(p53, EXP_LINED), 5, 1e-4);
     // The width pair holds nothing: the narrow-band total is the height run alone.
-    std::vector<ui::Plot> nb = plots(sub_panel_2, NB_GRAPH);
+    std::vector<ui::Plot> nb = curves(sub_panel_2, NB_GRAPH);
     ASSERT_EQ(nb.size(), 2u);
     EXPECT_NEAR(nb[0].y[100], 5, 1e-4);
     EXPECT_NEAR(nb[1].y[100], 5, 1e-4);
