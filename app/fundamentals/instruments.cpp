@@ -41,7 +41,7 @@ void colour_all(std::initializer_list<int> controls, int rgb) {
 }
 
 const char* const kCharacter[6][4] = {
-    {"Constant continuous noise", "Direct reading of Aweighted value", "Sound level meter",
+    {"Constant continuous noise", "Direct reading of A-weighted value", "Sound level meter",
      "Octave or 1/3-octave analysis if noise is excessive"},
     {"Constant but intermittent noise", "dB value and exposure time LAeq",
      "Sound level meter, Integrating sound level meter", "Octave or 1/3-octave analysis if noise is excessive"},

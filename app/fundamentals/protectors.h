@@ -1,7 +1,7 @@
 #pragma once
 
-// Calculator 17, "HEARING PROTECTORS - " (panel 90), and calculator 18,
-// "INSTRUMENTATION - " (panel 43), both in `calculator_panel`.
+// Calculator 17, "Hearing Protectors - " (panel 90), and calculator 18,
+// "Instrumentation - " (panel 43), both in `calculator_panel`.
 
 namespace protector_controls {
 constexpr int ATTENUATION = 41, PERCENT = 44, EFFECTIVE = 51;

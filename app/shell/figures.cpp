@@ -60,10 +60,7 @@ int history_row() {
     return std::clamp(H.fig_count, 0, kHistoryRows - 1);
 }
 
-namespace {
-// A graph whose y window is fixed still shows every point of a new curve: the window
-// grows, in steps of its own scale (10 dB on 0 to 80 dB), to take the curve in.
-void take_in(int panel, int graph, const std::vector<double> &ys) {
+void take_in_window(int panel, int graph, const std::vector<double> &ys) {
     ui::AxisState a;
     if (ui::get_axis(panel, graph, ui::Axis::Y, a) != ui::OK || a.autoscale || a.log || !(a.max > a.min))
         return;
@@ -83,7 +80,6 @@ void take_in(int panel, int graph, const std::vector<double> &ys) {
         a.max = std::ceil(hi / step) * step;
     ui::set_axis(panel, graph, ui::Axis::Y, a.min, a.max, false);
 }
-} // namespace
 
 int history_plot(int panel, int graph, const float *x, const float *y, int n, bool markers) {
     if (n < 0)
@@ -93,7 +89,6 @@ int history_plot(int panel, int graph, const float *x, const float *y, int n, bo
                         plot_color);
     if (h <= 0)
         return h;
-    take_in(panel, graph, ys);
     H.last_plot = h;
     H.last_panel = panel;
     H.last_graph = graph;

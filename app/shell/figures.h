@@ -2,6 +2,8 @@
 // the calculators whose kept curves the cursor and the curve files read.
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 constexpr int kHistoryRows = 50;
@@ -47,6 +49,9 @@ bool history_full();
 // markers when `markers` is false); the handle becomes `last_plot`. Returns the handle
 // (or a negative status).
 int history_plot(int panel, int graph, const float *x, const float *y, int n, bool markers = true);
+// A graph whose y window the program fixed still shows every point of a new curve: the
+// window grows, in steps of its own scale (10 dB on 0 to 80 dB), to take the curve in.
+void take_in_window(int panel, int graph, const std::vector<double> &ys);
 // The row the next curve takes (`fig_count`), valid only after history_full() was false.
 int history_row();
 // Step 4: the row is in use; the message when the count passes the limit.

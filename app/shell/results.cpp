@@ -188,6 +188,7 @@ void record(const Run &run, bool full) {
     int r = history_row();
     if (run.n > 0) {
         history_plot(result_panel, GRAPH, run.x, run.y, run.n);
+        take_in_window(result_panel, GRAPH, std::vector<double>(run.y, run.y + run.n));
     } else {
         // No curve of its own: the row holds no plot, so no cursor finds it.
         H.plot_ids[r] = 0;

@@ -171,7 +171,7 @@ TEST_F(Instruments, NoiseCharacterTextsAndTheMountingLabel) {
     EXPECT_EQ(text(4), "Difficult to assess. More harmful to hearing than it sounds");
     ui::user_commit_value(p43, ic::CHARACTER, 1);
     EXPECT_EQ(text(7), "Constant continuous noise");
-    EXPECT_EQ(text(6), "Direct reading of Aweighted value");
+    EXPECT_EQ(text(6), "Direct reading of A-weighted value");
     EXPECT_EQ(text(5), "Sound level meter");
     EXPECT_EQ(text(4), "Octave or 1/3-octave analysis if noise is excessive");
     ui::user_commit_value(p43, ic::STRUCTURE, 0);

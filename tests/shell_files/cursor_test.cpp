@@ -233,11 +233,13 @@ TEST_F(CursorTest, YAxisWindowMovesInSixDecibelSteps) {
 TEST_F(CursorTest, FixedWindowTakesInACurveBelowIt) {
     const float x[3] = {1, 4, 7}, inside[3] = {5, 40, 79}, below[3] = {-15.3f, -9.8f, 12};
     history_plot(result_panel, 13, x, inside, 3);
+    take_in_window(result_panel, 13, std::vector<double>(inside, inside + 3));
     ui::AxisState a;
     ui::get_axis(result_panel, 13, ui::Axis::Y, a);
     EXPECT_EQ(a.min, 0);
     EXPECT_EQ(a.max, 80);
     history_plot(result_panel, 13, x, below, 3);
+    take_in_window(result_panel, 13, std::vector<double>(below, below + 3));
     ui::get_axis(result_panel, 13, ui::Axis::Y, a);
     EXPECT_EQ(a.min, -20);
     EXPECT_EQ(a.max, 80);
