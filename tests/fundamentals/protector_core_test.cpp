@@ -70,9 +70,12 @@ TEST(Protectors, ClassesOfAsNzs1269) {
 using namespace instrument_core;
 
 TEST(Instruments, MicrophoneAndVent) {
-    EXPECT_NEAR(mic_voltage_mv(-26, 94), 50.119, 0.0005);
-    EXPECT_NEAR(mic_g(50.1187, -26), 94, 1e-4);
-    EXPECT_NEAR(mic_s(50.1187, 94), -26, 1e-4);
+    // -26 dB re 1 V/Pa is 50.119 mV/Pa; 94 dB re 20 uPa is 1.002374 Pa: 50.238 mV; 1 Pa
+    // (93.979 dB) gives the sensitivity itself.
+    EXPECT_NEAR(mic_voltage_mv(-26, 94), 50.1187 * 1.002374, 0.0005);
+    EXPECT_NEAR(mic_voltage_mv(-26, 20 * std::log10(1 / 2e-5)), 50.1187, 0.0001);
+    EXPECT_NEAR(mic_g(50.1187, -26), 93.9794, 1e-4);
+    EXPECT_NEAR(mic_s(50.1187, 93.9794), -26, 1e-4);
     EXPECT_TRUE(std::isnan(mic_g(0, -26)));
     // Poiseuille: R = 8 mu l / (pi r^4)
     double mu = vent_viscosity(1.82e-5, 20);

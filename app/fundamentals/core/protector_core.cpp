@@ -1,5 +1,7 @@
 #include "app/fundamentals/core/protector_core.h"
 
+#include "app/shell/core/levels.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -66,9 +68,13 @@ const char* verdict(double level) {
 
 namespace instrument_core {
 
-double mic_voltage_mv(double s, double g) { return finite_or_none(1000.0 * std::pow(10.0, (s + g - 94.0) / 20.0)); }
-double mic_g(double v, double s) { return finite_or_none(20.0 * lg(v / 1000.0) + 94.0 - s); }
-double mic_s(double v, double g) { return finite_or_none(20.0 * lg(v / 1000.0) + 94.0 - g); }
+// 20 lg(1 Pa / 20 uPa) = 93.979 dB: a level of 94 dB is 1.00237 Pa, not 1 Pa.
+namespace {
+const double kPascalLevel = -20.0 * std::log10(levels::kPressureRef);
+}
+double mic_voltage_mv(double s, double g) { return finite_or_none(1000.0 * std::pow(10.0, (s + g - kPascalLevel) / 20.0)); }
+double mic_g(double v, double s) { return finite_or_none(20.0 * lg(v / 1000.0) + kPascalLevel - s); }
+double mic_s(double v, double g) { return finite_or_none(20.0 * lg(v / 1000.0) + kPascalLevel - g); }
 
 double vent_viscosity(double mu0, double temp_c) {
     return finite_or_none(mu0 * std::pow(temp_c + 273.15, 0.7) / std::pow(293.15, 0.7));
