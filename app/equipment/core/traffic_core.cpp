@@ -333,7 +333,9 @@ RailResult rail(const RailInput& in) {
                         : 10 * lg(theta - std::sin(theta) * std::cos(2 * phi)) - 5;
     r.reflections = 2.5 * in.reflections[0] + 2.5 * in.reflections[1] + 1.5 * in.reflections[2];
     r.screens = -1.5 * in.screens;
-    r.total = r.distance + r.air + std::max(r.ground, r.screening) + r.view + r.reflections + r.screens;
+    // CRN uses whichever of the ground and the screening correction attenuates more; they do
+    // not add, and a barrier must be able to reach the total.
+    r.total = r.distance + r.air + std::min(r.ground, r.screening) + r.view + r.reflections + r.screens;
     r.receiver_sel = r.train_sel + r.total;
     r.night = in.night_trains > 0 ? r.receiver_sel + 10 * lg(in.night_trains) - 43.3 : std::nan("");
     r.day = in.day_trains > 0 ? r.receiver_sel + 10 * lg(in.day_trains) - 48.1 : std::nan("");
