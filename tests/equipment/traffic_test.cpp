@@ -174,7 +174,8 @@ TEST(Fhwa, DayNightAndCommunityLevels) {
     EXPECT_NEAR(d.l24, 60, 1e-9);
     EXPECT_NEAR(d.ldn, 66.41, 0.005);   // 10 lg(105/24)
     EXPECT_NEAR(d.cnel, 66.65, 0.005);  // 10 lg(111/24), evening weight 3
-    EXPECT_NEAR(fhwa_flow(1000, 100), 10 - 13.2, 1e-12);
+    // 10 lg(N pi D0 / (1000 S)) with D0 = 15 m: 10 lg(1000 pi 15 / 100000) = -3.2676
+    EXPECT_NEAR(fhwa_flow(1000, 100), -3.2676, 5e-5);
     EXPECT_TRUE(std::isnan(fhwa_flow(0, 100)));
     h[12] = fhwa_flow(0, 100);  // an hour without traffic counts as no energy
     EXPECT_NEAR(fhwa_day(h).l24, 60 + 10 * std::log10(23.0 / 24), 1e-9);

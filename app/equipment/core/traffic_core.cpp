@@ -255,8 +255,10 @@ FhwaDistance fhwa_distance(double distance, double angle, double d1, double d2) 
     return r;
 }
 
+// 10 lg(N pi D0 / (S T)) with D0 = 15 m, N vehicles an hour, S in km/h and T = 1 h:
+// 10 lg(N/S) - 13.27, not the round 13.2.
 double fhwa_flow(double volume, double speed) {
-    return volume > 0 ? 10 * lg(volume / speed) - 13.2 : std::nan("");
+    return volume > 0 ? 10 * lg(volume * kPi * 15 / (1000 * speed)) : std::nan("");
 }
 
 FhwaDay fhwa_day(const double* h) {
