@@ -101,7 +101,8 @@ TEST_F(FlowNoise, ListPositionsAcrossRefills) {
 }
 
 TEST_F(FlowNoise, FitsOutsideTheirRangeShowNoLoss) {
-    select(FIT_ITEM, 5); // (f) at its defaults: K < 0
+    select(FIT_ITEM, 4); // (e) with d2 < d1 is no expansion: no K
+    set(FIT_DIMS[1], 0.5);
     EXPECT_EQ(value(p34, FIT_K), 0);
     EXPECT_EQ(dimmed(p34, FIT_K), 1);
     EXPECT_EQ(value(p34, FIT_DP), 0);
