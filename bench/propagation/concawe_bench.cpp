@@ -1,6 +1,6 @@
 // Calculator 81: a run over 20 included sources without a barrier between them and the receiver
-// (goal under 5 ms), and the report of 20 sources and 20 receivers with the barrier program
-// started for every pair (goal under 3 s), against starting a program that does nothing.
+// (goal under 5 ms), and the report of 20 sources and 20 receivers with the barrier paths of
+// every pair (goal under 0.5 s), against starting a program that does nothing.
 #include "app/propagation/concawe.h"
 #include "app/shell/records.h"
 #include "app/shell/shell.h"

@@ -1,7 +1,6 @@
-// Calculator 83: one run with 20 included sources, each pair starting the reflection program
-// and the barrier program as the calculator starts them (goal under 100 ms), and the report
-// over 20 sources and 20 receivers (goal under 3 s), against starting a program that does
-// nothing.
+// Calculator 83: one run with 20 included sources, each pair with its barrier paths and its
+// reflection term (goal under 20 ms), and the report over 20 sources and 20 receivers with a
+// barrier on every pair (goal under 0.5 s), against starting a program that does nothing.
 #include "app/propagation/iso9613.h"
 #include "app/propagation/iso9613_ids.h"
 #include "app/shell/catalogue.h"
