@@ -174,7 +174,8 @@ void expect_same_table(const barrier_core::PathTable &a, const barrier_core::Pat
 
 // The path table by the program's code in this process against the table of functions/barrier,
 // and the barrier terms both calculators form from it: ISO 9613-2 with and without image sources
-// (ground paths) and ends, the CONCAWE path sums with and without ground paths and ends.
+// (ground paths) and ends, the CONCAWE path sums with and without ground paths and ends, each
+// band alike whether it is traced or not.
 TEST_F(FullSize, BarrierPathsInProcessAreTheProgramsOwn) {
     const auto loss = [](float psi, int band, int side, float r1, float r2) {
         return 1.0f + psi + 0.1f * static_cast<float>(band) + static_cast<float>(side) + 0.01f * (r1 - r2);
@@ -209,6 +210,14 @@ TEST_F(FullSize, BarrierPathsInProcessAreTheProgramsOwn) {
                 barrier_core::barrier_nr_others(here, so, loss, third_centre, third_h, oct_h, nullptr);
                 for (int b = 0; b < 27; ++b)
                     EXPECT_EQ(third_p[b], third_h[b]) << g.name << ", ground paths " << image << ", ends " << ends;
+                // The traced band works out every path, the others only those that count: the
+                // same loss either way.
+                for (so.trace_band = 0; so.trace_band < 27; ++so.trace_band) {
+                    std::vector<std::string> trace;
+                    barrier_core::barrier_nr_others(here, so, loss, third_centre, third_p, oct_p, &trace);
+                    EXPECT_EQ(third_p[so.trace_band], third_h[so.trace_band]) << g.name << ", band " << so.trace_band;
+                    EXPECT_FALSE(trace.empty());
+                }
             }
     }
     // Both refuse a barrier without length.
