@@ -224,7 +224,7 @@ bool plenum_barrier() {
     // source of many modes, above the inlet duct's cut-on: the bands below it are shaded.
     if ((method == 0 || method == 1) && with_plenum == 1) {
         char label[80];
-        std::snprintf(label, sizeof label, "Below the inlet's cut-on, %.0f Hz", f_c);
+        std::snprintf(label, sizeof label, "below the inlet's cut-on, %.0f Hz", f_c);
         mark_model_limit(p, GRAPH, -1e9, third_band_position(f_c, third_centre[0]), label);
     } else {
         clear_model_limit(p, GRAPH);

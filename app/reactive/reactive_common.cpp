@@ -53,7 +53,7 @@ void record_third_curve(int panel, int graph, const float y[27]) {
 
 std::string limit_label(double f_lim) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "Above the model's limit, %.0f Hz", f_lim);
+    std::snprintf(buf, sizeof buf, "above the model's limit, %.0f Hz", f_lim);
     return buf;
 }
 
