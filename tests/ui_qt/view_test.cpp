@@ -1,6 +1,7 @@
 // The Qt view against a small resource of its own: widgets follow the model, and only
 // what a user does reaches the callbacks, in the event order callbacks expect.
 #include "ui/model.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -284,6 +285,35 @@ TEST_F(ViewTest, SentinelValuesShowAsTheirWord) {
     EXPECT_DOUBLE_EQ(v, 999999);
     EXPECT_EQ(le->text(), "hourly");
     EXPECT_EQ(events, (std::vector<Event>{{13, ui::EVENT_COMMIT}, {13, ui::EVENT_COMMIT}}));
+}
+
+// Units are written one way on every panel, whatever spelling a label arrives with; a
+// mass m2 and a formula's exponent stay as they are.
+TEST(ShownText, UnitsWrittenOneWay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Density (kg/m3)", "Density (kg/m³)"},
+        {"Surface density:   10.000 Kg/m^2", "Surface density:   10.000 kg/m²"},
+        {"Bending stiffness: 4.47e+02 Kgm^2/s^2", "Bending stiffness: 4.47e+02 kg·m²/s²"},
+        {"Area of wall (m^2)", "Area of wall (m²)"},
+        {"Volume V (m3)", "Volume V (m³)"},
+        {"Second moment (m^4)", "Second moment (m⁴)"},
+        {"Temperature (degrees C)", "Temperature (°C)"},
+        {"Angle of incidence (deg)", "Angle of incidence (°)"},
+        {"Leq,h (dBA)", "Leq,h (dB(A))"},
+        {"Lp (dB re 20 uPa)", "Lp (dB re 20 µPa)"},
+        {"The displacement must be greater than 0 um.", "The displacement must be greater than 0 µm."},
+        {"Flow resistivity (Pa.s/m2)", "Flow resistivity (Pa·s/m²)"},
+        {"Flow resistivity (Pa s/m²)", "Flow resistivity (Pa·s/m²)"},
+        {"Normal imped.-real (Kg/m2s)", "Normal imped.-real (Pa·s/m)"},
+        {"Moment of inertia Iz (kg m²)", "Moment of inertia Iz (kg·m²)"},
+        {"4.5 kg/m2", "4.5 kg/m²"},
+        {"Machine mass m2 (kg)", "Machine mass m2 (kg)"},
+        {"fa: m2 on both isolators (Hz)", "fa: m2 on both isolators (Hz)"},
+        {"f_L = 612/(ab)^0.5 (Hz)", "f_L = 612/(ab)^0.5 (Hz)"},
+        {"3: 2000 (T60/V)^1/2", "3: 2000 (T60/V)^1/2"},
+        {"Sound speed c (m/s)", "Sound speed c (m/s)"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(ui::qt::shown_text(std::string(in)).toStdString(), out) << in;
 }
 
 TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {

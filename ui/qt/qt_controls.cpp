@@ -170,7 +170,7 @@ static void show_as_result(QLineEdit* le, bool result) {
 // A caption breaks between words, never inside a unit: "(m/s)" stays whole, not
 // "(m/" over "s)".
 static QString caption_text(const std::string& label) {
-    QString t = qs(label);
+    QString t = shown_text(label);
     for (int i = t.size() - 2; i > 0; --i)
         if (t[i] == '/' && !t[i - 1].isSpace() && !t[i + 1].isSpace()) t.insert(i + 1, QChar(0x2060));
     return t;
@@ -542,8 +542,8 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
             cb->clear();
             int longest = 4;
             for (auto& it : c->items) {
-                cb->addItem(qs(it.label));
-                longest = std::max(longest, static_cast<int>(qs(it.label).size()));
+                cb->addItem(shown_text(it.label));
+                longest = std::max(longest, static_cast<int>(shown_text(it.label).size()));
             }
             // Short entries (colours, units) are shown whole; long ones are cut.
             cb->setMinimumContentsLength(std::min(longest, 10));
@@ -558,7 +558,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         std::string key = join_labels(c->items);
         if (key != cw.items_key) {
             lw->clear();
-            for (auto& it : c->items) lw->addItem(qs(it.label));
+            for (auto& it : c->items) lw->addItem(shown_text(it.label));
             cw.items_key = key;
         }
         lw->setCurrentRow(c->index);
@@ -566,7 +566,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     }
     case Kind::Binary: {
         auto* ck = static_cast<QCheckBox*>(w);
-        ck->setText(qs(c->label));
+        ck->setText(shown_text(c->label));
         ck->setChecked(c->num != 0);
         set_fg(ck, QPalette::WindowText, c->label_color);
         break;
@@ -576,7 +576,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         std::string text;
         for (size_t i = 0; i < c->lines.size(); ++i) text += (i ? "\n" : "") + c->lines[i];
         if (text != cw.text_key) {
-            te->setPlainText(qs(text));
+            te->setPlainText(shown_text(text));
             cw.text_key = text;
         }
         break;
@@ -588,7 +588,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
             tw->setColumnCount(c->cols);
             QStringList heads;
             for (int k = 0; k < c->cols; ++k)
-                heads << (k < static_cast<int>(d.col_labels.size()) ? qs(d.col_labels[k]) : QString::number(k + 1));
+                heads << (k < static_cast<int>(d.col_labels.size()) ? shown_text(d.col_labels[k]) : QString::number(k + 1));
             tw->setHorizontalHeaderLabels(heads);
         }
         for (int r = 0; r < c->rows; ++r)
@@ -625,7 +625,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         break;
     case Kind::Command: {
         auto* b = static_cast<QPushButton*>(w);
-        b->setText(qs(c->label).replace("&", "&&"));
+        b->setText(shown_text(c->label).replace("&", "&&"));
         // Its whole text: a panel too narrow for its buttons scrolls.
         if (!d.pixel) b->setMinimumWidth(std::max(40, b->fontMetrics().horizontalAdvance(b->text()) + 16));
         set_fg(b, QPalette::ButtonText, c->label_color);
@@ -633,7 +633,7 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     }
     case Kind::Tab: {
         auto* t = static_cast<QLabel*>(w);
-        t->setText(qs(c->label));
+        t->setText(shown_text(c->label));
         QPalette pal = t->palette();
         bool marked = !is_transparent(c->mark_color);
         QColor bg = marked ? qcolor(c->mark_color) : QApplication::palette().color(QPalette::Button);
@@ -653,13 +653,13 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         break;
     }
     case Kind::Decoration: {
-        static_cast<QLabel*>(w)->setText(qs(c->label));
+        static_cast<QLabel*>(w)->setText(shown_text(c->label));
         set_fg(w, QPalette::WindowText, c->label_color);
         break;
     }
     case Kind::TextMessage: {
         auto* tl = static_cast<QLabel*>(w);
-        tl->setText(qs(c->str.empty() ? c->label : c->str));
+        tl->setText(shown_text(c->str.empty() ? c->label : c->str));
         set_fg(tl, QPalette::WindowText, c->text_color);
         break;
     }

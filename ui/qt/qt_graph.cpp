@@ -59,7 +59,7 @@ void set_scale(QCPAxis* axis, bool log) {
 void apply_axis(QCPAxis* axis, const detail::Control& c, int index) {
     const AxisState& a = c.axes[index];
     set_scale(axis, a.log);
-    axis->setLabel(qs(a.name));
+    axis->setLabel(shown_text(a.name));
     double lo = 0, hi = 1;
     detail::axis_range(c, index, lo, hi);
     axis->setRange(lo, hi);
@@ -107,7 +107,7 @@ void draw_limit(QCustomPlot* plot, const Plot& p, QCPAxis* yaxis) {
     line->setPen(pen);
     line->setClipToAxisRect(true);
     auto* text = new QCPItemText(plot);
-    text->setText(qs(p.text));
+    text->setText(shown_text(p.text));
     text->setColor(col);
     text->setClipToAxisRect(true);
     QFont f = text->font();
@@ -169,7 +169,7 @@ static void name_in_legend(QCPAbstractPlottable* pl, const Plot& p, std::set<std
         pl->removeFromLegend();
         return;
     }
-    pl->setName(qs(p.name));
+    pl->setName(shown_text(p.name));
 }
 
 void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
@@ -193,7 +193,7 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
             t->position->setAxes(plot->xAxis, yaxis);
             t->position->setCoords(p.x[0], p.y[0]);
             t->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-            t->setText(qs(p.text));
+            t->setText(shown_text(p.text));
             t->setColor(col);
             t->setClipToAxisRect(true);
             continue;

@@ -121,6 +121,10 @@ class ViewImpl : public QObject {
 QCustomPlot* make_graph(ViewImpl* impl, int panel, int control);
 void refresh_graph(QCustomPlot* plot, const detail::Control& c);
 
+// A label, message or report line as shown: units written one way everywhere.
+QString shown_text(const QString& text);
+QString shown_text(const std::string& text);
+
 // The text a numeric control shows for a value.
 QString format_number(double v, const detail::Control& c);
 

@@ -262,7 +262,7 @@ void ViewImpl::drop_panel(int handle) {
 void ViewImpl::refresh_panel(PanelW& pw) {
     const detail::Panel* p = find_panel(pw.handle);
     if (!p || !pw.outer) return;
-    QString title = qs(p->title);
+    QString title = shown_text(p->title);
     bool moved = !pw.geometry_applied || pw.top != p->top || pw.left != p->left || pw.height != p->height ||
                  pw.width != p->width;
     pw.top = p->top;
@@ -685,13 +685,13 @@ QWidget* dialog_parent(ViewImpl* d) {
 
 void QtView::message(const std::string& title, const std::string& text) {
     flush();
-    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, dialog_parent(d_.get()));
+    QMessageBox box(QMessageBox::NoIcon, shown_text(title), shown_text(text), QMessageBox::Ok, dialog_parent(d_.get()));
     box.exec();
 }
 
 int QtView::confirm(const std::string& title, const std::string& text) {
     flush();
-    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, shown_text(title), shown_text(text), QMessageBox::Yes | QMessageBox::No,
                     dialog_parent(d_.get()));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? 1 : 0;
