@@ -146,7 +146,7 @@ TEST_F(ViewTest, ProgramWritesShowInTheWidgetsAndFireNoCallbacks) {
     ui::set_index(child, 9, 1);
     ui::set_attr(child, 1, ui::Attr::TextColor, ui::BLUE);
     ui::set_attr(child, 5, ui::Attr::Dimmed, 1);
-    ui::set_attr(child, 1, ui::Attr::Label, std::string("Level re 20 uPa (dB)"));
+    ui::set_attr(child, 1, ui::Attr::Label, std::string("Level re 20 µPa (dB)"));
     ui::set_attr(child, 4, ui::Attr::Visible, 0);
     ui::insert_text_line(child, 10, -1, "line three");
     settle();
@@ -163,7 +163,7 @@ TEST_F(ViewTest, ProgramWritesShowInTheWidgetsAndFireNoCallbacks) {
     EXPECT_EQ(widget<QPlainTextEdit>(10)->toPlainText(), "line one\nline two\nline three");
     auto labels = view.panel_widget(child)->findChildren<QLabel*>();
     bool found = false;
-    for (QLabel* l : labels) found = found || l->text() == "Level re 20 uPa (dB)";
+    for (QLabel* l : labels) found = found || l->text() == "Level re 20 µPa (dB)";
     EXPECT_TRUE(found);
 }
 
