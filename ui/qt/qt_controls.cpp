@@ -137,6 +137,53 @@ class PictureLabel : public QLabel {
     }
 };
 
+// A command button whose long caption goes onto two lines where its column is narrow,
+// instead of widening the column and squeezing the fields beside it; its text is never
+// cut.
+class WrapButton : public QPushButton {
+  public:
+    explicit WrapButton(QWidget* parent) : QPushButton(parent) {
+        label_ = new QLabel(this);
+        label_->setWordWrap(true);
+        label_->setAlignment(Qt::AlignCenter);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* lay = new QHBoxLayout(this);
+        lay->setContentsMargins(2, 1, 2, 1);
+        lay->addWidget(label_);
+    }
+    void set_caption(const QString& t) {
+        if (t == label_->text()) return;
+        label_->setText(t);
+        setAccessibleName(t);
+        updateGeometry();
+    }
+    QString caption() const { return label_->text(); }
+    // The label draws in the button's text colour.
+    void caption_colour() {
+        QPalette pal = label_->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::WindowText, palette().color(group, QPalette::ButtonText));
+        label_->setPalette(pal);
+    }
+    // A long caption asks for no more than its two-line width, so that it does not
+    // draw the room of the fields beside it.
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        QFontMetrics fm(font());
+        int widest = 0;
+        for (const QString& word : label_->text().split(' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        int whole = fm.horizontalAdvance(label_->text());
+        int width = std::max(widest, whole / 2 + 3 * fm.averageCharWidth()) + 12;
+        if (whole + 12 <= width || whole < 160) return {std::max(40, whole + 12), one_line()};
+        return {width, one_line() + fm.lineSpacing()};
+    }
+
+  private:
+    QLabel* label_;
+    int one_line() const { return QPushButton::sizeHint().height(); }
+};
+
 std::string join_labels(const std::vector<detail::Item>& items) {
     std::string key;
     for (auto& it : items) key += it.label + '\x1f';
@@ -247,7 +294,9 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         case Kind::Numeric:
         case Kind::String: {
             auto* le = new QLineEdit(content);
-            le->setMinimumWidth(40);
+            // Room for a number in exponent form at least: a field squeezed narrower
+            // than that would cut its number.
+            le->setMinimumWidth(d.kind == Kind::Numeric ? le->fontMetrics().horizontalAdvance("8.88e+88") + 8 : 40);
             if (d.kind == Kind::Numeric) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (d.kind == Kind::Numeric && d.scientific == NOTATION_GENERAL) {
                 // Wide enough for the longest value it shows: a line edit too narrow for
@@ -321,9 +370,8 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
             break;
         }
         case Kind::Command: {
-            auto* b = new QPushButton(content);
+            auto* b = new WrapButton(content);
             b->setAutoDefault(false);
-            b->setMinimumWidth(40);
             connect(b, &QPushButton::clicked, this, [panel, id] {
                 if (ui::control_exists(panel, id)) ui::user_click(panel, id);
             });
@@ -624,11 +672,10 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         refresh_graph(static_cast<QCustomPlot*>(w), *c);
         break;
     case Kind::Command: {
-        auto* b = static_cast<QPushButton*>(w);
-        b->setText(shown_text(c->label).replace("&", "&&"));
-        // Its whole text: a panel too narrow for its buttons scrolls.
-        if (!d.pixel) b->setMinimumWidth(std::max(40, b->fontMetrics().horizontalAdvance(b->text()) + 16));
+        auto* b = static_cast<WrapButton*>(w);
+        b->set_caption(shown_text(c->label));
         set_fg(b, QPalette::ButtonText, c->label_color);
+        b->caption_colour();
         break;
     }
     case Kind::Tab: {
