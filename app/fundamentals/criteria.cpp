@@ -51,6 +51,9 @@ int read_int(int panel, int control) { return fund_io::integer(panel, control); 
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, v); }
 void show_text(int panel, int control, const std::string& s) { ui::set_value(panel, control, s); }
+// A mark left blank when its condition does not hold reads "No": an empty result box
+// would look as if nothing had been computed.
+std::string mark_or_no(const char* mark) { return std::string(mark) == " " ? "No" : mark; }
 void dim(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Dimmed, on ? 1 : 0); }
 void visible(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Visible, on ? 1 : 0); }
 
@@ -139,9 +142,9 @@ void calculate_loudness() {
         show(p, SONES + k, noise_sone[k]);
     }
     show(p, TOTAL_SONES, l.total);
-    show_text(p, MARK_G298, stevens_core::saturation_mark(l.saturated));
+    show_text(p, MARK_G298, mark_or_no(stevens_core::saturation_mark(l.saturated)));
     show(p, TOTAL_PHONS, l.level);
-    show_text(p, MARK_PE, stevens_core::phon_range_mark(l.level));
+    show_text(p, MARK_PE, mark_or_no(stevens_core::phon_range_mark(l.level)));
 }
 
 namespace {
@@ -153,9 +156,9 @@ int Third_dba_loud(int, int, int event, void*, int, int) {
     show(p, TOTAL_LIN, t.lin_total);
     show(p, TOTAL_DBA, t.dba_total);
     show(p, TOTAL_SONES, t.total);
-    show_text(p, MARK_G298, stevens_core::saturation_mark(t.saturated));
+    show_text(p, MARK_G298, mark_or_no(stevens_core::saturation_mark(t.saturated)));
     show(p, TOTAL_PHONS, t.level);
-    show_text(p, MARK_PE, stevens_core::phon_range_mark(t.level));
+    show_text(p, MARK_PE, mark_or_no(stevens_core::phon_range_mark(t.level)));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/ui.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace ear_core;
@@ -33,7 +34,11 @@ float read(int control) { return fund_io::value(calculator_panel, control); }
 
 void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
-void mark_estimate(double phons) { ui::set_value(calculator_panel, ec::ESTIMATE, estimate_mark(phons)); }
+// Within its range the relation is a good estimate: the box says so rather than stay empty.
+void mark_estimate(double phons) {
+    const char* mark = estimate_mark(phons);
+    ui::set_value(calculator_panel, ec::ESTIMATE, std::string(mark) == " " ? "Within 40-100 phons" : mark);
+}
 
 void redraw(int graph, int& handle, const std::vector<double>& x, const std::vector<double>& y) {
     int p = sub_panel_1;

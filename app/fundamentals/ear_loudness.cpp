@@ -118,9 +118,11 @@ void loudness_iso_532_1975() {
     Loudness1975 l = loudness_1975(noise_oct);
     for (int i = 0; i < 10; ++i) noise_sone[i] = l.sones[i];
     ui::set_value(calculator_panel, ec::S75_SONES, l.total);
-    ui::set_value(calculator_panel, ec::S75_G298, stevens_core::saturation_mark(l.saturated));
+    // Marks left blank when their condition does not hold read "No" on the panel.
+    auto or_no = [](const char* mark) { return std::string(mark) == " " ? std::string("No") : std::string(mark); };
+    ui::set_value(calculator_panel, ec::S75_G298, or_no(stevens_core::saturation_mark(l.saturated)));
     ui::set_value(calculator_panel, ec::S75_PHONS, l.level);
-    ui::set_value(calculator_panel, ec::S75_PE, stevens_core::phon_range_mark(l.level));
+    ui::set_value(calculator_panel, ec::S75_PE, or_no(stevens_core::phon_range_mark(l.level)));
 }
 
 void loudness_iso_532_2_tone() {

@@ -207,7 +207,7 @@ QString format_number(double v, const detail::Control& c) {
 // a field that takes input.
 static void show_as_result(QLineEdit* le, bool result) {
     QPalette pal = le->palette();
-    QColor base = result ? QApplication::palette().color(QPalette::Window).lighter(104)
+    QColor base = result ? QApplication::palette().color(QPalette::Window).darker(102)
                          : QApplication::palette().color(QPalette::Base);
     if (pal.color(QPalette::Base) == base) return;
     pal.setColor(QPalette::Base, base);
