@@ -422,6 +422,8 @@ int porous_absorber_coef() {
     show(p, C_RESONANCE, fc.resonance);
     show(p, C_SPACING, 1000.0f * fc.spacing);
     show(p, C_HOLES, fc.holes_per_m2);
+    // Without a perforated sheet its resonance, hole spacing and holes are no results.
+    for (int c : {C_RESONANCE, C_SPACING, C_HOLES, C_SINGLE_RS}) dim(p, c, !in.sheet);
     // A construction without porous material has no wavenumber of its own.
     if (!fc.porous_layer) ui::set_value(p, C_REACTION, 1);
 

@@ -125,7 +125,7 @@ class CalculatorScreens : public ::testing::Test {
                     QString t = le->text();
                     int mode = 1;
                     ui::get_attr(panel, control, ui::Attr::CtrlMode, mode);
-                    if (t.isEmpty() && mode == 0 && le->isEnabled()) out.push_back(where(panel, control) + "empty result");
+                    if (t.trimmed().isEmpty() && mode == 0 && le->isEnabled()) out.push_back(where(panel, control) + "empty result");
                     if (no_number.match(t).hasMatch()) out.push_back(where(panel, control) + "shows \"" + t.toStdString() + "\"");
                     if (minus_zero.match(t).hasMatch()) out.push_back(where(panel, control) + "shows \"" + t.toStdString() + "\"");
                     int room = le->width() - 8;
