@@ -43,6 +43,15 @@ void number_cell(int table, int r, int c, double v) {
     ui::set_table_cell_text(panel(), table, r, c, solver_value_text(v));
 }
 
+// A level in dB to 0.1 dB, as every level of the program is shown; a level of no energy
+// (the solver's -Infinity) is no number to show.
+void level_cell(int table, int r, int c, double v) {
+    ui::set_table_cell(panel(), table, r, c, v);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    ui::set_table_cell_text(panel(), table, r, c, std::isfinite(v) ? text : "-");
+}
+
 void whole_cell(int table, int r, int c, long long v) {
     ui::set_table_cell(panel(), table, r, c, static_cast<double>(v));
     ui::set_table_cell_text(panel(), table, r, c, std::to_string(v));
@@ -218,7 +227,7 @@ void SEA_P5_Junction_display_more() {
         number_cell(P5_JUNCTIONS, r, 9, j.clf1);
         number_cell(P5_JUNCTIONS, r, 10, j.clf2);
         if (j.tau != 0) number_cell(P5_JUNCTIONS, r, 11, j.tau);
-        if (j.tl != 0 && j.tl != 500) number_cell(P5_JUNCTIONS, r, 12, j.tl);
+        if (j.tl != 0 && j.tl != 500) level_cell(P5_JUNCTIONS, r, 12, j.tl);
     }
 }
 
@@ -235,8 +244,13 @@ void display_SEA_page5_output() {
         whole_cell(P5_RESULTS, r, 1, s.subsystem);
         whole_cell(P5_RESULTS, r, 2, s.modes);
         const double v[4] = {s.msv, s.velocity_level, s.msp, s.spl};
-        for (int c = 0; c < 4; ++c)
-            if (v[c] != 0) number_cell(P5_RESULTS, r, 3 + c, v[c]);
+        for (int c = 0; c < 4; ++c) {
+            if (v[c] == 0) continue;
+            if (c == 1 || c == 3)
+                level_cell(P5_RESULTS, r, 3 + c, v[c]);
+            else
+                number_cell(P5_RESULTS, r, 3 + c, v[c]);
+        }
     }
 }
 

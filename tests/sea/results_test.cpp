@@ -125,8 +125,9 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     EXPECT_EQ(item_labels(p5, SUBSYSTEMS).size(), 12u);
     ui::user_commit_value(p5, FIRST_SUB, 4);
     ui::user_click(p5, 6);
-    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "153", "-", "-"}));
-    EXPECT_EQ(row_texts(RESULTS, 2, 4), (std::vector<std::string>{"5", "50", "-", "-Infinity"}));
+    // Levels to 0.1 dB; a level of no energy is no number.
+    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "153.0", "-", "-"}));
+    EXPECT_EQ(row_texts(RESULTS, 2, 4), (std::vector<std::string>{"5", "50", "-", "-"}));
     EXPECT_EQ(cell_text(p5, RESULTS, 6, 1), "9");
     EXPECT_DOUBLE_EQ(cell(p5, RESULTS, 6, 2), 90);
 
@@ -138,7 +139,7 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     for (int r = 1; r <= 6; ++r) {
         EXPECT_EQ(cell_text(p5, JUNCTIONS, r, 1), "50");
         EXPECT_EQ(cell_text(p5, JUNCTIONS, r, 2), std::to_string(r));
-        EXPECT_EQ(cell_text(p5, JUNCTIONS, r, 12), "7");
+        EXPECT_EQ(cell_text(p5, JUNCTIONS, r, 12), "7.0");
     }
 
     // The data lines of subsystem 4: its whole block, to the line of number 100.
