@@ -131,6 +131,8 @@ void run_ear() {
     bark_cal();
     loudness_iso_532();
     loudness_iso_532_2_tone();
+    // The range mark belongs to the loudness level shown, also before either is typed.
+    mark_estimate(read(ec::PHONS));
 }
 
 }  // namespace

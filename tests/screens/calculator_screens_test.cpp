@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 #include <unistd.h>
 
@@ -105,6 +106,31 @@ class CalculatorScreens : public ::testing::Test {
         ASSERT_TRUE(main_window()->grab().save(QString::fromStdString(path), "PNG")) << path;
     }
 
+    // Tick labels that run into each other, an axis without a title, a title without
+    // its unit.
+    static std::vector<std::string> graph_faults(QCustomPlot* plot) {
+        std::vector<std::string> out;
+        plot->replot();
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) {
+            if (!axis->visible() || !axis->tickLabels()) continue;
+            if (axis->label().trimmed().isEmpty()) out.push_back("an axis without a title");
+            QFontMetrics fm(axis->tickLabelFont());
+            double last_end = -1e9;
+            QVector<double> ticks = axis->tickVector();
+            QVector<QString> labels = axis->tickVectorLabels();
+            for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+                if (labels[i].isEmpty() || !axis->range().contains(ticks[i])) continue;
+                double at = axis->coordToPixel(ticks[i]);
+                double half = (axis->orientation() == Qt::Horizontal ? fm.horizontalAdvance(labels[i]) : fm.height()) / 2.0;
+                if (axis->orientation() == Qt::Vertical) at = -at;
+                if (at - half < last_end)
+                    out.push_back("tick labels run into each other at \"" + labels[i].toStdString() + "\"");
+                last_end = at + half;
+            }
+        }
+        return out;
+    }
+
     // What the panels shown now give away at a glance, one line per fault.
     std::vector<std::string> faults(int calculator) {
         std::vector<std::string> out;
@@ -131,6 +157,8 @@ class CalculatorScreens : public ::testing::Test {
                     int room = le->width() - 8;
                     if (le->fontMetrics().horizontalAdvance(t) > room)
                         out.push_back(where(panel, control) + "\"" + t.toStdString() + "\" cut off");
+                } else if (auto* plot = qobject_cast<QCustomPlot*>(w)) {
+                    for (const std::string& f : graph_faults(plot)) out.push_back(where(panel, control) + f);
                 } else if (auto* tw = qobject_cast<QTableWidget*>(w)) {
                     for (int r = 0; r < tw->rowCount(); ++r)
                         for (int k = 0; k < tw->columnCount(); ++k) {

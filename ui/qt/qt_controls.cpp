@@ -322,6 +322,11 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         case Kind::List: {
             auto* lw = new QListWidget(content);
             lw->setMinimumHeight(70);
+            // An item longer than the list is wide goes on more lines, not out of sight.
+            lw->setWordWrap(true);
+            lw->setTextElideMode(Qt::ElideNone);
+            lw->setResizeMode(QListView::Adjust);
+            lw->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             connect(lw, &QListWidget::currentRowChanged, this, [this, panel, id](int row) {
                 if (!applying && row >= 0 && ui::control_exists(panel, id)) ui::user_select_index(panel, id, row);
             });
