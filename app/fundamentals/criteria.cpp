@@ -55,6 +55,17 @@ void show_text(int panel, int control, const std::string& s) { ui::set_value(pan
 // would look as if nothing had been computed.
 std::string mark_or_no(const char* mark) { return std::string(mark) == " " ? "No" : mark; }
 void dim(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Dimmed, on ? 1 : 0); }
+
+// Only the entry rows of the bands chosen are shown, so that the results and the graph
+// come up within the window; the other rows stay dimmed as well.
+void show_entry_rows(int panel, bool octave_mode) {
+    auto visible = [panel](int control, bool on) { ui::set_attr(panel, control, ui::Attr::Visible, on ? 1 : 0); };
+    visible(127, octave_mode);  // the octave band labels and their "Entry"
+    for (int c = 901; c <= 911; ++c) visible(c, octave_mode);
+    for (int c : cc::oct_entry) visible(c, octave_mode);
+    for (int c = 912; c <= 947; ++c) visible(c, !octave_mode);  // the one-third-octave rows
+    for (int i = 0; i < N_THIRD; ++i) visible(cc::FIRST_THIRD_ENTRY + i, !octave_mode);
+}
 void visible(int panel, int control, bool on) { ui::set_attr(panel, control, ui::Attr::Visible, on ? 1 : 0); }
 
 void show_rating(int value_control, int text_control, const Rating& r) {
@@ -84,6 +95,7 @@ void noise_get_input() {
     dim(p, cc::THIRD_SWITCH, octave_mode);
     dim(p, cc::THIRD_LOUDNESS_BUTTON, octave_mode);
     dim(p, cc::OCTAVE_ONLY, !octave_mode);
+    show_entry_rows(p, octave_mode);
     if (octave_mode) {
         float e[N_OCT];
         for (int k = 0; k < N_OCT; ++k) e[k] = read_float(p, cc::oct_entry[k]);

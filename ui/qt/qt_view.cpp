@@ -842,6 +842,10 @@ class QexStyle : public QProxyStyle {
 
 void apply_style() {
     if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(new QexStyle(s));
+    // A dimmed field sits on the panel's grey: an empty white box would ask for input.
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Window));
+    QApplication::setPalette(pal);
 }
 
 }  // namespace ui::qt
