@@ -256,7 +256,8 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         grid->setContentsMargins(3, 3, 3, 3);
     else
         grid->setContentsMargins(8, 6, 8, 8);
-    grid->setHorizontalSpacing(pw.tab_strip ? 3 : 8);
+    // A panel of many columns (a row of bands) keeps its columns close together.
+    grid->setHorizontalSpacing(pw.tab_strip ? 3 : (p.def && p.def->columns >= 14 ? 4 : 8));
     grid->setVerticalSpacing(2);
     pw.grid = grid;
     int columns = std::max(1, p.def ? p.def->columns : 4);
@@ -294,9 +295,17 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         case Kind::Numeric:
         case Kind::String: {
             auto* le = new QLineEdit(content);
-            // Room for a number in exponent form at least: a field squeezed narrower
-            // than that would cut its number.
-            le->setMinimumWidth(d.kind == Kind::Numeric ? le->fontMetrics().horizontalAdvance("8.88e+88") + 8 : 40);
+            // Room for a three-digit number with its decimals, or for the exponent form
+            // it is shown in: a field squeezed narrower would cut its number.
+            if (d.kind == Kind::Numeric) {
+                int decimals = std::clamp(d.precision, 0, 15);
+                QString sample = d.scientific == NOTATION_EXPONENT
+                                     ? "8." + QString(decimals, '8') + "e+88"
+                                     : "888" + (decimals > 0 ? "." + QString(std::min(decimals, 3), '8') : QString());
+                le->setMinimumWidth(std::max(40, le->fontMetrics().horizontalAdvance(sample) + 8));
+            } else {
+                le->setMinimumWidth(40);
+            }
             if (d.kind == Kind::Numeric) le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (d.kind == Kind::Numeric && d.scientific == NOTATION_GENERAL) {
                 // Wide enough for the longest value it shows: a line edit too narrow for

@@ -26,8 +26,11 @@ QCustomPlot* make_graph(ViewImpl* impl, int panel, int control) {
     plot->legend->setBorderPen(Qt::NoPen);
     plot->legend->setBrush(Qt::NoBrush);
     plot->legend->setMargins(QMargins(4, 0, 4, 2));
+    plot->legend->setRowSpacing(-2);
+    plot->legend->setColumnSpacing(10);
+    plot->legend->setIconSize(18, 8);
     QFont lf = plot->legend->font();
-    lf.setPointSizeF(lf.pointSizeF() * 0.9);
+    lf.setPointSizeF(lf.pointSizeF() * 0.85);
     plot->legend->setFont(lf);
     QObject::connect(plot, &QCustomPlot::mousePress, impl, [plot, panel, control](QMouseEvent* e) {
         if (!ui::control_exists(panel, control)) return;
@@ -154,7 +157,7 @@ static void place_legend(QCustomPlot* plot, bool want) {
         int widest = 1;
         for (int i = 0; i < plot->legend->itemCount(); ++i)
             if (auto* it = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i)))
-                widest = std::max(widest, fm.horizontalAdvance(it->plottable()->name()) + 40);
+                widest = std::max(widest, fm.horizontalAdvance(it->plottable()->name()) + 34);
         plot->legend->setWrap(std::max(1, plot->width() / widest));
         plot->legend->setVisible(true);
     } else if (placed) {
