@@ -208,9 +208,11 @@ QString format_number(double v, const detail::Control& c) {
 static void show_as_result(QLineEdit* le, bool result) {
     QPalette pal = le->palette();
     QColor base = result ? QApplication::palette().color(QPalette::Window).darker(102)
-                         : QApplication::palette().color(QPalette::Base);
-    if (pal.color(QPalette::Base) == base) return;
-    pal.setColor(QPalette::Base, base);
+                         : QApplication::palette().color(QPalette::Active, QPalette::Base);
+    if (pal.color(QPalette::Active, QPalette::Base) == base) return;
+    // A dimmed field keeps the application's grey of its disabled group.
+    pal.setColor(QPalette::Active, QPalette::Base, base);
+    pal.setColor(QPalette::Inactive, QPalette::Base, base);
     le->setPalette(pal);
 }
 
