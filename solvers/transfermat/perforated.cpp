@@ -282,7 +282,11 @@ Mat2 flow_conversion_inverse(double M, double Y) {
 
 // Concentric-tube resonator core shared by types 10 and 15. The perforated tube
 // has the inlet's diameter di; volume velocity carries on unchanged into an outlet
-// pipe of another diameter.
+// pipe of another diameter. The section is solved in the acoustic variables of the
+// tube; the chain takes the convective ones at both ends, which a step into another
+// pipe carries on unchanged (it keeps the mass flow and the stagnation pressure). The
+// annulus is closed at both ends of the shell and holds no flow: its cavities act
+// with their own lengths.
 Fault concentric(double f, const Ref &r, const Params &p, double k, double M, double di, double D,
                  cplx zeta_c, double La, double Lb, double Lp, double Yi, double d_out, Mat2 &T) {
     const cplx ka2 = k * k - I * 4.0 * k / (zeta_c * di);
@@ -290,9 +294,10 @@ Fault concentric(double f, const Ref &r, const Params &p, double k, double M, do
     M4 T4{};
     if (Fault fault = perforated_section(M, 0.0, k, ka2, kb2, Lp, T4))
         return fault;
-    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La, M),
-                                     cavity_downstream(k, Lb, M), Yi, Yi);
-    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * duct(f, r, p, d_out, Lb);
+    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La, 0.0),
+                                     cavity_downstream(k, Lb, 0.0), Yi, Yi);
+    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * flow_conversion_inverse(M, Yi) *
+        duct(f, r, p, d_out, Lb);
     return {};
 }
 
