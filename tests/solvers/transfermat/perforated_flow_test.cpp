@@ -82,15 +82,16 @@ const Resonator kResonator{0.1016, 0.257, 0.0493, 0.00249, 0.00249 * std::sqrt(0
 //   tube:    (ik + M d/dz) v1 = -p1',   (ik + M d/dz) p1 + v1' + (4 / (d zeta)) (p1 - p2) = 0,
 //   annulus:  ik v2 = -p2',               ik p2 + v2' - (4 d / ((D^2 - d^2) zeta)) (p1 - p2) = 0,
 // momentum and mass with the flow through the holes (Sullivan and Crocker; Munjal), zeta the
-// perforate's impedance (Sullivan and Crocker's fits at rest and with grazing flow). The annulus holds no flow
-// and is closed by rigid walls La before and Lb after the perforation; the incident wave of unit
-// amplitude meets the section at z = 0 and the tube carries the transmitted wave T on from Lp.
+// perforate's impedance (Sullivan and Crocker's fits at rest and with grazing flow). The annulus
+// holds no flow and is closed by rigid walls La before and Lb after the perforation; the incident
+// wave of unit amplitude meets the section at z = 0 and the tube carries the transmitted wave T on
+// from Lp.
 double resonator_tl(double f, const Resonator &g, double La, double Lb, double Lp, double M) {
     const double k = 2 * kPiExact * f / kC, sigma = g.sigma();
-    const cd zeta =
-        M == 0 ? (0.006 + kI * k * (g.tw + 0.75 * g.dh)) / sigma
-               : (0.007337 * (1 + 72.23 * M) + kI * 2.2245e-5 * (1 + 51 * g.tw) * (1 + 204 * g.dh) * f) /
-                     sigma;
+    const cd zeta = M == 0 ? (0.006 + kI * k * (g.tw + 0.75 * g.dh)) / sigma
+                           : (0.007337 * (1 + 72.23 * M) +
+                              kI * 2.2245e-5 * (1 + 51 * g.tw) * (1 + 204 * g.dh) * f) /
+                                 sigma;
     const cd g1 = 4.0 / (g.d * zeta), g2 = 4.0 * g.d / ((g.D * g.D - g.d * g.d) * zeta);
     // q = (p1, p2, v1, v2), q' = A q.
     M4 A{};
@@ -158,8 +159,8 @@ double least_power_taken(const Mat2 &T, double Zin, double Zout) {
     const double h22 = std::real(t12 * std::conj(t22));
     const cd h12 = (std::conj(t11) * t22 + t12 * std::conj(t21)) / 2.0 - 0.5;
     const double mean = (h11 + h22) / 2, half = std::hypot((h11 - h22) / 2, std::abs(h12));
-    return (mean - half) / std::max({1.0, std::norm(t11), std::norm(t12), std::norm(t21),
-                                     std::norm(t22)});
+    return (mean - half) /
+           std::max({1.0, std::norm(t11), std::norm(t12), std::norm(t21), std::norm(t22)});
 }
 
 double pipe_impedance(double d) {
@@ -195,12 +196,16 @@ TEST(transfermatPerforatedWithFlow, ConcentricResonatorFollowsItsConservationLaw
 TEST(transfermatPerforatedWithFlow, TubeWithoutHolesIsThePlainTube) {
     Resonator closed = kResonator;
     closed.dh = 1e-7;
-    const double m = std::pow(closed.d / 0.035, 2), step = 10 * std::log10((1 + m) * (1 + m) / (4 * m));
+    const double m = std::pow(closed.d / 0.035, 2),
+                 step = 10 * std::log10((1 + m) * (1 + m) / (4 * m));
     for (double mach : {0.0, 0.05, 0.1, 0.2}) {
-        Inp i10 = one_element(10, {0, closed.D, closed.L, closed.d, closed.dh, closed.b, 2, closed.tw, 0, 0},
-                              closed.d, closed.d, mach);
-        Inp i15 = one_element(15, {0, closed.D, closed.L, closed.d, 0.035, closed.dh, closed.b, 2, closed.tw, 0.1, 0.05},
-                              closed.d, 0.035, mach);
+        Inp i10 = one_element(
+            10, {0, closed.D, closed.L, closed.d, closed.dh, closed.b, 2, closed.tw, 0, 0},
+            closed.d, closed.d, mach);
+        Inp i15 = one_element(
+            15,
+            {0, closed.D, closed.L, closed.d, 0.035, closed.dh, closed.b, 2, closed.tw, 0.1, 0.05},
+            closed.d, 0.035, mach);
         for (double f : {80.0, 530.0, 2100.0}) {
             EXPECT_NEAR(losses_at(i10.model(), f).tl, 0.0, 1e-5) << mach << " at " << f;
             EXPECT_NEAR(losses_at(i15.model(), f).tl, step, 1e-5) << mach << " at " << f;
@@ -238,7 +243,8 @@ TEST(transfermatPerforatedWithFlow, NoElementGivesPowerToTheSound) {
                 Mat2 T;
                 ASSERT_FALSE(element_matrix(model, 0, f, T));
                 if (mach == 0) {
-                    EXPECT_GE(least_power_taken(T, Zi, Zo), -1e-9) << "type " << c.type << " at " << f;
+                    EXPECT_GE(least_power_taken(T, Zi, Zo), -1e-9)
+                        << "type " << c.type << " at " << f;
                 }
                 // The transmitted wave p = 1 in the tail pipe; incident and reflected waves of the
                 // inlet pipe from its state, each power |wave|^2 / Z.
@@ -247,7 +253,8 @@ TEST(transfermatPerforatedWithFlow, NoElementGivesPowerToTheSound) {
                 const double reflected = std::norm((p - Zi * u) / 2.0) / Zi;
                 EXPECT_GE((incident - reflected - 1 / Zo) / incident, -1e-9)
                     << "type " << c.type << " M " << mach << " at " << f;
-                EXPECT_GE(losses_at(model, f).tl, -1e-9) << "type " << c.type << " M " << mach << " at " << f;
+                EXPECT_GE(losses_at(model, f).tl, -1e-9)
+                    << "type " << c.type << " M " << mach << " at " << f;
             }
         }
 }
