@@ -1,9 +1,9 @@
 // Perforated elements with mean flow. The chain multiplies matrices of the convective variables
 // p + M Z u and u + M p / Z; an element whose inside is solved in the acoustic variables p and u
-// must turn them into the chain's at both its ends. Checked against a concentric-tube resonator
-// solved here from the conservation laws in first-order form (sharing nothing with the solver's
-// second-order modal method), against the plain tube that a perforate without holes leaves, and
-// by the power balance: an element whose only flow terms are losses gives no power to the sound.
+// must turn them into the chain's at both its ends. Checked against concentric-tube resonators
+// and cross-flow elements solved here from the conservation laws in first-order form (sharing
+// nothing with the solver's second-order modal method), against the plain tube that a perforate
+// without holes leaves, and by the power balance: no element gives power to the sound.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -77,47 +77,69 @@ struct Resonator {
 const Resonator kResonator{0.1016, 0.257, 0.0493, 0.00249, 0.00249 * std::sqrt(0.9069 / 0.042),
                            0.00081};
 
-// Transmission loss of a concentric-tube resonator with mean flow M in its tube, between anechoic
-// pipes like the tube. Along the perforation (z from 0 to Lp) with v = rho c u:
-//   tube:    (ik + M d/dz) v1 = -p1',   (ik + M d/dz) p1 + v1' + (4 / (d zeta)) (p1 - p2) = 0,
-//   annulus:  ik v2 = -p2',               ik p2 + v2' - (4 d / ((D^2 - d^2) zeta)) (p1 - p2) = 0,
-// momentum and mass with the flow through the holes (Sullivan and Crocker; Munjal), zeta the
-// perforate's impedance (Sullivan and Crocker's fits at rest and with grazing flow). The annulus
-// holds no flow and is closed by rigid walls La before and Lb after the perforation; the incident
-// wave of unit amplitude meets the section at z = 0 and the tube carries the transmitted wave T on
-// from Lp.
+// A perforated tube of diameter d in a shell D, over the perforated length Lp (z from 0 to Lp),
+// with mean flow M1 in the tube and M2 in the annulus. With v = rho c u, duct j = 1 (tube) or 2:
+//   (ik + Mj d/dz) vj = -pj',   (ik + Mj d/dz) pj + vj' + gj (pj - pi) = 0,
+// momentum and mass with the flow through the holes (Sullivan and Crocker; Munjal), pi the other
+// duct's pressure, g1 = 4 / (d zeta), g2 = 4 d / ((D^2 - d^2) zeta), zeta the perforate's
+// impedance in rho c. The wave of unit amplitude comes in from a pipe like the tube (its flow M1)
+// into duct `in` at z = 0, and the transmitted wave T goes on from duct `out` at Lp into another
+// such pipe, each meeting keeping mass flow and stagnation pressure. Duct `closed0` is closed by a
+// rigid wall Lu before the perforation, duct `closedL` one Ld after it: cavities without flow.
+struct Section {
+    double M1, M2;
+    cd zeta;
+    int in, out, closed0, closedL; // 0 the tube, 1 the annulus
+    double Lu, Ld, Lp;
+};
+
+double section_tl(double f, double d, double D, const Section &s) {
+    const double k = 2 * kPiExact * f / kC;
+    const std::array<cd, 2> g{4.0 / (d * s.zeta), 4.0 * d / ((D * D - d * d) * s.zeta)};
+    const std::array<double, 2> M{s.M1, s.M2};
+    const std::array<double, 2> S{kPiExact * d * d / 4, kPiExact * (D * D - d * d) / 4};
+    // q = (p1, p2, v1, v2), q' = A q: from r1 = -ik vj and r2 = -ik pj - gj (pj - pi),
+    // pj' = (r1 - Mj r2) / (1 - Mj^2) and vj' = (r2 - Mj r1) / (1 - Mj^2).
+    M4 A{};
+    for (int j = 0; j < 2; ++j) {
+        std::array<cd, 4> r1{}, r2{};
+        r1[j + 2] = -kI * k;
+        r2[j] = -kI * k - g[j];
+        r2[1 - j] = g[j];
+        const double q = 1 - M[j] * M[j];
+        for (int c = 0; c < 4; ++c) {
+            A[j][c] = (r1[c] - M[j] * r2[c]) * s.Lp / q;
+            A[j + 2][c] = (r2[c] - M[j] * r1[c]) * s.Lp / q;
+        }
+    }
+    const M4 E = expm(A); // q(Lp) = E q(0)
+    const cd Zu = -kI * std::tan(k * s.Lu), Zd = kI * std::tan(k * s.Ld);
+    // Unknowns q(0), then R and T; the last column holds the right-hand side.
+    std::array<std::array<cd, 7>, 6> a{};
+    const int i = s.in, o = s.out, u = s.closed0, t = s.closedL;
+    const double Mp = s.M1, Sp = S[0];
+    // pipe (1 + R, 1 - R) into duct in: p + M v and S (v + M p) carry on
+    a[0][i] = 1.0, a[0][i + 2] = M[i], a[0][4] = -(1 - Mp), a[0][6] = 1 + Mp;
+    a[1][i + 2] = S[i], a[1][i] = S[i] * M[i], a[1][4] = Sp * (1 - Mp), a[1][6] = Sp * (1 + Mp);
+    a[2][u + 2] = 1.0, a[2][u] = -Zu; // v(0) = Zu p(0) in the duct closed before
+    for (int c = 0; c < 4; ++c) {
+        a[3][c] = E[t + 2][c] - Zd * E[t][c]; // v(Lp) = Zd p(Lp) in the duct closed after
+        a[4][c] = E[o][c] + M[o] * E[o + 2][c];
+        a[5][c] = S[o] * (E[o + 2][c] + M[o] * E[o][c]);
+    }
+    a[4][5] = -(1 + Mp), a[5][5] = -Sp * (1 + Mp); // into the pipe (T, T)
+    return -20 * std::log10(std::abs(solve_system<6>(a)[5]));
+}
+
+// A concentric-tube resonator: flow M in the tube, the annulus closed at both ends.
 double resonator_tl(double f, const Resonator &g, double La, double Lb, double Lp, double M) {
     const double k = 2 * kPiExact * f / kC, sigma = g.sigma();
+    // Sullivan and Crocker's perforate at rest and with grazing flow.
     const cd zeta = M == 0 ? (0.006 + kI * k * (g.tw + 0.75 * g.dh)) / sigma
                            : (0.007337 * (1 + 72.23 * M) +
                               kI * 2.2245e-5 * (1 + 51 * g.tw) * (1 + 204 * g.dh) * f) /
                                  sigma;
-    const cd g1 = 4.0 / (g.d * zeta), g2 = 4.0 * g.d / ((g.D * g.D - g.d * g.d) * zeta);
-    // q = (p1, p2, v1, v2), q' = A q.
-    M4 A{};
-    const double q = 1 - M * M;
-    // r1 = -ik v1 and r2 = -ik p1 - g1 (p1 - p2) give p1' = (r1 - M r2) / q, v1' = (r2 - M r1) / q.
-    const std::array<cd, 4> r1{0.0, 0.0, -kI * k, 0.0}, r2{-kI * k - g1, g1, 0.0, 0.0};
-    for (int j = 0; j < 4; ++j) {
-        A[0][j] = (r1[j] - M * r2[j]) * Lp / q;
-        A[2][j] = (r2[j] - M * r1[j]) * Lp / q;
-    }
-    A[1][3] = -kI * k * Lp;
-    A[3][0] = g2 * Lp, A[3][1] = (-kI * k - g2) * Lp;
-    const M4 E = expm(A); // q(Lp) = E q(0)
-    const cd Zu = -kI * std::tan(k * La), Zd = kI * std::tan(k * Lb);
-    // Unknowns p1, p2, v1, v2 at 0, then R and T.
-    std::array<std::array<cd, 7>, 6> a{};
-    a[0][0] = 1.0, a[0][4] = -1.0, a[0][6] = 1.0; // p1(0) = 1 + R
-    a[1][2] = 1.0, a[1][4] = 1.0, a[1][6] = 1.0;  // v1(0) = 1 - R
-    a[2][3] = 1.0, a[2][1] = -Zu;                 // v2(0) = Zu p2(0)
-    for (int j = 0; j < 4; ++j) {
-        a[3][j] = E[3][j] - Zd * E[1][j]; // v2(Lp) = Zd p2(Lp)
-        a[4][j] = E[0][j];                // p1(Lp) = T
-        a[5][j] = E[2][j];                // v1(Lp) = T
-    }
-    a[4][5] = a[5][5] = -1.0;
-    return -20 * std::log10(std::abs(solve_system<6>(a)[5]));
+    return section_tl(f, g.d, g.D, {M, 0.0, zeta, 0, 0, 1, 1, La, Lb, Lp});
 }
 
 Inp one_element(int type, std::vector<double> rest, double d_in, double d_out, double mach) {
@@ -185,6 +207,36 @@ TEST(transfermatPerforatedWithFlow, ConcentricResonatorFollowsItsConservationLaw
                 << "type 10, M " << mach << " at " << f;
             EXPECT_NEAR(losses_at(m15, f).tl, resonator_tl(f, g, La15, Lb15, Lp15, mach), 1e-4)
                 << "type 15, M " << mach << " at " << f;
+        }
+    }
+}
+
+// The cross-flow elements against the same reference: type 11 takes the wave in through the tube
+// and out through the annulus, type 12 the other way, the flow crossing through the holes
+// (Sullivan's cross-flow perforate, resistance 0.514 d M1 / (l sigma^2)). A 50 mm tube in a
+// 150 mm shell 0.4 m long, perforated over 0.2 m with 3 mm holes at 14 mm, 0.05 m solid after.
+// Their dead-end cavities hold no flow either (the tangent took |1 - M1| and |1 - M2|).
+TEST(transfermatPerforatedWithFlow, CrossFlowElementsFollowTheirConservationLaws) {
+    const double D = 0.15, L = 0.4, l = 0.2, L7 = 0.05, d = 0.05, dh = 0.003, b = 0.014, tw = 0.001;
+    const double sigma = porosity(2, dh, b);
+    const double dA = length_correction_a(sigma, tw, d, dh, D, L, 0.0);
+    const double Lu = L - l - L7 + dA, Ld = L7 + dA;
+    const double S1 = kPiExact * d * d / 4, S2 = kPiExact * (D * D - d * d) / 4;
+    for (double mach : {0.0, 0.05, 0.1, 0.2}) {
+        const double M2 = mach * S1 / S2;
+        for (int type : {11, 12}) {
+            const Model m =
+                one_element(type, {0, D, L, l, L7, d, dh, b, 2, tw}, d, d, mach).model();
+            for (double f : {100.0, 300.0, 520.0, 800.0, 1000.0, 1400.0, 2000.0, 2600.0}) {
+                const double k = 2 * kPiExact * f / kC;
+                const cd reactance = kI * k * (tw + 0.75 * dh) / sigma;
+                const cd zeta = mach == 0 ? 0.006 / sigma + reactance
+                                          : 0.514 * d * mach / (l * sigma * sigma) + reactance;
+                const Section sec = type == 11 ? Section{mach, M2, zeta, 0, 1, 1, 0, Lu, Ld, l}
+                                               : Section{mach, M2, zeta, 1, 0, 0, 1, Lu, Ld, l};
+                EXPECT_NEAR(losses_at(m, f).tl, section_tl(f, d, D, sec), 1e-4)
+                    << "type " << type << ", M " << mach << " at " << f;
+            }
         }
     }
 }
