@@ -2,6 +2,7 @@
 
 #include "app/shell/core/input_check.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace reactive {
@@ -173,6 +174,52 @@ std::string engine_refusal(const EngineIn& e) {
     return first_refusal({positive(e.cylinders, "The number of cylinders"), positive(e.rpm, "The engine speed", " rpm"),
                           positive(e.V, "The muffler volume", " m3"),
                           positive(e.f_x, "The frequency of interest", " Hz")});
+}
+
+namespace {
+
+// What a parameter of a four-pole element must be, read from its label: "Duct diameter D (m)"
+// names a diameter in metres.
+std::string element_parameter_refusal(int element, int type, int j, float v) {
+    std::string label = fourpole::param_label(type, j);
+    size_t open = label.rfind(" (");
+    std::string name = open == std::string::npos ? label : label.substr(0, open);
+    std::string unit = open == std::string::npos ? "" : label.substr(open + 2, label.size() - open - 3);
+    if (name.find("pattern") != std::string::npos || name.find("not used") != std::string::npos) return "";
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    std::string what = "The " + name + " of element " + std::to_string(element);
+    std::string u = unit.empty() ? "" : " " + unit;
+    bool must_be_positive = false;
+    for (const char* k : {"diameter", "pitch", "spacing", "volume", "density", "sound speed"})
+        if (name.find(k) != std::string::npos) must_be_positive = true;
+    if (must_be_positive) return positive(v, what, u);
+    if (unit == "m" || unit == "Pa.s" || unit == "Pa.s/m2") return not_negative(v, what, u);
+    return "";
+}
+
+}  // namespace
+
+std::string fourpole_refusal(const fourpole::InputFile& f) {
+    const fourpole::InputHeader& h = f.h;
+    std::string s = first_refusal({positive(h.rho, "The density of the inlet pipe", " kg/m3"),
+                                   positive(h.c, "The sound speed of the inlet pipe", " m/s"),
+                                   std::fabs(h.mach) < 1 ? ""
+                                                         : "The mean flow speed must be smaller than the sound speed of " +
+                                                               number(h.c) + " m/s.",
+                                   positive(h.d_inlet, "The inlet-pipe diameter", " m"),
+                                   positive(h.d_tail, "The tail-pipe diameter", " m"),
+                                   not_negative(h.l_ref, "The length of the reference pipe", " m"),
+                                   positive(h.f_single, "The single frequency", " Hz")});
+    if (!s.empty()) return s;
+    for (size_t i = 0; i < f.elements.size(); ++i) {
+        const fourpole::ElementRow& e = f.elements[i];
+        for (int j = 1; j <= fourpole::param_count(e.type) && j <= fourpole::kMaxParams; ++j) {
+            if (fourpole::param_dimmed(e.type, j)) continue;
+            s = element_parameter_refusal(static_cast<int>(i) + 1, e.type, j, e.p[j - 1]);
+            if (!s.empty()) return s;
+        }
+    }
+    return "";
 }
 
 }  // namespace reactive

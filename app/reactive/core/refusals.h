@@ -5,6 +5,7 @@
 // the first such input of its element ("" when every input it uses is usable); the panel
 // shows it as its one "Unreasonable Input" message and computes nothing.
 
+#include "app/reactive/core/fourpole_core.h"
 #include "app/reactive/core/impedance_core.h"
 #include "app/reactive/core/muffler_core.h"
 
@@ -32,5 +33,10 @@ std::string qtube_tl_refusal(const QtubeTlIn& q);
 std::string chamber_refusal(const ChamberIn& c);
 std::string lowpass_refusal(const LowPassIn& l);
 std::string engine_refusal(const EngineIn& e);
+
+// The header and every element of a four-pole model (calculator 59): diameters, hole
+// pitches, volumes, densities and sound speeds above 0, lengths and thicknesses not below 0,
+// a flow below the speed of sound.
+std::string fourpole_refusal(const fourpole::InputFile& f);
 
 }  // namespace reactive
