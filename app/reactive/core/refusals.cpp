@@ -192,6 +192,8 @@ std::string element_parameter_refusal(int element, int type, int j, float v) {
     bool must_be_positive = false;
     for (const char* k : {"diameter", "pitch", "spacing", "volume", "density", "sound speed"})
         if (name.find(k) != std::string::npos) must_be_positive = true;
+    // The perforated facing of a side branch (types 6 and 7) is optional: holes of 0 mean none.
+    if ((type == 6 || type == 7) && name.rfind("hole", 0) == 0) must_be_positive = false;
     if (must_be_positive) return positive(v, what, u);
     if (unit == "m" || unit == "Pa.s" || unit == "Pa.s/m2") return not_negative(v, what, u);
     return "";
