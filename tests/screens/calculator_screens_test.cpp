@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -212,6 +213,91 @@ TEST_F(CalculatorScreens, EveryCalculatorInAFullHdWindow) {
         if (win->size() != QSize(1920, 1030 + menu)) win->resize(1920, 1030 + menu);
         settle();
     });
+}
+
+// Five graphs that were mended, drawn after a Run of their calculator's defaults and
+// saved whole in graphs/: what each was missing is now there.
+TEST_F(CalculatorScreens, GraphsThatWereMended) {
+    auto open_calc = [&](int calculator) {
+        const CatalogueRow* row = catalogue_row(calculator);
+        ASSERT_NE(row, nullptr);
+        open(*row);
+        ASSERT_EQ(cur_calculator, calculator);
+        ui::user_click(main_panel, 6);  // Run
+        settle();
+    };
+    auto graph = [&](int panel, int control) {
+        auto* plot = qobject_cast<QCustomPlot*>(view.control_widget(panel, control));
+        EXPECT_NE(plot, nullptr) << control;
+        return plot;
+    };
+    auto save = [&](QCustomPlot* plot, const std::string& name) {
+        fs::path out = fs::path(QEX_SHOT_DIR) / "graphs";
+        fs::create_directories(out);
+        // Drawn at a size of its own, as a copy to the clipboard would be.
+        ASSERT_TRUE(plot->savePng(QString::fromStdString((out / (name + ".png")).string()), 640, 420));
+    };
+
+    // 14: a legend names the six curves; the level axis gives its unit; band labels apart.
+    open_calc(14);
+    QCustomPlot* g = graph(calculator_panel, 276);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->legend->visible());
+    EXPECT_EQ(g->legend->itemCount(), 6);
+    EXPECT_EQ(g->yAxis->label().toStdString(), "Octave Level (dB)");
+    EXPECT_TRUE(graph_faults(g).empty());
+    save(g, "14_weighting_networks");
+
+    // 24: the four impedance curves named; the directivity's flat 0.03 dB ripple shown
+    // on a 10 dB span, its angle axis titled.
+    open_calc(24);
+    g = graph(calculator_panel, 4);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->legend->itemCount(), 4);
+    save(g, "24_piston_impedance");
+    g = graph(calculator_panel, 3);
+    ASSERT_NE(g, nullptr);
+    EXPECT_GE(g->yAxis->range().size(), 10.0 - 1e-9);
+    EXPECT_EQ(g->xAxis->label().toStdString(), "Angle θ from the axis (°)");
+    save(g, "24_piston_directivity");
+
+    // 53: the lined term held at 50 dB: the limit drawn as a line, the bands held there
+    // marked and named.
+    open_calc(53);
+    g = graph(calculator_panel, 15);
+    ASSERT_NE(g, nullptr);
+    std::vector<ui::Plot> plots;
+    ui::get_plots(calculator_panel, 15, plots);
+    bool limit = false, held = false;
+    for (const ui::Plot& pl : plots) {
+        limit = limit || (pl.limit == 2 && pl.y[0] == 50);
+        held = held || (pl.name == "Band held at the limit" && !pl.x.empty());
+    }
+    EXPECT_TRUE(limit);
+    EXPECT_TRUE(held);
+    EXPECT_GT(g->yAxis->range().upper, 50);
+    save(g, "53_lined_duct_limit");
+
+    // 61: 50 points a decade from 0.1 to 10 f0 on the logarithmic axis, the resonance
+    // among them.
+    open_calc(61);
+    ui::get_plots(calculator_panel, 66, plots);
+    ASSERT_FALSE(plots.empty());
+    const ui::Plot& curve = plots.back();
+    EXPECT_GE(curve.x.size(), 101u);
+    EXPECT_NE(std::find(curve.x.begin(), curve.x.end(), 1.0), curve.x.end());
+    save(graph(calculator_panel, 66), "61_transmissibility");
+
+    // 7: the insertion loss below 0 dB at the lowest bands is inside the window.
+    open_calc(7);
+    g = graph(result_panel, 13);
+    ASSERT_NE(g, nullptr);
+    ui::get_plots(result_panel, 13, plots);
+    ASSERT_FALSE(plots.empty());
+    double lowest = *std::min_element(plots.back().y.begin(), plots.back().y.end());
+    EXPECT_LT(lowest, 0);
+    EXPECT_LE(g->yAxis->range().lower, lowest);
+    save(g, "7_pipe_lagging");
 }
 
 }  // namespace
