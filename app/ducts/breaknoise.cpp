@@ -11,6 +11,9 @@
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
+#include <cmath>
+#include <cstdio>
+
 using namespace break_core;
 using namespace break_panel;
 using ducts_io::dim;
@@ -19,6 +22,8 @@ using ducts_io::real;
 using ducts_io::show;
 
 BreakResults break_results;
+
+void mark_model_frequency(int p, int choice, float f_l, float f_c);
 
 void duct_break_noise() {
     int p = calculator_panel;
@@ -92,6 +97,7 @@ void duct_break_noise() {
             res_oct[k] = graphed[choice][k];
     }
     ducts_io::record_curve(p, GRAPH, res_oct, false);
+    mark_model_frequency(p, choice, r.f_l, r.f_c);
     read_cursor();
     for (int k = 0; k < 9; ++k)
         show(p, GRAPHED[k], res_oct[k]);
@@ -100,6 +106,30 @@ void duct_break_noise() {
 namespace {
 
 void run_breaknoise() { duct_break_noise(); }
+
+} // namespace
+
+// The frequency where the model changes its formula is a line on the graph of what it
+// governs: f_L for the break-out loss and the power radiated, f_c for the break-in loss
+// and the power entering.
+void mark_model_frequency(int p, int choice, float f_l, float f_c) {
+    static int panel = 0, plot = 0;
+    if (panel == p && plot > 0 && ui::plot_exists(p, GRAPH, plot) == 1)
+        ui::delete_plot(p, GRAPH, plot);
+    panel = plot = 0;
+    bool out = choice == 2 || choice == 6, in = choice == 4 || choice == 7;
+    float f = out ? f_l : f_c;
+    if ((!out && !in) || !(f > 0) || !std::isfinite(f))
+        return;
+    // The graph's bands sit at x = 10 lg(f / 25 Hz): 25 Hz at 0, 31.5 Hz at 1.
+    double x = 10.0 * std::log10(f / 25.0);
+    char label[48];
+    std::snprintf(label, sizeof label, "%s = %.0f Hz", out ? "f_L" : "f_c", f);
+    plot = ui::plot_limit(p, GRAPH, ui::Axis::X, x, label, 0x606060);
+    panel = plot > 0 ? p : 0;
+}
+
+namespace {
 
 int Duct_break(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)

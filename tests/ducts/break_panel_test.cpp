@@ -62,8 +62,13 @@ TEST_F(BreakNoise, GraphChoiceChangesOnlyTheGraph) {
     EXPECT_EQ(text(NAME), "Lwi");
     EXPECT_FLOAT_EQ(res_oct[9], value(p15, LWI_IN_X));
     std::vector<ui::Plot> p = plots(p15, GRAPH);
-    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].x.size(), 9u);
+    // The power entering is drawn with the break-in cut-off c / (2 a') as a line:
+    // 342.9 / (2 x 0.6) = 285.75 Hz, at x = 10 lg(285.75 / 25) = 10.58 on the band axis.
+    EXPECT_EQ(p[1].limit, 1);
+    EXPECT_NEAR(p[1].x[0], 10.58, 0.005);
+    EXPECT_EQ(p[1].text, "f_c = 286 Hz");
 }
 
 TEST_F(BreakNoise, AttenuationSwitch) {
