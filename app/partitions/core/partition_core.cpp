@@ -1,6 +1,7 @@
 #include "app/partitions/core/partition_core.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/sources/core/radiation_efficiency.h"
 
 #include <algorithm>
@@ -142,12 +143,21 @@ std::string leaf_refusal(const Leaf &leaf, const char *name) {
     return why;
 }
 
+std::string side_refusal(double side, const char *what) {
+    // Below a tenth of a metre the stiffness-controlled region of every model runs to
+    // hundreds of dB: no wall is that small.
+    return input_check::between(side, kSideMin, kSideMax, what, " m");
+}
+
 std::string refusal(const SinglePanelInput &in, int method) {
     std::string why = leaf_refusal(in.leaf(), "the panel");
-    if (why.empty() && !(in.a > 0))
-        why = positive("Side a of the panel", " m");
-    if (why.empty() && !(in.b > 0))
-        why = positive("Side b of the panel", " m");
+    if (why.empty())
+        why = side_refusal(in.a, "Side a of the panel");
+    if (why.empty())
+        why = side_refusal(in.b, "Side b of the panel");
+    // The bending-wave speed is reported at this frequency by every model but EN 12354.
+    if (why.empty() && method != ISO_EN12354 && !(in.f_bending > 0))
+        why = positive("The frequency of the bending-wave speed", " Hz");
     if (!why.empty() || !orthotropic(method))
         return why;
     const Section &s = in.section;
