@@ -627,9 +627,12 @@ class Runner {
                 case ui::Kind::Ring:
                 case ui::Kind::List:
                 case ui::Kind::Binary: {
+                    // Six digits: a float written back from its double is no change.
                     double d = 0;
+                    char b[32];
                     ui::get_value(p, c, d);
-                    v = fmt(d);
+                    std::snprintf(b, sizeof b, "%.6g", d);
+                    v = b;
                     break;
                 }
                 case ui::Kind::String:
