@@ -726,14 +726,30 @@ class Runner {
         if (!(std::fabs(got - kept) <= 1e-6 * std::max(1.0, std::fabs(kept))))
             mismatch(where(a, 2) + " to keep " + a[3].text, fmt(got));
         // Nothing else changed: the results of the last computation stay (dimmed or not).
+        // A control that now shows the typed value itself is a copy of the field (a derived
+        // display such as the mirrored end of a barrier), not a result computed from it.
         Shown after = snapshot(panel, control);
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.6g", got);
+        std::vector<std::pair<int, int>> copies;
         for (auto& [key, was] : before.text) {
             auto it = after.text.find(key);
-            if (it != after.text.end() && it->second != was)
-                mismatch(std::to_string(key.first) + " " + std::to_string(key.second) + " to stay \"" + was.substr(0, 200) + "\"",
-                         "\"" + it->second.substr(0, 200) + "\"");
+            if (it == after.text.end() || it->second == was) continue;
+            if (it->second == typed) {
+                copies.push_back(key);
+                continue;
+            }
+            mismatch(std::to_string(key.first) + " " + std::to_string(key.second) + " to stay \"" + was.substr(0, 200) + "\"",
+                     "\"" + it->second.substr(0, 200) + "\"");
         }
-        ui::set_value(panel, control, old);  // the next row starts from the same inputs
+        // The next row starts from the same inputs.
+        ui::set_value(panel, control, old);
+        for (auto& [res, c] : copies) {
+            int p = ui::testing::Driver::panel_of(res);
+            double was = 0;
+            parse_double(before.text[{res, c}], was);
+            if (p > 0) ui::set_value(p, c, was);
+        }
     }
 
     void cmd_expect_point(const std::vector<Token>& a) {
