@@ -666,8 +666,9 @@ class Runner {
                     std::vector<ui::Plot> plots;
                     ui::get_plots(p, c, plots);
                     std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
+                    // A curve drawn again with the same points is no change.
                     for (auto& pl : plots) {
-                        v += "plot " + std::to_string(pl.handle) + ":";
+                        v += "plot:";
                         for (size_t i = 0; i < pl.x.size(); ++i) v += " " + fmt(pl.x[i]) + "," + fmt(pl.y[i]);
                         v += "; ";
                     }
