@@ -1,6 +1,7 @@
 #include "app/fundamentals/basic.h"
 
 #include "app/fundamentals/core/basic_core.h"
+#include "app/fundamentals/fund_io.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
 #include "app/shell/registry.h"
@@ -57,77 +58,44 @@ float read(int panel, int control) { return ui::float_value(panel, control); }
 // One rule per input: the sentence that refuses a value outside its range, or "".
 using input_check::above_up_to;
 using input_check::positive;
-struct Rule {
-    bool panel_122;  // else panel 14
-    int control;
-    int group;       // the inputs one routine reads together
-    std::string (*check)(double v);
-};
+using fund_io::Rule;
 enum Group { G_PRESSURE, G_POWER, G_INTENSITY, G_GAS, G_LIQUID, G_SOLID, G_WAVELENGTH, G_WAVE, G_MODULATION, G_DOPPLER };
 const Rule kRules[] = {
-    {false, B_PA, G_PRESSURE, [](double v) { return positive(v, "The RMS pressure", " Pa"); }},
-    {false, B_WATT, G_POWER, [](double v) { return positive(v, "The sound power", " W"); }},
-    {false, B_INT, G_INTENSITY, [](double v) { return positive(v, "The intensity", " W/m2"); }},
+    {&calculator_panel, B_PA, G_PRESSURE, [](double v) { return positive(v, "The RMS pressure", " Pa"); }},
+    {&calculator_panel, B_WATT, G_POWER, [](double v) { return positive(v, "The sound power", " W"); }},
+    {&calculator_panel, B_INT, G_INTENSITY, [](double v) { return positive(v, "The intensity", " W/m2"); }},
     // A gas stores energy in at least its three degrees of translation: gamma above 1.
-    {false, B_GAMMA, G_GAS, [](double v) { return above_up_to(v, 1.0, 3.0, "The ratio of specific heats"); }},
-    {false, B_PRESSURE, G_GAS, [](double v) { return positive(v, "The static pressure", " kPa"); }},
-    {false, B_TEMP, G_GAS,
+    {&calculator_panel, B_GAMMA, G_GAS, [](double v) { return above_up_to(v, 1.0, 3.0, "The ratio of specific heats"); }},
+    {&calculator_panel, B_PRESSURE, G_GAS, [](double v) { return positive(v, "The static pressure", " kPa"); }},
+    {&calculator_panel, B_TEMP, G_GAS,
      [](double v) { return v > -273.15 ? std::string() : "The temperature must be above -273.15 degrees C."; }},
-    {false, B_M, G_GAS, [](double v) { return positive(v, "The molar mass", " kg/mol"); }},
-    {false, B_K_LIQ, G_LIQUID, [](double v) { return positive(v, "The bulk modulus K", " GPa"); }},
-    {false, B_LIQ_RHO, G_LIQUID, [](double v) { return positive(v, "The density of the liquid", " kg/m3"); }},
-    {false, B_E_W, G_LIQUID, [](double v) { return positive(v, "The Young's modulus of the wall", " GPa"); }},
-    {false, B_A, G_LIQUID, [](double v) { return positive(v, "The pipe radius a", " m"); }},
-    {false, B_H, G_LIQUID, [](double v) { return positive(v, "The wall thickness h", ""); }},
-    {false, B_E, G_SOLID, [](double v) { return positive(v, "The Young's modulus", " GPa"); }},
-    {false, B_SOLID_RHO, G_SOLID, [](double v) { return positive(v, "The density of the solid", " kg/m3"); }},
-    {false, B_NU, G_SOLID,
+    {&calculator_panel, B_M, G_GAS, [](double v) { return positive(v, "The molar mass", " kg/mol"); }},
+    {&calculator_panel, B_K_LIQ, G_LIQUID, [](double v) { return positive(v, "The bulk modulus K", " GPa"); }},
+    {&calculator_panel, B_LIQ_RHO, G_LIQUID, [](double v) { return positive(v, "The density of the liquid", " kg/m3"); }},
+    {&calculator_panel, B_E_W, G_LIQUID, [](double v) { return positive(v, "The Young's modulus of the wall", " GPa"); }},
+    {&calculator_panel, B_A, G_LIQUID, [](double v) { return positive(v, "The pipe radius a", " m"); }},
+    {&calculator_panel, B_H, G_LIQUID, [](double v) { return positive(v, "The wall thickness h", ""); }},
+    {&calculator_panel, B_E, G_SOLID, [](double v) { return positive(v, "The Young's modulus", " GPa"); }},
+    {&calculator_panel, B_SOLID_RHO, G_SOLID, [](double v) { return positive(v, "The density of the solid", " kg/m3"); }},
+    {&calculator_panel, B_NU, G_SOLID,
      [](double v) {
          return v > -1.0 && v < 0.5 ? std::string() : "The Poisson's ratio must lie between -1 and 0.5 (exclusive).";
      }},
-    {false, B_C, G_WAVELENGTH, [](double v) { return positive(v, "The sound speed", " m/s"); }},
-    {false, B_F, G_WAVELENGTH, [](double v) { return positive(v, "The frequency", " Hz"); }},
-    {false, B_LAMBDA, G_WAVELENGTH, [](double v) { return positive(v, "The wavelength", " m"); }},
-    {false, B_WAVE_F, G_WAVE, [](double v) { return positive(v, "The frequency of the wave", " Hz"); }},
-    {false, B_WAVE_R, G_WAVE, [](double v) { return positive(v, "The distance from the source", " m"); }},
-    {true, S_DEPTH, G_MODULATION, [](double v) { return input_check::not_negative(v, "The modulation depth", " dB"); }},
-    {true, S_INDEX, G_MODULATION,
+    {&calculator_panel, B_C, G_WAVELENGTH, [](double v) { return positive(v, "The sound speed", " m/s"); }},
+    {&calculator_panel, B_F, G_WAVELENGTH, [](double v) { return positive(v, "The frequency", " Hz"); }},
+    {&calculator_panel, B_LAMBDA, G_WAVELENGTH, [](double v) { return positive(v, "The wavelength", " m"); }},
+    {&calculator_panel, B_WAVE_F, G_WAVE, [](double v) { return positive(v, "The frequency of the wave", " Hz"); }},
+    {&calculator_panel, B_WAVE_R, G_WAVE, [](double v) { return positive(v, "The distance from the source", " m"); }},
+    {&sub_panel_1, S_DEPTH, G_MODULATION, [](double v) { return input_check::not_negative(v, "The modulation depth", " dB"); }},
+    {&sub_panel_1, S_INDEX, G_MODULATION,
      [](double v) { return v >= 0.0 && v < 1.0 ? std::string() : "The modulation index must be 0 or more and below 1."; }},
-    {true, S_F0, G_DOPPLER, [](double v) { return positive(v, "The emitted frequency", " Hz"); }},
-    {true, S_SPEED, G_DOPPLER, [](double v) { return input_check::not_negative(v, "The speed", " m/s"); }},
+    {&sub_panel_1, S_F0, G_DOPPLER, [](double v) { return positive(v, "The emitted frequency", " Hz"); }},
+    {&sub_panel_1, S_SPEED, G_DOPPLER, [](double v) { return input_check::not_negative(v, "The speed", " m/s"); }},
 };
 
-int rule_panel(const Rule& r) { return r.panel_122 ? sub_panel_1 : calculator_panel; }
+// The first refusal among the inputs of `group`, or "".
+std::string refusal(int group) { return fund_io::refusal(kRules, std::size(kRules), group); }
 
-// The first refusal among the inputs of `group` (-1: every group), or "".
-std::string refusal(int group) {
-    for (const Rule& r : kRules) {
-        if (group >= 0 && r.group != group) continue;
-        if (!ui::panel_exists(rule_panel(r))) continue;
-        std::string why = r.check(read(rule_panel(r), r.control));
-        if (!why.empty()) return why;
-    }
-    return "";
-}
-
-// The inputs that a routine reads with this control: refused before it computes.
-bool refuses_group_of(int panel, int control) {
-    for (const Rule& r : kRules)
-        if (rule_panel(r) == panel && r.control == control) {
-            std::string why = refusal(r.group);
-            if (why.empty()) return false;
-            ui::unreasonable_input(why);
-            return true;
-        }
-    return false;
-}
-
-// A callback whose commit first checks the inputs of its group.
-template <ui::CtrlCallback F>
-int checked(int panel, int control, int event, void* data, int d1, int d2) {
-    if (event == ui::EVENT_COMMIT && refuses_group_of(panel, control)) return 0;
-    return F(panel, control, event, data, d1, d2);
-}
 
 void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 
@@ -543,12 +511,12 @@ void register_fundamentals_basic() {
         ui::CtrlCallback fn;
     };
     static const Named callbacks[] = {
-        {"Spl_db", checked<Spl_db>},
-        {"Spl_pa", checked<Spl_pa>},
-        {"Pwl_db", checked<Pwl_db>},
-        {"Pwl_watt", checked<Pwl_watt>},
-        {"Sil_db", checked<Sil_db>},
-        {"Sil_watt", checked<Sil_watt>},
+        {"Spl_db", fund_io::checked<kRules, Spl_db>},
+        {"Spl_pa", fund_io::checked<kRules, Spl_pa>},
+        {"Pwl_db", fund_io::checked<kRules, Pwl_db>},
+        {"Pwl_watt", fund_io::checked<kRules, Pwl_watt>},
+        {"Sil_db", fund_io::checked<kRules, Sil_db>},
+        {"Sil_watt", fund_io::checked<kRules, Sil_watt>},
         {"Spl_s1", Spl_s1},
         {"Spl_s2", Spl_s2},
         {"Spl_s1_in", Spl_s1_in},
@@ -556,17 +524,17 @@ void register_fundamentals_basic() {
         {"Spl_p1_in", Spl_p1_in},
         {"Spl_p2_in", Spl_p2_in},
         {"Basic_nr", Basic_nr},
-        {"Basic_gama", checked<Basic_gama>},
-        {"Basic_l", checked<Basic_l>},
-        {"Basic_s", checked<Basic_s>},
-        {"Basic_wavelength", checked<Basic_wavelength>},
-        {"Basic_wavelength_lmd", checked<Basic_wavelength_lmd>},
-        {"Wave_properties", checked<Wave_properties>},
+        {"Basic_gama", fund_io::checked<kRules, Basic_gama>},
+        {"Basic_l", fund_io::checked<kRules, Basic_l>},
+        {"Basic_s", fund_io::checked<kRules, Basic_s>},
+        {"Basic_wavelength", fund_io::checked<kRules, Basic_wavelength>},
+        {"Basic_wavelength_lmd", fund_io::checked<kRules, Basic_wavelength_lmd>},
+        {"Wave_properties", fund_io::checked<kRules, Wave_properties>},
         {"Bandwidth_display", Bandwidth_display},
-        {"Modulation_calculation_Lmax", checked<Modulation_calculation_Lmax>},
-        {"Modulation_calculation_Rmm", checked<Modulation_calculation_Rmm>},
-        {"Modulation_calculation_miu", checked<Modulation_calculation_miu>},
-        {"Doppler_calculation", checked<Doppler_calculation>},
+        {"Modulation_calculation_Lmax", fund_io::checked<kRules, Modulation_calculation_Lmax>},
+        {"Modulation_calculation_Rmm", fund_io::checked<kRules, Modulation_calculation_Rmm>},
+        {"Modulation_calculation_miu", fund_io::checked<kRules, Modulation_calculation_miu>},
+        {"Doppler_calculation", fund_io::checked<kRules, Doppler_calculation>},
         {"Qex_m1_sm1_units", Qex_m1_sm1_units},
         {"Qex_m1_sm1_add", Qex_m1_sm1_add},
         {"Qex_m1_sm1_com", Qex_m1_sm1_com},
