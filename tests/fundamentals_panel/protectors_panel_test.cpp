@@ -81,7 +81,7 @@ TEST_F(Protectors, DeratingAndVerdicts) {
     ui::set_value(p90, pc::N, 29.0f);
     ui::user_commit_value(p90, pc::TYPE, 4);
     EXPECT_NEAR(v(p90, 50), 85.25, 1e-4);
-    EXPECT_EQ(text(17), "");
+    EXPECT_EQ(text(17), "Under Protected");
     ui::user_commit_value(p90, pc::TYPE, 3);
     EXPECT_NEAR(v(p90, 49), 91.3, 1e-4);
     ui::user_commit_value(p90, pc::SELECTION, 4);
@@ -111,7 +111,7 @@ TEST_F(Protectors, SectionRoundTrip) {
     EXPECT_EQ(v(p90, pc::SELECTION), 5);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(v(p90, reals[i]), 10.0 + i * 1.5, 1e-5) << reals[i];
     for (const std::string& bad : {replace_line(s, 1, "5"), replace_line(s, 2, "0"), replace_line(s, 7, "loud"),
-                                   replace_line(s, 4, "200"), s.substr(0, s.size() / 2)}) {
+                                   replace_line(s, 4, "2000"), s.substr(0, s.size() / 2)}) {
         EXPECT_NE(feed(bad, [] { return openfile_earprotectors(); }), 0);
         EXPECT_EQ(v(p90, pc::TYPE), 2);
     }

@@ -59,7 +59,8 @@ double hml_reduction(double la, double lc, double h, double m, double l) {
 const char* verdict(double level) {
     if (level < 70) return "Over Protected";
     if (level < 85) return "Marginally Over Protected";
-    return "";
+    // At or above the 85 dB(A) action level the protector does not protect enough.
+    return "Under Protected";
 }
 
 }  // namespace protector_core
