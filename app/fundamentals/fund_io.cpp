@@ -147,25 +147,4 @@ bool in_control_range(int panel, int control, double v) {
 
 void table_refused(const std::string& why) { ui::message_popup("File Warning", why); }
 
-std::string refusal(const Rule* rules, std::size_t n, int group) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const Rule& r = rules[i];
-        if ((group >= 0 && r.group != group) || !ui::panel_exists(*r.panel)) continue;
-        std::string why = r.check(ui::float_value(*r.panel, r.control));
-        if (!why.empty()) return why;
-    }
-    return "";
-}
-
-bool refuses_group_of(const Rule* rules, std::size_t n, int panel, int control) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (*rules[i].panel == panel && rules[i].control == control) {
-            std::string why = refusal(rules, n, rules[i].group);
-            if (why.empty()) return false;
-            ui::unreasonable_input(why);
-            return true;
-        }
-    return false;
-}
-
 }  // namespace fund_io

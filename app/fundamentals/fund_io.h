@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
-#include <iterator>
+
+#include "app/shell/input_rules.h"
 #include <string>
 
 namespace fund_io {
@@ -56,25 +57,10 @@ bool in_control_range(int panel, int control, double v);
 // Message of a text table that cannot be taken ("File Warning").
 void table_refused(const std::string& why);
 
-// ---- inputs no physical system can have ------------------------------------------------------
-// One rule per input: the panel handle that holds it, the control, the group of inputs one
-// routine reads together, and the sentence that refuses a value (input_check), "" when usable.
-struct Rule {
-    const int* panel;
-    int control;
-    int group;
-    std::string (*check)(double v);
-};
-// The first refusal among the rules of `group` (-1: of every group), or "".
-std::string refusal(const Rule* rules, std::size_t n, int group);
-// The group of (panel, control), refused with its one "Unreasonable Input" when one of its
-// inputs is unusable: true then, and the caller computes nothing.
-bool refuses_group_of(const Rule* rules, std::size_t n, int panel, int control);
-// A control callback whose commit first checks the group of its control.
-template <const auto& Rules, int (*F)(int, int, int, void*, int, int)>
-int checked(int panel, int control, int event, void* data, int d1, int d2) {
-    if (event == 1 && refuses_group_of(std::data(Rules), std::size(Rules), panel, control)) return 0;
-    return F(panel, control, event, data, d1, d2);
-}
+// ---- inputs no physical system can have: the shell's rule tables -----------------------------
+using input_rules::Rule;
+using input_rules::refusal;
+using input_rules::refuses_group_of;
+using input_rules::checked;
 
 }  // namespace fund_io

@@ -1,0 +1,35 @@
+#pragma once
+
+// Tables of the inputs that no physical system can have, for the calculators that compute
+// a group of inputs when one of them is typed. Each rule names the panel handle that holds
+// an input, the control, the group of inputs one routine reads together, and the sentence
+// (input_check) that refuses a value, "" when it is usable.
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+namespace input_rules {
+
+struct Rule {
+    const int* panel;
+    int control;
+    int group;
+    std::string (*check)(double v);
+};
+
+// The first refusal among the rules of `group` (-1: of every group), or "".
+std::string refusal(const Rule* rules, std::size_t n, int group);
+
+// The group of (panel, control), refused with its one "Unreasonable Input" when one of its
+// inputs is unusable: true then, and the caller computes nothing.
+bool refuses_group_of(const Rule* rules, std::size_t n, int panel, int control);
+
+// A control callback whose commit first checks the group of its control.
+template <const auto& Rules, int (*F)(int, int, int, void*, int, int)>
+int checked(int panel, int control, int event, void* data, int d1, int d2) {
+    if (event == 1 && refuses_group_of(std::data(Rules), std::size(Rules), panel, control)) return 0;
+    return F(panel, control, event, data, d1, d2);
+}
+
+}  // namespace input_rules
