@@ -26,4 +26,11 @@ bool refuses_group_of(const Rule* rules, std::size_t n, int panel, int control) 
     return false;
 }
 
+bool refuses_any(const Rule* rules, std::size_t n) {
+    std::string why = refusal(rules, n, -1);
+    if (why.empty()) return false;
+    ui::unreasonable_input(why);
+    return true;
+}
+
 }  // namespace input_rules

@@ -32,4 +32,17 @@ int checked(int panel, int control, int event, void* data, int d1, int d2) {
     return F(panel, control, event, data, d1, d2);
 }
 
+// The same for a calculator whose every input may feed any result: the commit of any of
+// its inputs, and its Run, first check all of them.
+bool refuses_any(const Rule* rules, std::size_t n);
+template <const auto& Rules, int (*F)(int, int, int, void*, int, int)>
+int checked_all(int panel, int control, int event, void* data, int d1, int d2) {
+    if (event == 1 && refuses_any(std::data(Rules), std::size(Rules))) return 0;
+    return F(panel, control, event, data, d1, d2);
+}
+template <const auto& Rules, void (*F)()>
+void run_checked() {
+    if (!refuses_any(std::data(Rules), std::size(Rules))) F();
+}
+
 }  // namespace input_rules
