@@ -26,6 +26,13 @@ bool refuses_group_of(const Rule* rules, std::size_t n, int panel, int control) 
     return false;
 }
 
+bool refuses_group(const Rule* rules, std::size_t n, int group) {
+    std::string why = refusal(rules, n, group);
+    if (why.empty()) return false;
+    ui::unreasonable_input(why);
+    return true;
+}
+
 bool refuses_any(const Rule* rules, std::size_t n) {
     std::string why = refusal(rules, n, -1);
     if (why.empty()) return false;

@@ -32,6 +32,14 @@ int checked(int panel, int control, int event, void* data, int d1, int d2) {
     return F(panel, control, event, data, d1, d2);
 }
 
+// A callback that computes one group, whichever of its controls fired.
+bool refuses_group(const Rule* rules, std::size_t n, int group);
+template <const auto& Rules, int Group, int (*F)(int, int, int, void*, int, int)>
+int checked_group(int panel, int control, int event, void* data, int d1, int d2) {
+    if (event == 1 && refuses_group(std::data(Rules), std::size(Rules), Group)) return 0;
+    return F(panel, control, event, data, d1, d2);
+}
+
 // The same for a calculator whose every input may feed any result: the commit of any of
 // its inputs, and its Run, first check all of them.
 bool refuses_any(const Rule* rules, std::size_t n);
