@@ -9,6 +9,7 @@
 #include "app/shell/launch.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
+#include "solvers/barrier/barrier.h"
 #include "ui/ui.h"
 #include "ui/values.h"
 
@@ -299,24 +300,13 @@ int program_failed(const std::string &what) {
 }
 
 // The program refused the geometry or the atmosphere it was given: its own reason, once.
-int program_refused() {
-    std::ifstream in(kReasonFile, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    // "barrier: barrier.inp: the top of B1 ..." -> "the top of B1 ..."
-    for (const char *prefix : {"barrier: ", "barrier.inp: "})
-        if (line.rfind(prefix, 0) == 0)
-            line.erase(0, std::string(prefix).size());
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    if (line.empty())
-        return program_failed("it ended with status 1 without saying why");
-    ui::unreasonable_input("The barrier program cannot use these inputs: " + line + ".");
+int program_refused(const std::string &why) {
+    ui::unreasonable_input("The barrier program cannot use these inputs: " + why + ".");
     clear_losses();
     return 1;
 }
 
-bool write_input() {
+ProgramInput program_input() {
     const BarrierRun &b = barrier_run;
     ProgramInput in;
     in.bar_type = b.bar_type;
@@ -330,40 +320,94 @@ bool write_input() {
     in.wind = b.bar_ctrl25;
     in.exponent = b.bar_ground_value;
     in.ref_height = b.bar_ref_height;
-    std::ofstream f(kInputFile, std::ios::binary | std::ios::trunc);
-    f << barrier_inp_text(in);
-    f.close();
-    return static_cast<bool>(f);
+    return in;
 }
 
-} // namespace
-
-int barrier_zpm_runfortran() {
-    get_barrier_zpm_setup();
-    ui::get_value(constants_panel, 12, ambient.temp_c);
-    ui::get_value(constants_panel, 16, ambient.c_air);
-    if (!write_input())
-        return program_failed("its input file \"barrier.inp\" could not be written in the program folder");
-    // A run that fails must not find the last run's table.
+int table_by_program(const std::string &input, PathTable &t, std::string &what) {
+    {
+        std::ofstream f(kInputFile, std::ios::binary | std::ios::trunc);
+        f << input;
+        f.close();
+        if (!f) {
+            what = "its input file \"barrier.inp\" could not be written in the program folder";
+            return 1;
+        }
+    }
+    // A run that fails must not find the last run's table, nor the last run's reason.
     std::remove(kOutputFile);
     std::remove(kReasonFile);
     platform::StartOptions options;
     options.stderr_file = kReasonFile;
     int status = launch_and_wait({"barrier"}, options);
-    if (status < 0)
-        return program_failed("it could not be started (functions/barrier)");
-    if (status == 1)
-        return program_refused();
-    if (status != 0)
-        return program_failed("it ended with status " + std::to_string(status));
+    if (status < 0) {
+        what = "it could not be started (functions/barrier)";
+        return 1;
+    }
+    if (status == 1) {
+        // The program refused its input: its one line says why.
+        std::ifstream in(kReasonFile, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        for (const char *prefix : {"barrier: ", "barrier.inp: "})
+            if (line.rfind(prefix, 0) == 0)
+                line.erase(0, std::string(prefix).size());
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty()) {
+            what = "it ended with status 1 without saying why";
+            return 1;
+        }
+        what = line;
+        return 2;
+    }
+    if (status != 0) {
+        what = "it ended with status " + std::to_string(status);
+        return 1;
+    }
     std::ifstream in(kOutputFile, std::ios::binary);
-    if (!in)
-        return program_failed("it wrote no output \"barrier.out\"");
+    if (!in) {
+        what = "it wrote no output \"barrier.out\"";
+        return 1;
+    }
     std::ostringstream text;
     text << in.rdbuf();
+    return parse_barrier_out(text.str(), t, what) ? 0 : 1;
+}
+
+// The program's own code on the same text as "barrier.inp" and "barrier.out", so that the table
+// is the program's to the last digit.
+int table_in_process(const std::string &input, PathTable &t, std::string &what) {
+    std::string output;
+    if (!barrier::solve(input, output, what)) {
+        // No file was read: the refusal names the geometry, not "barrier.inp".
+        const std::string file = std::string(kInputFile) + ": ";
+        if (what.rfind(file, 0) == 0)
+            what.erase(0, file.size());
+        return 2;
+    }
+    return parse_barrier_out(output, t, what) ? 0 : 1;
+}
+
+} // namespace
+
+int barrier_path_table(const ProgramInput &in, bool start_program, PathTable &t, std::string &what) {
+    const std::string input = barrier_inp_text(in);
+    return start_program ? table_by_program(input, t, what) : table_in_process(input, t, what);
+}
+
+int barrier_zpm_runfortran() {
+    get_barrier_zpm_setup();
+    ui::get_value(constants_panel, 12, ambient.temp_c);
+    ui::get_value(constants_panel, 16, ambient.c_air);
+    // Calculators 81 and 83 need a table for each of up to 400 pairs, and one at every typed
+    // value: they take it without starting a program.
+    const bool start_program = cur_calculator != 81 && cur_calculator != 83;
     PathTable t;
     std::string what;
-    if (!parse_barrier_out(text.str(), t, what))
+    int status = barrier_path_table(program_input(), start_program, t, what);
+    if (status == 2)
+        return program_refused(what);
+    if (status != 0)
         return program_failed(what);
 
     BarrierRun &b = barrier_run;

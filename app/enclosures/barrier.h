@@ -9,6 +9,7 @@
 #include "app/propagation/ground_table.h"
 
 #include <array>
+#include <string>
 
 struct BarrierRun {
     int bar_type = 0;
@@ -45,8 +46,14 @@ extern BarrierRun barrier_run;
 
 // Reads panel 12 into `barrier_run`, with its dimming, derived values and coordinate checks.
 void get_barrier_zpm_setup();
-// The exchange with "functions/barrier"; 0, or non-zero after "Error" "The barrier program
-// failed: ..." with both results cleared.
+// The path table of a geometry by the barrier program's code: run in this process, or by
+// starting functions/barrier with its exchange files. 0; 2 when the program refuses the
+// geometry or the atmosphere, with its own reason in `what`; 1 when it fails otherwise.
+int barrier_path_table(const barrier_core::ProgramInput &in, bool start_program, barrier_core::PathTable &t,
+                       std::string &what);
+// The path table of panel 12's geometry (calculators 5 and 22 start functions/barrier, 81 and 83
+// run its code in this process); 0, or non-zero with both results cleared after the program's
+// own reason ("Unreasonable Input") or "Error" "The barrier program failed: ...".
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

@@ -2,6 +2,7 @@
 
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
+#include "platform/process.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -182,6 +183,7 @@ class Runner {
     fs::path dir_, old_cwd_;
     CaseDriver drv_;
     Outcome out_;
+    std::vector<std::string> started_;  // programs started since the last expect-programs
     int line_no_ = 0;
 
     void fail(const std::string& what) {
@@ -225,10 +227,13 @@ class Runner {
         }
         drv_.consumed = drv_.shown.size();  // start-up is not the case's business
         drv_.errors.clear();
+        platform::set_start_observer(
+            [this](const std::vector<std::string>& argv) { started_.push_back(fs::path(argv[0]).filename().string()); });
         return true;
     }
 
     void teardown() {
+        platform::set_start_observer({});
         ui::reset_panels();
         std::error_code ec;
         fs::current_path(old_cwd_, ec);
@@ -315,6 +320,7 @@ class Runner {
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
+            {"expect-programs", {1, 1, &Runner::cmd_expect_programs}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"refuse", {4, 4, &Runner::cmd_refuse}},
@@ -801,6 +807,18 @@ class Runner {
             const auto& m = drv_.shown[drv_.consumed];
             mismatch("no message box", "\"" + m.title + "\": \"" + m.text + "\"");
         }
+    }
+
+    // The names of the programs started since the last expect-programs, in order, separated by
+    // blanks; "" for none.
+    void cmd_expect_programs(const std::vector<Token>& a) {
+        std::string got;
+        for (const std::string& name : started_) got += (got.empty() ? "" : " ") + name;
+        started_.clear();
+        std::istringstream words(a[1].text);
+        std::string want;
+        for (std::string w; words >> w;) want += (want.empty() ? "" : " ") + w;
+        if (got != want) mismatch("programs started \"" + want + "\"", "\"" + got + "\"");
     }
 
     void cmd_print(const std::vector<Token>& a) {

@@ -119,6 +119,19 @@ TEST(CaseRunner, ARefusedRowNeedsTheOneMessageTheTypedValueAndNothingElseChanged
     EXPECT_NE(early.failures[0].find("no message box on commit"), std::string::npos) << early.failures[0];
 }
 
+TEST(CaseRunner, ProgramsStartedAreNamedInTheOrderStarted) {
+    // Calculator 22 starts its ray program and then the barrier program at every run.
+    const char* calc22 = "open 22\nexpect-programs \"reflectpath barrier\"\n";
+    auto ok = run(std::string(kSum) + "expect-programs \"\"\n" + calc22 + "run\nexpect-programs \" reflectpath  barrier \"\n");
+    EXPECT_TRUE(ok.failures.empty()) << all(ok);
+
+    auto wrong = run(std::string(calc22) + "run\nexpect-programs \"\"\nexpect-programs \"\"\n");
+    ASSERT_EQ(wrong.failures.size(), 1u) << all(wrong);
+    EXPECT_NE(wrong.failures[0].find("t.case:4: expected programs started \"\", got \"reflectpath barrier\""),
+              std::string::npos)
+        << wrong.failures[0];
+}
+
 int bad_layer_call(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) ui::set_value(4242, 1, 1.0);  // no such panel
     return 0;
