@@ -216,10 +216,9 @@ void threshold_calculation(bool dose_done) {
     }
     ui::set_attr(calculator_panel, hc::LEX, ui::Attr::Dimmed, hear_damage.use_dose_level != 0 ? 1 : 0);
     float years = read_float(hc::YEARS), extra = read_float(hc::EXTRA_YEARS), age = read_float(hc::AGE);
-    // lg theta spreads the fractiles: no exposure has no spread; nobody is exposed longer
-    // than alive.
+    // 0 years is no exposure; nobody is exposed longer than alive.
     std::string why = input_check::first_refusal(
-        {input_check::positive(years, "The exposure", " years"),
+        {input_check::not_negative(years, "The exposure", " years"),
          age >= years ? "" : "The age must be at least the years of exposure, " + input_check::number(years) + " years.",
          input_check::not_negative(extra, "The further years a", " years")});
     if (!why.empty()) {
