@@ -1,8 +1,8 @@
 // Builds the help documents: Markdown sources in, a paged PDF out (or one page as PNG, to
 // look at the layout). Runs without a display.
 //
-//   qex6-docs --title TEXT [--toc] --out FILE.pdf SOURCE.md...
-//   qex6-docs --title TEXT [--toc] --png PAGE --out FILE.png SOURCE.md...
+//   qex6-docs --title TEXT [--toc] [--pictures DIR]... --out FILE.pdf SOURCE.md...
+//   qex6-docs --title TEXT [--toc] [--pictures DIR]... --png PAGE --out FILE.png SOURCE.md...
 //
 // Sources are joined in the order given. Each level-1 heading after the first starts a new
 // page. With --toc a table of contents (level-1 and level-2 headings with their page
@@ -76,9 +76,33 @@ std::vector<Heading> headings_of(const QString& md) {
     return out;
 }
 
+// Pictures are looked up beside the sources first, then in the picture folders given (the
+// pictures of the program that the build takes).
+class Document : public QTextDocument {
+  public:
+    QStringList picture_dirs;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant v = QTextDocument::loadResource(type, name);
+        if (type != QTextDocument::ImageResource || !v.isNull()) return v;
+        if (!name.isRelative() && !name.isLocalFile()) return v;
+        for (const QString& dir : picture_dirs) {
+            QImage img(dir + "/" + QFileInfo(name.path()).fileName());
+            if (!img.isNull()) {
+                addResource(type, name, img);
+                return img;
+            }
+        }
+        return v;
+    }
+};
+
 class Book {
   public:
-    Book(QPaintDevice* device, QSizeF content, const QString& base) : content_(content) {
+    Book(QPaintDevice* device, QSizeF content, const QString& base, const QStringList& picture_dirs)
+        : content_(content) {
+        doc_.picture_dirs = picture_dirs;
         doc_.documentLayout()->setPaintDevice(device);
         QFont f("DejaVu Sans");
         f.setPointSizeF(9.5);
@@ -88,7 +112,8 @@ class Book {
         doc_.setDocumentMargin(0);
     }
     // With `toc`, a table of contents of the level-1 and level-2 headings follows the
-    // title page (the first heading and the paragraph after it), each on pages of its own.
+    // title page (the first heading and what comes before the next one), each on pages of
+    // their own.
     void set(const QString& md, const std::vector<Heading>* toc) {
         doc_.setMarkdown(md, QTextDocument::MarkdownDialectGitHub);
         QTextCursor c(&doc_);
@@ -166,8 +191,34 @@ class Book {
         }
     }
     bool missing_picture() const { return missing_picture_; }
+    // The title page: the first heading and everything up to the next heading, centred, the
+    // title large and a little way down the page.
+    QTextBlock style_title_page() {
+        QTextBlock b = doc_.begin();
+        QTextBlock last = b;
+        for (bool first = true; b.isValid() && (first || b.blockFormat().headingLevel() == 0); b = b.next()) {
+            QTextCursor c(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.setAlignment(Qt::AlignHCenter);
+            if (first) {
+                f.setTopMargin(content_.height() * 96.0 / kDpi * 0.12);
+                f.setBottomMargin(18);
+                c.setBlockFormat(f);
+                c.select(QTextCursor::BlockUnderCursor);
+                QTextCharFormat big;
+                big.setFontPointSize(26);
+                c.mergeCharFormat(big);
+            } else {
+                f.setTopMargin(10);
+                c.setBlockFormat(f);
+            }
+            first = false;
+            last = b;
+        }
+        return last;
+    }
     void insert_toc(const std::vector<Heading>& hs) {
-        QTextBlock after = doc_.begin().next();
+        QTextBlock after = style_title_page();
         if (!after.isValid()) return;
         QTextCursor c(after);
         c.movePosition(QTextCursor::EndOfBlock);
@@ -203,6 +254,27 @@ class Book {
         }
     }
     int pages() const { return doc_.pageCount(); }
+    struct Placed {
+        int page;
+        QString name;
+        QSize size;  // of the picture itself, in pixels
+    };
+    // Every picture with the page it is printed on, in document order.
+    std::vector<Placed> placed_pictures() {
+        std::vector<Placed> out;
+        auto* layout = doc_.documentLayout();
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QTextFragment frag = it.fragment();
+                if (!frag.isValid() || !frag.charFormat().isImageFormat()) continue;
+                const QString name = frag.charFormat().toImageFormat().name();
+                QImage picture = doc_.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+                const int page = int(layout->blockBoundingRect(b).top() / content_.height()) + 1;
+                out.push_back({page, QFileInfo(name).fileName(), picture.size()});
+            }
+        }
+        return out;
+    }
     // Pages of the level-1 and level-2 headings, in document order.
     std::vector<int> heading_pages() const {
         std::vector<int> out;
@@ -230,12 +302,12 @@ class Book {
 
   private:
     bool missing_picture_ = false;
-    QTextDocument doc_;
+    Document doc_;
     QSizeF content_;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: qex6-docs --title TEXT [--toc] [--png PAGE] --out FILE SOURCE.md...\n");
+    std::fprintf(stderr, "usage: qex6-docs --title TEXT [--toc] [--pictures DIR]... [--png PAGE] --out FILE SOURCE.md...\n");
     return 2;
 }
 
@@ -245,6 +317,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString title, out;
+    QStringList picture_dirs;
     bool toc = false;
     int png_page = 0;
     QStringList sources;
@@ -257,6 +330,8 @@ int main(int argc, char** argv) {
             out = args[++i];
         else if (a == "--png" && i + 1 < args.size())
             png_page = args[++i].toInt();
+        else if (a == "--pictures" && i + 1 < args.size())
+            picture_dirs << args[++i];
         else if (a == "--toc")
             toc = true;
         else if (a.startsWith("--"))
@@ -295,7 +370,7 @@ int main(int argc, char** argv) {
         device = pdf.get();
     }
 
-    Book book(device, content, QFileInfo(sources.first()).absolutePath());
+    Book book(device, content, QFileInfo(sources.first()).absolutePath(), picture_dirs);
     if (toc) {
         // Page numbers move the pages they are printed on only when the contents grow a line;
         // a few passes settle them.
@@ -341,9 +416,22 @@ int main(int argc, char** argv) {
     }
     p.end();
     pdf.reset();
+    // Beside the document, a list of its pictures with their pages ("page<TAB>file<TAB>width
+    // <TAB>height", pixels), for the tests that read the pages back.
+    const QString list = out + ".pictures";
+    {
+        QFile f(list + ".part");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(list));
+            return 1;
+        }
+        for (const auto& pic : book.placed_pictures())
+            f.write(QString("%1\t%2\t%3\t%4\n").arg(pic.page).arg(pic.name).arg(pic.size.width()).arg(pic.size.height()).toUtf8());
+    }
     // Replace the old document only with a whole new one.
     QFile::remove(out);
-    if (!QFile::rename(tmp, out)) {
+    QFile::remove(list);
+    if (!QFile::rename(tmp, out) || !QFile::rename(list + ".part", list)) {
         std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(out));
         return 1;
     }
