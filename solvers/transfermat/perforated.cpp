@@ -457,7 +457,7 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     // ducts flow into that end: (p1, U1) = N4 (p2, -U2) in volume velocities.
     Params e{};
     e[1] = rho, e[2] = c, e[3] = 2.0, e[4] = d1, e[5] = D, e[6] = l1, e[7] = tw;
-    const Mat2 N4 = ntype4(f, r, e);
+    const Mat2 N4 = end_section4(f, r, e);
     const Mat2 EA{N4.t11, t.Y1 * N4.t21, -N4.t12 / Yc, -(t.Y1 / Yc) * N4.t22};
     M4 SA{};
     if (Fault fault = singperf(t.M1, t.k, t.ka2, kA2, LA, SA))
@@ -478,7 +478,7 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     // the pipe starts from the end of the chamber (an extended-tube outlet end):
     // (p2, -U2) = N5 (p3, U3).
     e[4] = D, e[5] = d2, e[6] = l2;
-    const Mat2 N5 = ntype5(f, r, e);
+    const Mat2 N5 = end_section5(f, r, e);
     const Mat2 EB{N5.t11, -Yb * N5.t21, N5.t12 / t.Y2, -(Yb / t.Y2) * N5.t22};
     M4 SB{};
     if (Fault fault = singperf(t.M2, t.k, t.kc2, kB2, LB, SB))

@@ -225,6 +225,8 @@ void helmholtz_tl(const MufflerIn& in, const HelmTlIn& h, Frame& fr, HelmTlOut& 
         largest = std::max(largest, 2.0f * std::sqrt(h.popup_A * h.popup_q / kPi));
         out.f_lim = 0.5f * c / largest;
     }
+    // The duct that carries the resonator holds plane waves only below its own cut-on.
+    out.f_lim = std::min(out.f_lim, 0.586f * c / std::max(duct_diameter(fr.tail), duct_diameter(fr.source)));
     int mode = h.model > 0 ? 2 : h.mode;
     const float dd = sq(1.0f - M) * end_into_duct_side(a, h.Dd);
     const float dc = sq(1.0f - M) * 0.82f * a * (1.0f - 1.33f * 2.0f * a / h.Dc);
@@ -366,6 +368,11 @@ void volume_tl(const MufflerIn& in, const ChamberIn& ch, Frame& fr, ChamberOut& 
     }
     out.f_min = ch.tl ? calculate_expassion_tl(fr, ch.L, ch.S_ch, fr.source.S, c) : calculate_il(fr, in.use_source);
     out.f_lim = 0.586f * c / std::max(duct_diameter(fr.tail), duct_diameter(fr.source));
+    // The chamber is the widest section of the chamber formula and of the lumped volume: plane
+    // waves alone fill it up to its first cut-on, 1.8412 c / (pi D), D the diameter of a circle
+    // of its area.
+    if (ch.tl || ch.lumped)
+        out.f_lim = std::min(out.f_lim, 1.8412f * c / (kPi * std::sqrt(4.0f * ch.S_ch / kPi)));
     if (!ch.tl) out.f_lim = std::min(out.f_lim, c / (4.0f * std::cbrt(V)));
     if (ch.lumped) {
         Frame again = fr;
