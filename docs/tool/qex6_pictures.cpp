@@ -21,6 +21,7 @@
 //   run                           the Run button of the main window
 //   menu ID                       an item of the main window's menu bar
 //   save NAME                     File > Save As with the project name NAME
+//   message TITLE                 a message box with this title will come and is no news
 //   mark N R [C]                  a numbered mark on panel R (or its control C) in the next picture;
 //                                 R "menu" is the menu bar
 //
@@ -43,6 +44,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +69,12 @@ class PictureView : public ui::qt::QtView {
   public:
     std::string where;       // what is being pictured, for the notes
     std::string save_path;   // the answer of the next file dialog
+    std::vector<std::string> expected;  // titles of message boxes the script says will come
     void message(const std::string& title, const std::string& text) override {
+        if (auto it = std::find(expected.begin(), expected.end(), title); it != expected.end()) {
+            expected.erase(it);
+            return;
+        }
         std::fprintf(notes, "qex6-pictures: %s: message \"%s\": %s\n", where.c_str(), title.c_str(), text.c_str());
     }
     int confirm(const std::string&, const std::string&) override { return 1; }
@@ -296,7 +303,7 @@ class Pictures {
     void command(const std::vector<std::string>& w) {
         static const std::map<std::string, size_t> args = {
             {"open", 1}, {"set", 3}, {"pick", 3}, {"click", 2}, {"cell", 5},
-            {"run", 0},  {"menu", 1}, {"save", 1}, {"mark", 2},
+            {"run", 0},  {"menu", 1}, {"save", 1}, {"mark", 2}, {"message", 1},
         };
         auto it = args.find(w[0]);
         if (it == args.end()) return fail("unknown command \"" + w[0] + "\"");
@@ -360,6 +367,8 @@ class Pictures {
             ui::user_commit_cell(panel, ctrl, row, col, x);
         } else if (w[0] == "mark") {
             mark(w);
+        } else if (w[0] == "message") {
+            view_.expected.push_back(w[1]);
         }
         settle();
     }
