@@ -201,7 +201,7 @@ class Book {
             QTextBlockFormat f = b.blockFormat();
             f.setAlignment(Qt::AlignHCenter);
             if (first) {
-                f.setTopMargin(content_.height() * 96.0 / kDpi * 0.12);
+                f.setTopMargin(content_.height() * 96.0 / kDpi * 0.2);
                 f.setBottomMargin(18);
                 c.setBlockFormat(f);
                 c.select(QTextCursor::BlockUnderCursor);
