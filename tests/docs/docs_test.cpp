@@ -368,6 +368,22 @@ TEST_F(DocsToolTest, AMissingSourceOrPictureLeavesTheOldDocumentAsItWas) {
     EXPECT_FALSE(fs::exists(dir / "doc.pdf.part"));
 }
 
+// Pictures the build takes are found in the picture folders given, and the list beside the
+// document says on which page each one is printed.
+TEST_F(DocsToolTest, PicturesComeFromThePictureFoldersAndAreListedWithTheirPages) {
+    fs::create_directories(dir / "shots");
+    // one of the program's pictures under another name
+    fs::copy_file(fs::path(QEX_DOCS_SOURCE) / ".." / "resources" / "pictures" / "dw_sharp.png", dir / "shots" / "shot.png");
+    const auto [w, h] = png_size(dir / "shots" / "shot.png");
+    ASSERT_GT(w, 0);
+    fs::path md = source("a.md", "# Title\n\nText.\n\n# One\n\n![a shot](shot.png)\n\n# Two\n\n![again](shot.png)\n");
+    const fs::path out = dir / "doc.pdf";
+    EXPECT_NE(build({"--out", out.string(), md.string()}), 0);  // not beside the source
+    ASSERT_EQ(build({"--pictures", (dir / "shots").string(), "--out", out.string(), md.string()}), 0);
+    const std::string size = "\t" + std::to_string(w) + "\t" + std::to_string(h) + "\n";
+    EXPECT_EQ(slurp(dir / "doc.pdf.pictures"), "2\tshot.png" + size + "3\tshot.png" + size);
+}
+
 class HelpMenuTest : public ShellTest {
   protected:
     fs::path opened;
