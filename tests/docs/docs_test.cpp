@@ -84,6 +84,14 @@ TEST(HelpDocuments, EveryCalculatorOfTheCatalogueHasItsManualSection) {
     for (int n : sections) EXPECT_NE(catalogue_row(n), nullptr) << "calculator " << n;
 }
 
+// A merge that went wrong leaves its markers in the text, where the PDF would print them.
+TEST(HelpDocuments, SourcesHoldNoMergeMarkers) {
+    std::string all = manual_source() + slurp(fs::path(QEX_DOCS_SOURCE) / "release-notes.md");
+    static const std::regex marker(R"((^|\n)(<<<<<<<|=======|>>>>>>>)( |\n))");
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(all, m, marker)) << all.substr(std::max<long>(0, m.position(0) - 200), 300);
+}
+
 // Worked examples name the case file that checks their numbers: "(case file `tests/cases/...`)".
 TEST(HelpDocuments, WorkedExamplesNameCaseFilesThatExist) {
     const std::string md = manual_source();

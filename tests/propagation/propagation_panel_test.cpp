@@ -116,7 +116,8 @@ TEST_F(PropagationPanel, DefaultRunFollowsTheClosedForms) {
     double r = std::hypot(100.0, 0.5);
     EXPECT_NEAR(value(p, DISTANCE_R), r, 1e-3);
     double rho_c = ambient.rho_c;
-    double l0 = 100 - 20 * std::log10(r) - 10 * std::log10(4 * kPi) + 10 * std::log10(rho_c) - 26;
+    double l0 = 100 - 20 * std::log10(r) - 10 * std::log10(4 * kPi) + 10 * std::log10(rho_c) - 120 -
+                20 * std::log10(2e-5);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(value(p, kL0[i]), l0, 2e-3) << i;
     static const double centre[9] = {31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000};
@@ -258,9 +259,10 @@ TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
 TEST_F(PropagationPanel, TypedFreeFieldLevelGivesThePowerBack) {
     open22();
     ui::user_commit_value(p, kL0[5], 60.0);
-    // L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 26 solved for Lw.
+    // L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 120 - 20 lg(2e-5) solved for Lw.
     double r = value(p, DISTANCE_R);
-    double lw = 60 + 20 * std::log10(r) + 10 * std::log10(4 * kPi) - 10 * std::log10(ambient.rho_c) + 26;
+    double lw = 60 + 20 * std::log10(r) + 10 * std::log10(4 * kPi) - 10 * std::log10(ambient.rho_c) + 120 +
+                20 * std::log10(2e-5);
     EXPECT_NEAR(value(p, kLw[5]), lw, 2e-3);
 }
 

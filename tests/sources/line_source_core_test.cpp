@@ -34,8 +34,8 @@ double Lp(const LineSource &s, double q) { return pressure_level(line_power(s, q
 TEST(LineSource, WorkedExample) {
     LineSource s = line(LINE_INCOHERENT);
     EXPECT_NEAR(power_level(line_power(s, 0.01)), 100.43, 0.005);
-    EXPECT_NEAR(Lp(s, 0.01), 84.58, 0.005);
-    EXPECT_NEAR(Lp(line(LINE_COHERENT), 0.01), 82.62, 0.005);
+    EXPECT_NEAR(Lp(s, 0.01), 84.56, 0.005);
+    EXPECT_NEAR(Lp(line(LINE_COHERENT), 0.01), 82.60, 0.005);
     EXPECT_NEAR(line_strength(s, line_power(s, 0.01)), 0.01, 1e-15);
 }
 

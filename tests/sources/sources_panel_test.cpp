@@ -106,7 +106,7 @@ TEST_F(SourcePanels, LineExport) {
     export_to("l.xls");
     std::string got = read_file(dir / "l.xls");
     EXPECT_EQ(got, golden("linesource.xls"));
-    // coherent line at 100 Hz: Lp 82.62, Lw 100.43
+    // coherent line at 100 Hz: Lp 82.60, Lw 100.43
     EXPECT_NE(got.find("  100.0\t 82.6\t100.4\n"), std::string::npos);
 }
 
