@@ -22,8 +22,9 @@
 //   menu ID                       an item of the main window's menu bar
 //   save NAME                     File > Save As with the project name NAME
 //   message TITLE                 a message box with this title will come and is no news
-//   mark N R [C]                  a numbered mark on panel R (or its control C) in the next picture;
-//                                 R "menu" is the menu bar
+//   mark N R [C] [right|below]    a numbered mark on panel R (or its control C) in the next picture,
+//                                 inside its top right-hand corner or just outside it; R "menu" is
+//                                 the menu bar
 //
 // A command the program cannot carry out (a panel not loaded, a control that is not there)
 // fails the run, so the script cannot silently drift from the panels.
@@ -90,9 +91,13 @@ class PictureView : public ui::qt::QtView {
     }
 };
 
+// Where a mark sits against what it marks.
+enum class Place { Inside, Right, Below };
+
 struct Mark {
     int number;
     QRect area;  // in the main window's co-ordinates
+    Place place;
 };
 
 struct Block {
@@ -173,10 +178,12 @@ class Pictures {
             f.setPixelSize(15);
             p.setFont(f);
             for (const Mark& m : marks_) {
-                const int r = 12;
-                // inside the top right-hand corner, where a panel's title bar or a button's
-                // margin leaves room
+                const int r = 11;
+                // inside the top right-hand corner, where a panel's title bar leaves room; or
+                // just outside a small control, so that its text stays readable
                 QPoint c(std::min(m.area.right() - r - 2, img.width() - r - 2), m.area.top() + r + 2);
+                if (m.place == Place::Right) c = QPoint(m.area.right() + r + 4, m.area.center().y());
+                if (m.place == Place::Below) c = QPoint(m.area.center().x(), m.area.bottom() + r + 2);
                 p.setPen(QPen(Qt::white, 2));
                 p.setBrush(QColor(200, 0, 0));
                 p.drawEllipse(c, r, r);
@@ -308,7 +315,7 @@ class Pictures {
         auto it = args.find(w[0]);
         if (it == args.end()) return fail("unknown command \"" + w[0] + "\"");
         const size_t n = w.size() - 1;
-        if (n != it->second && !(w[0] == "mark" && n == 3))
+        if (n != it->second && !(w[0] == "mark" && n >= 2 && n <= 4))
             return fail(w[0] + " takes " + std::to_string(it->second) + " arguments");
         int panel = 0, ctrl = 0, v = 0;
         ui::Kind kind;
@@ -379,22 +386,29 @@ class Pictures {
         auto* win = qobject_cast<QMainWindow*>(view_.panel_widget(main_panel));
         if (!win) return fail("no main window");
         settle();
+        std::vector<std::string> args = w;
+        Place place = Place::Inside;
+        if (args.back() == "right" || args.back() == "below") {
+            place = args.back() == "right" ? Place::Right : Place::Below;
+            args.pop_back();
+        }
+        if (args.size() < 3) return fail("mark takes a number, a panel and perhaps a control");
         QWidget* target = nullptr;
-        if (w[2] == "menu") {
+        if (args[2] == "menu") {
             target = win->menuBar();
         } else {
             int res = 0, panel = 0, ctrl = 0;
-            if (!to_int(w[2], res) || !(panel = panel_of(res))) return fail("panel " + w[2] + " is not loaded");
-            if (w.size() > 3) {
-                if (!to_int(w[3], ctrl) || !ui::control_exists(panel, ctrl))
-                    return fail("panel " + w[2] + " has no control " + w[3]);
+            if (!to_int(args[2], res) || !(panel = panel_of(res))) return fail("panel " + args[2] + " is not loaded");
+            if (args.size() > 3) {
+                if (!to_int(args[3], ctrl) || !ui::control_exists(panel, ctrl))
+                    return fail("panel " + args[2] + " has no control " + args[3]);
                 target = view_.control_widget(panel, ctrl);
             } else {
                 target = view_.panel_widget(panel);
             }
         }
         if (!target || !target->isVisible()) return fail("mark " + w[1] + ": nothing visible to mark");
-        marks_.push_back({number, QRect(target->mapTo(win, QPoint(0, 0)), target->size())});
+        marks_.push_back({number, QRect(target->mapTo(win, QPoint(0, 0)), target->size()), place});
     }
 };
 
