@@ -347,6 +347,7 @@ class DocsToolTest : public ::testing::Test {
         args.insert(args.begin(), {QEX_DOCS_TOOL, "--title", "Test"});
         platform::StartOptions options;
         options.working_dir = dir.string();
+        options.stderr_file = (dir / "tool.err").string();  // what the tool said, for a failure
         return platform::run_program(args, options);
     }
 };
@@ -387,7 +388,8 @@ TEST_F(DocsToolTest, PicturesComeFromThePictureFoldersAndAreListedWithTheirPages
     fs::path md = source("a.md", "# Title\n\nText.\n\n# One\n\n![a shot](shot.png)\n\n# Two\n\n![again](shot.png)\n");
     const fs::path out = dir / "doc.pdf";
     EXPECT_NE(build({"--out", out.string(), md.string()}), 0);  // not beside the source
-    ASSERT_EQ(build({"--pictures", (dir / "shots").string(), "--out", out.string(), md.string()}), 0);
+    ASSERT_EQ(build({"--pictures", (dir / "shots").string(), "--out", out.string(), md.string()}), 0)
+        << slurp(dir / "tool.err");
     const std::string size = "\t" + std::to_string(w) + "\t" + std::to_string(h) + "\n";
     EXPECT_EQ(slurp(dir / "doc.pdf.pictures"), "2\tshot.png" + size + "3\tshot.png" + size);
 }
