@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -176,7 +177,11 @@ class Book {
                 if (!next.isValid()) break;
                 if (!sticky(b)) continue;
                 const int page = int(layout->blockBoundingRect(b).top() / h);
-                const int next_page = int((layout->blockBoundingRect(next).top() + 1) / h);
+                // A line that would cross the foot of a page is moved to the next one inside
+                // its block: the page of the next block is that of its first line's foot.
+                const QTextLine first = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0) : QTextLine();
+                const double foot = layout->blockBoundingRect(next).top() + (first.isValid() ? first.y() + first.height() - 1 : 1);
+                const int next_page = int(foot / h);
                 if (next_page == page) continue;
                 QTextBlock head = b;
                 while (!breaks(head) && head.previous().isValid() && sticky(head.previous())) head = head.previous();
