@@ -300,6 +300,13 @@ TEST_F(ManualPdfTest, EveryCalculatorSectionShowsItsPanel) {
         const int to = i + 1 < starts.size() ? starts[i + 1].first : int(pages.size());
         const std::string name = "calculator-" + std::to_string(calculator) + ".png";
         EXPECT_TRUE(placed_within(name, from, to)) << name << " is not on pages " << from << " to " << to;
+        // its caption under it, on the same page (a line moved over the foot of a page leaves
+        // its text, clipped away, on the page before too: the later page is where it shows)
+        int caption = 0;
+        for (int p = from; p <= to; ++p)
+            if (page_of_line("Calculator " + std::to_string(calculator) + " after a Run", p - 1) == p) caption = p;
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Listed& l) { return l.name == name && l.page == caption; }))
+            << "the caption of " << name << " is on page " << caption << ", away from its picture";
     }
     const int walk = page_of_line("A first calculation", 2);
     const int chapter1 = page_of_line("1. The program window", walk);
