@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <filesystem>
@@ -333,6 +334,41 @@ TEST_F(ManualPdfTest, EveryHeadingOfTheSourcesIsPrinted) {
         EXPECT_NE(text.find(squeeze(h)), std::string::npos) << "heading \"" << h << "\" is not in the PDF";
     }
     EXPECT_GT(n, 60);
+}
+
+// The numbers of a worked example are those its case files check or derive: every decimal
+// number of the example is, to the decimals it is written with, a number of one of its files.
+TEST(HelpDocuments, WorkedExampleNumbersComeFromTheirCaseFiles) {
+    const std::string md = manual_source();
+    static const std::regex example(R"(\*\*Worked example\*\*[^\n]*)");
+    static const std::regex ref(R"(`tests/cases/([^`]+\.case)`)");
+    static const std::regex files_note(R"(\(case files? [^)]*\))");
+    static const std::regex written(R"((^|[^\w.])(\d+\.\d+(e[-\xE2\x88\x92]?\d+)?))");
+    static const std::regex in_case(R"((^|[^\w.])(\d+(\.\d+)?([eE][-+]?\d+)?))");
+    int checked = 0;
+    for (auto it = std::sregex_iterator(md.begin(), md.end(), example); it != std::sregex_iterator(); ++it) {
+        const std::string para = it->str();
+        std::vector<double> known;
+        for (auto r = std::sregex_iterator(para.begin(), para.end(), ref); r != std::sregex_iterator(); ++r) {
+            const std::string text = slurp(fs::path(QEX_CASES_DIR) / (*r)[1].str());
+            for (auto n = std::sregex_iterator(text.begin(), text.end(), in_case); n != std::sregex_iterator(); ++n)
+                known.push_back(std::stod((*n)[2]));
+        }
+        const std::string body = std::regex_replace(para, files_note, "");
+        for (auto n = std::sregex_iterator(body.begin(), body.end(), written); n != std::sregex_iterator(); ++n, ++checked) {
+            std::string s = (*n)[2];
+            if (size_t m = s.find("\xE2\x88\x92"); m != std::string::npos) s.replace(m, 3, "-");  // a typeset minus
+            const size_t e = s.find('e');
+            const std::string mant = s.substr(0, e);
+            const int decimals = int(mant.size() - mant.find('.') - 1);
+            const int exponent = e == std::string::npos ? 0 : std::stoi(s.substr(e + 1));
+            const double value = std::stod(s), half = 0.5 * std::pow(10.0, exponent - decimals);
+            const bool found = std::any_of(known.begin(), known.end(),
+                                           [&](double k) { return std::fabs(k - value) <= half * (1 + 1e-9); });
+            EXPECT_TRUE(found) << (*n)[2] << " of the worked example \"" << para.substr(0, 120) << "...\" is in none of its case files";
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 // The build step itself, on small sources of its own.
