@@ -18,7 +18,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -56,25 +55,6 @@ QString read_sources(const QStringList& files, bool& ok) {
         all += "\n\n";
     }
     return all;
-}
-
-// Markdown heading lines outside code blocks.
-std::vector<Heading> headings_of(const QString& md) {
-    std::vector<Heading> out;
-    static const QRegularExpression re("^(#{1,2}) +(.+?)\\s*$");
-    bool fence = false;
-    for (const QString& line : md.split('\n')) {
-        if (line.startsWith("```")) fence = !fence;
-        if (fence) continue;
-        auto m = re.match(line);
-        if (m.hasMatch()) {
-            QString text = m.captured(2);
-            text.remove('`');
-            text.remove("**");
-            out.push_back({int(m.captured(1).size()), text});
-        }
-    }
-    return out;
 }
 
 // Pictures are looked up beside the sources first, then in the picture folders given (the
@@ -280,6 +260,16 @@ class Book {
         }
         return out;
     }
+    // The level-1 and level-2 headings as the document has them, with their pages.
+    std::vector<Heading> headings() const {
+        std::vector<Heading> out;
+        std::vector<int> pages = heading_pages();
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            const int level = b.blockFormat().headingLevel();
+            if (level == 1 || level == 2) out.push_back({level, b.text(), pages[out.size()]});
+        }
+        return out;
+    }
     // Pages of the level-1 and level-2 headings, in document order.
     std::vector<int> heading_pages() const {
         std::vector<int> out;
@@ -377,16 +367,22 @@ int main(int argc, char** argv) {
 
     Book book(device, content, QFileInfo(sources.first()).absolutePath(), picture_dirs);
     if (toc) {
-        // Page numbers move the pages they are printed on only when the contents grow a line;
-        // a few passes settle them.
-        std::vector<Heading> hs = headings_of(md);
-        for (int pass = 0; pass < 4; ++pass) {
+        // The contents list the headings the document has; their page numbers move the pages
+        // they are printed on only when the contents grow a line, so a few passes settle them.
+        // Contents that do not settle are not written: a wrong page number is worse than none.
+        book.set(md, nullptr);
+        std::vector<Heading> hs = book.headings();
+        bool settled = false;
+        for (int pass = 0; pass < 8 && !settled; ++pass) {
             book.set(md, &hs);
             std::vector<int> pages = book.heading_pages();
-            bool same = pages.size() == hs.size();
-            for (size_t i = 0; same && i < hs.size(); ++i) same = hs[i].page == pages[i];
-            if (same) break;
+            settled = pages.size() == hs.size();
+            for (size_t i = 0; settled && i < hs.size(); ++i) settled = hs[i].page == pages[i];
             for (size_t i = 0; i < hs.size() && i < pages.size(); ++i) hs[i].page = pages[i];
+        }
+        if (!settled) {
+            std::fprintf(stderr, "qex6-docs: the page numbers of the contents do not settle\n");
+            return 1;
         }
     } else {
         book.set(md, nullptr);
