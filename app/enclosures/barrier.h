@@ -50,9 +50,11 @@ void get_barrier_zpm_setup();
 // starting functions/barrier with its exchange files. 0, or 1 with the reason in `what`.
 int barrier_path_table(const barrier_core::ProgramInput &in, bool start_program, barrier_core::PathTable &t,
                        std::string &what);
-// The path table of panel 12's geometry (calculators 5 and 22 start functions/barrier, 81 and 83
-// run its code in this process); 0, or non-zero after "Error" "The barrier program failed: ..."
-// with both results cleared.
+// What panel 12's geometry, as get_barrier_zpm_setup last read it, gives the barrier program.
+barrier_core::ProgramInput barrier_program_input();
+// The path table of panel 12's geometry (calculator 5 starts functions/barrier, the propagation
+// calculators 22, 81 and 83 run its code in this process); 0, or non-zero after "Error" "The
+// barrier program failed: ..." with both results cleared.
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

@@ -52,6 +52,8 @@ SingleResult single_isolator(const SingleInputs &in) {
         r.problem = "The mass must be greater than 0 kg.";
     else if (!in.from_deflection && in.with_spring_mass && !(in.spring_mass >= 0))
         r.problem = "The isolator mass must not be less than 0 kg.";
+    else if (!(in.forcing_f >= 0))
+        r.problem = "The forcing frequency must not be less than 0 Hz.";
     if (r.problem)
         return r;
 
