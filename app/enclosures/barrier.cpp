@@ -390,6 +390,10 @@ int table_in_process(const std::string &input, PathTable &t, std::string &what) 
 
 } // namespace
 
+ProgramInput barrier_program_input() {
+    return program_input();
+}
+
 int barrier_path_table(const ProgramInput &in, bool start_program, PathTable &t, std::string &what) {
     const std::string input = barrier_inp_text(in);
     return start_program ? table_by_program(input, t, what) : table_in_process(input, t, what);
@@ -399,9 +403,10 @@ int barrier_zpm_runfortran() {
     get_barrier_zpm_setup();
     ui::get_value(constants_panel, 12, ambient.temp_c);
     ui::get_value(constants_panel, 16, ambient.c_air);
-    // Calculators 81 and 83 need a table for each of up to 400 pairs, and one at every typed
-    // value: they take it without starting a program.
-    const bool start_program = cur_calculator != 81 && cur_calculator != 83;
+    // The propagation calculators need a table at every typed value and every run (81 and 83 one
+    // for each of up to 400 pairs): they take it without starting a program. Calculator 5 is the
+    // program's own and starts it, with its exchange files.
+    const bool start_program = cur_calculator == 5;
     PathTable t;
     std::string what;
     int status = barrier_path_table(program_input(), start_program, t, what);

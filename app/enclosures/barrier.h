@@ -51,9 +51,12 @@ void get_barrier_zpm_setup();
 // geometry or the atmosphere, with its own reason in `what`; 1 when it fails otherwise.
 int barrier_path_table(const barrier_core::ProgramInput &in, bool start_program, barrier_core::PathTable &t,
                        std::string &what);
-// The path table of panel 12's geometry (calculators 5 and 22 start functions/barrier, 81 and 83
-// run its code in this process); 0, or non-zero with both results cleared after the program's
-// own reason ("Unreasonable Input") or "Error" "The barrier program failed: ...".
+// What panel 12's geometry, as get_barrier_zpm_setup last read it, gives the barrier program.
+barrier_core::ProgramInput barrier_program_input();
+// The path table of panel 12's geometry (calculator 5 starts functions/barrier, the propagation
+// calculators 22, 81 and 83 run its code in this process); 0, or non-zero with both results
+// cleared after the program's own reason ("Unreasonable Input") or "Error" "The barrier program
+// failed: ...".
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

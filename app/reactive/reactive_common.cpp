@@ -1,5 +1,6 @@
 #include "app/reactive/reactive_common.h"
 
+#include "app/reactive/core/refusals.h"
 #include "app/reactive/core/relations.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
@@ -76,6 +77,11 @@ int Zoom_draw(int, int, int event, void*, int, int) {
 int Cal_equivalent_radius(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     float A = read_f(panel, 6), q = read_f(panel, 5);
+    std::string why = popup_refusal(A, q);
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return 0;
+    }
     float F = popup_radius_factor(q);
     if (q > 2.5f)
         ui::message_popup("Warning",

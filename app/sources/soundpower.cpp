@@ -4,6 +4,7 @@
 
 #include "app/rooms/davy.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/plates.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/sources/core/radiation_efficiency.h"
@@ -203,7 +204,7 @@ void power_v() {
         v = real(p, VB_V);
         show(p, VB_ACC, v * 2 * kPi * f);
     }
-    double fc = power::critical_frequency(ambient.c_air, cl, h);
+    double fc = plates::critical_frequency_thin(ambient.c_air, cl, h);
     int formula = integer(p, VB_FORMULA);
     double sigma = plate_sigma(formula, f, fc, cl, a, b, h, edge);
     double oct[9];
@@ -329,7 +330,7 @@ void power_nearfield_oct() {
 void power_v_oct() {
     int p = sub_panel_3;
     double a = real(p, VO_A), b = real(p, VO_B), h = real(p, VO_H), cl = real(p, VO_CL);
-    double fc = power::critical_frequency(ambient.c_air, cl, h);
+    double fc = plates::critical_frequency_thin(ambient.c_air, cl, h);
     int edge = integer(p, VO_EDGE) + 1, formula = integer(p, VO_FORMULA);
     bool acceleration = integer(p, VO_KIND) == 1;
     double lw[9];

@@ -490,9 +490,12 @@ Loss losses_at(const Model &m, double f) {
     const double Mt = (S_in / S_out) * h.mach0 * (h.c0 / ct) * (h.rho0 / rhot);
     const double Zt0 = rhot * ct / S_out, Zin0 = h.rho0 * h.c0 / S_in;
 
+    // The chain's variables are the convective p + M Z u and u + M p / Z. A wave that runs one way
+    // has p / u = Z in them as in the acoustic variables (both gain the factor 1 + M), so an end
+    // that reflects nothing presents the characteristic impedance whatever the flow.
     cplx Zt;
     if (h.anechoic_outlet == 1) {
-        Zt = Zt0 * (1.0 + Mt) / (1.0 - Mt);
+        Zt = Zt0;
     } else {
         // Unflanged open tail pipe.
         const double kt = 2.0 * kPiDriver * f / ct, a = h.d_tail / 2.0, x = kt * a;
@@ -506,8 +509,7 @@ Loss losses_at(const Model &m, double f) {
         const cplx Zp = Zr - 1.1 * Mt * Zt0;
         Zt = (Zp + Mt * Zt0) / (1.0 + Mt * Zp / Zt0);
     }
-    const cplx Zs = h.anechoic_source == 1 ? cplx(Zin0 * (1.0 + h.mach0) / (1.0 - h.mach0))
-                                           : cplx(h.zs_re, h.zs_im);
+    const cplx Zs = h.anechoic_source == 1 ? cplx(Zin0) : cplx(h.zs_re, h.zs_im);
 
     // Straight reference pipe of the inlet's gas, area and flow.
     const double kr = 2.0 * kPiDriver * f / h.c0 / (1.0 - h.mach0 * h.mach0);

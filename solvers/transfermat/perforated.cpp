@@ -45,12 +45,13 @@ cplx impedance_cross(double k, double M, double sigma, double tw, double dh, dou
     return 0.514 * d * M / (l * sigma * sigma) + I * k * (tw + 0.75 * dh) / sigma;
 }
 
-// Rigid-ended cavities that close a duct: rho c u = Z p.
-cplx cavity_upstream(double k, double L, double M) {
-    return -I * std::tan(k * L * std::fabs(1.0 - M));
+// Rigid-ended cavities that close a duct: rho c u = Z p. A dead end holds no mean flow, whatever
+// flows past its mouth, so it acts with its own length.
+cplx cavity_upstream(double k, double L) {
+    return -I * std::tan(k * L);
 }
-cplx cavity_downstream(double k, double L, double M) {
-    return I * std::tan(k * L * std::fabs(1.0 - M));
+cplx cavity_downstream(double k, double L) {
+    return I * std::tan(k * L);
 }
 
 // Straight-duct piece of a perforated element, with its own continuity Mach number.
@@ -282,7 +283,9 @@ Mat2 flow_conversion_inverse(double M, double Y) {
 
 // Concentric-tube resonator core shared by types 10 and 15. The perforated tube
 // has the inlet's diameter di; volume velocity carries on unchanged into an outlet
-// pipe of another diameter.
+// pipe of another diameter. The section is solved in the acoustic variables of the
+// tube; the chain takes the convective ones at both ends, which a step into another
+// pipe carries on unchanged (it keeps the mass flow and the stagnation pressure).
 Fault concentric(double f, const Ref &r, const Params &p, double k, double M, double di, double D,
                  cplx zeta_c, double La, double Lb, double Lp, double Yi, double d_out, Mat2 &T) {
     const cplx ka2 = k * k - I * 4.0 * k / (zeta_c * di);
@@ -290,9 +293,10 @@ Fault concentric(double f, const Ref &r, const Params &p, double k, double M, do
     M4 T4{};
     if (Fault fault = perforated_section(M, 0.0, k, ka2, kb2, Lp, T4))
         return fault;
-    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La, M),
-                                     cavity_downstream(k, Lb, M), Yi, Yi);
-    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * duct(f, r, p, d_out, Lb);
+    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La),
+                                     cavity_downstream(k, Lb), Yi, Yi);
+    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * flow_conversion_inverse(M, Yi) *
+        duct(f, r, p, d_out, Lb);
     return {};
 }
 
@@ -371,7 +375,7 @@ Fault cross_flow(double f, const Ref &r, const Params &p, bool tube_inlet, Mat2 
     M4 T4{};
     if (Fault fault = perforated_section(M1, M2, k, ka2, kb2, l, T4))
         return fault;
-    const cplx Zu = cavity_upstream(k, Lu, M1), Zd = cavity_downstream(k, Ld, M2);
+    const cplx Zu = cavity_upstream(k, Lu), Zd = cavity_downstream(k, Ld);
     Mat2 core;
     if (tube_inlet) {
         core = flow_conversion(M1, Y1) * reduce_section(T4, 2, 1, 1, 2, Zu, Zd, Y1, Y2) *

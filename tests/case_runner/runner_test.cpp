@@ -120,14 +120,16 @@ TEST(CaseRunner, ARefusedRowNeedsTheOneMessageTheTypedValueAndNothingElseChanged
 }
 
 TEST(CaseRunner, ProgramsStartedAreNamedInTheOrderStarted) {
-    // Calculator 22 starts its ray program and then the barrier program at every run.
-    const char* calc22 = "open 22\nexpect-programs \"reflectpath barrier\"\n";
-    auto ok = run(std::string(kSum) + "expect-programs \"\"\n" + calc22 + "run\nexpect-programs \" reflectpath  barrier \"\n");
+    // Calculator 5 starts the barrier program when it opens and at every run; calculator 59 starts
+    // the four-pole solver at a run.
+    const char* calc5 = "open 5\nexpect-programs \"barrier\"\n";
+    auto ok = run(std::string(kSum) + "expect-programs \"\"\n" + calc5 +
+                  "run\nopen 59\nrun\nexpect-programs \" barrier  transfermat \"\n");
     EXPECT_TRUE(ok.failures.empty()) << all(ok);
 
-    auto wrong = run(std::string(calc22) + "run\nexpect-programs \"\"\nexpect-programs \"\"\n");
+    auto wrong = run(std::string(calc5) + "run\nexpect-programs \"\"\nexpect-programs \"\"\n");
     ASSERT_EQ(wrong.failures.size(), 1u) << all(wrong);
-    EXPECT_NE(wrong.failures[0].find("t.case:4: expected programs started \"\", got \"reflectpath barrier\""),
+    EXPECT_NE(wrong.failures[0].find("t.case:4: expected programs started \"\", got \"barrier\""),
               std::string::npos)
         << wrong.failures[0];
 }

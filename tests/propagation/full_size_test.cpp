@@ -1,12 +1,14 @@
 // Calculators 81 and 83 at full size. They take the barrier paths and the reflection term
-// from the code of the programs barrier and facadeloss run in their own process: the tables
-// and texts are the programs' own for a set of geometries; the reports of the benchmark sites
+// from the code of the programs barrier and facadeloss run in their own process (and calculator
+// 22 its rays from that of reflectpath): the tables and texts are the programs' own for a set of
+// geometries; the reports of the benchmark sites
 // (20 sources, 20 receivers, a barrier on every pair) hold to the files these calculators
 // wrote when every pair still started both programs, and so do the pair levels behind them to
 // the last bit of their floats; and no program starts meanwhile.
 #include "app/enclosures/barrier.h"
 #include "app/propagation/concawe.h"
 #include "app/propagation/core/iso9613_core.h"
+#include "app/propagation/core/propagation_core.h"
 #include "app/propagation/iso9613.h"
 #include "app/shell/catalogue.h"
 #include "app/shell/core/bands.h"
@@ -14,6 +16,7 @@
 #include "bench/common/propagation_sites.h"
 #include "platform/process.h"
 #include "solvers/auxiliary/facadeloss/facadeloss.hpp"
+#include "solvers/auxiliary/reflectpath/reflectpath.hpp"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstdio>
@@ -49,7 +52,9 @@ class FullSize : public ShellTest {
         for (const auto &m : drv.messages)
             ADD_FAILURE() << m.title << ": " << m.text;
         drv.messages.clear();
-        started.clear();  // part 8 opens on calculator 22, which starts its programs
+        // Part 8 opens on calculator 22 and runs it: its rays and barrier come from the programs'
+        // code as well.
+        EXPECT_TRUE(started.empty()) << started.size() << " programs, the first " << started.front();
     }
     // Every pair's band levels and overall levels as "%.9g", which tells every float apart.
     static std::string pair_levels(int bands) {
@@ -261,4 +266,60 @@ TEST_F(FullSize, ReflectionInProcessIsTheProgramsOwn) {
         reflecting += here.find("-0.964") != std::string::npos || here.find("-0.956") != std::string::npos;
     }
     EXPECT_EQ(reflecting, 2);  // the large plane and the large cylinder reflect
+}
+
+// Calculator 22's rays by the program's code against "reflect_path.out" of the program, on the text
+// the calculator gives it: straight rays over level, rising and falling ground, a reflection
+// outside the span, circular rays in a logarithmic and a power-law wind with a temperature
+// gradient, rays bent upwards, and an atmosphere both refuse.
+TEST_F(FullSize, RaysInProcessAreTheProgramsOwn) {
+    std::vector<prop::RayInput> inputs;
+    prop::RayInput level;
+    level.sx = -50, level.sz = 2, level.rx = 50, level.rz = 1.5f;
+    inputs.push_back(level);
+    prop::RayInput rising = level, falling = level, dip = level;
+    rising.rz = 21.5f, rising.rground = 20, rising.ry = 30;
+    falling.rz = -3.5f, falling.rground = -5;
+    dip.sz = -1;  // a source below the ground line: the reflection falls outside the span
+    inputs.insert(inputs.end(), {rising, falling, dip});
+    for (int power_law : {0, 1})
+        for (float wind : {5.0f, -4.0f}) {
+            prop::RayInput bent = level;
+            bent.curved = 1, bent.power_law = power_law, bent.wind = wind, bent.dtdz = 0.01f;
+            bent.rx = 250, bent.ry = 40;
+            inputs.push_back(bent);
+        }
+    prop::RayInput calm = level;  // circular asked for, but nothing bends the rays
+    calm.curved = 1;
+    inputs.push_back(calm);
+
+    fs::path work = dir / "rays";
+    fs::create_directories(work);
+    platform::StartOptions options;
+    options.working_dir = work.string();
+    int outside = 0, circular = 0;
+    for (const prop::RayInput &in : inputs) {
+        const std::string text = prop::ray_input_text(in);
+        std::ofstream(work / reflectpath::kInputName, std::ios::binary) << text;
+        ASSERT_EQ(platform::run_program({std::string(QEX_FUNCTIONS_DIR) + "/reflectpath"}, options), 0) << text;
+        std::string here, why;
+        ASSERT_TRUE(reflectpath::solve(text, here, why)) << why;
+        EXPECT_EQ(here, read_file(work / reflectpath::kOutputName)) << text;
+        prop::RayOutput out;
+        ASSERT_TRUE(prop::parse_ray_output(here, out, why)) << why;
+        outside += out.straight[2] == 9999.0;
+        circular += out.has_curved && out.curved[12] != 1e10;
+    }
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(circular, 4);
+
+    // A wind reference height of 0: both refuse, the program with its exit status and no output.
+    prop::RayInput none = level;
+    none.ref_height = 0;
+    std::ofstream(work / reflectpath::kInputName, std::ios::binary) << prop::ray_input_text(none);
+    EXPECT_NE(platform::run_program({std::string(QEX_FUNCTIONS_DIR) + "/reflectpath"}, options), 0);
+    EXPECT_FALSE(fs::exists(work / reflectpath::kOutputName));
+    std::string output, why;
+    EXPECT_FALSE(reflectpath::solve(prop::ray_input_text(none), output, why));
+    EXPECT_EQ(why, "reflectpath.inp: the wind reference height and the roughness length must be positive");
 }

@@ -24,9 +24,6 @@ class Iso9613Panel : public ShellTest {
         iso9613_reset();
         multi_source_tables = multi_source_start();
         fs::create_directories(dir / "functions");
-        // Part 8 opens on calculator 22 first, which starts the ray program.
-        for (const char *name : {"barrier", "reflectpath"})
-            fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / name, dir / "functions" / name);
         use_program(fs::path(QEX_FUNCTIONS_DIR) / "facadeloss");
         start();
     }

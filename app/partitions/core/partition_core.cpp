@@ -2,6 +2,7 @@
 
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
+#include "app/shell/core/plates.h"
 #include "app/sources/core/radiation_efficiency.h"
 
 #include <algorithm>
@@ -193,10 +194,6 @@ Laminate laminate(const Layer &a, const Layer &b) {
     return r;
 }
 
-double critical_frequency(double m, double B, double c) {
-    return c * c / (2.0 * kPi) * std::sqrt(m / B);
-}
-
 double longitudinal_speed(const Layer &l) {
     return std::sqrt(1e9 * double(l.young) /
                      (double(l.density) * (1.0 - double(l.poisson) * l.poisson)));
@@ -211,7 +208,7 @@ PanelProps leaf_properties(const Leaf &leaf, double c, double f_bending) {
     PanelProps p;
     bool multi = leaf.multileaf_on == 1;
     flat_sheet(leaf, multi && leaf.multileaf_type == 1 && leaf.laminate_on != 1, p);
-    p.fc = critical_frequency(p.m, p.B, c);
+    p.fc = plates::critical_frequency(c, p.m, p.B);
     p.cL = longitudinal_speed(leaf.layer1);
     p.cb = bending_speed(p.B, p.m, f_bending);
     if (multi) {
@@ -261,8 +258,8 @@ PanelProps orthotropic_properties(const SinglePanelInput &in) {
     p.B1 = 12.0 * p.B * I / (h2 * P);
     p.B2 = p.B * sum_l / P;
     p.m *= sum_l / P;
-    p.fc1 = critical_frequency(p.m, p.B1, in.c);
-    p.fc2 = critical_frequency(p.m, p.B2, in.c);
+    p.fc1 = plates::critical_frequency(in.c, p.m, p.B1);
+    p.fc2 = plates::critical_frequency(in.c, p.m, p.B2);
     p.fc = p.fc1;
     double e1 = in.leaf1.young, nu1 = in.leaf1.poisson;
     double dxy = e1 * p.h * h2 / (2.0 * (nu1 + 1.0));

@@ -108,8 +108,6 @@ struct Laminate {
     double m, h, B;
 };
 Laminate laminate(const Layer &a, const Layer &b);
-// Critical frequency of a plate of surface density m and stiffness B.
-double critical_frequency(double m, double B, double c);
 // Longitudinal (plate) wave speed of a layer, m/s.
 double longitudinal_speed(const Layer &l);
 // Bending-wave speed at frequency f.

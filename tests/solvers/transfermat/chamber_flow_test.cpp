@@ -15,6 +15,7 @@ using namespace transfermat;
 using tmtest::Inp;
 using tmtest::kC;
 using tmtest::kRho;
+using tmtest::solve_system;
 
 namespace {
 
@@ -61,28 +62,6 @@ double munjal_simple_chamber_tl(double f, double d, double D, double L, double M
                  e * kI * std::sin(kc * L) / Y2, e * std::cos(kc * L)};
     const M T = mul(mul(expansion, tube), contraction);
     return 20 * std::log10(std::abs(T[0] + T[1] / Y1 + Y1 * T[2] + T[3]) / 2);
-}
-
-// Solves a small complex system in place by Gaussian elimination with partial pivoting.
-template <int N> std::array<cd, N> solve_system(std::array<std::array<cd, N + 1>, N> a) {
-    for (int c = 0; c < N; ++c) {
-        int best = c;
-        for (int r = c + 1; r < N; ++r)
-            if (std::abs(a[r][c]) > std::abs(a[best][c]))
-                best = r;
-        std::swap(a[c], a[best]);
-        for (int r = 0; r < N; ++r) {
-            if (r == c)
-                continue;
-            const cd m = a[r][c] / a[c][c];
-            for (int j = c; j <= N; ++j)
-                a[r][j] -= m * a[c][j];
-        }
-    }
-    std::array<cd, N> x;
-    for (int r = 0; r < N; ++r)
-        x[r] = a[r][N] / a[r][r];
-    return x;
 }
 
 // The extended-tube chamber from first principles, waves of unit incident amplitude, exp(+iwt).

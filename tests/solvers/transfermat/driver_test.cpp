@@ -80,6 +80,29 @@ TEST(transfermatLosses, StraightDuctLikeTheInletHasNoTransmissionLoss) {
             }
 }
 
+// With mean flow a wave that runs one way has p / (S u) = rho c / S in the acoustic variables
+// and in the convective ones alike (both gain 1 + M), so a non-reflecting end presents rho c / S
+// whatever the flow. Between two such ends a straight pipe like the inlet changes nothing at
+// any length, and with equal inlet and tail pipes the insertion loss is the transmission loss
+// (nothing is reflected at either end). The ends used to present rho c / S (1 + M) / (1 - M)
+// and reflect about M: at Mach 0.2 a 0.7 m pipe showed an insertion loss of its own.
+TEST(transfermatLosses, AnechoicEndsReflectNothingWithFlow) {
+    for (double mach : {0.05, 0.1, 0.2}) {
+        Inp pipe;
+        pipe.mach0 = mach, pipe.anechoic_source = pipe.anechoic_outlet = 1;
+        pipe.duct(0.05, 0.7);
+        Inp chamber = pipe;
+        chamber.elements.clear();
+        chamber.duct(0.05, 0.1).duct(0.15, 0.3).duct(0.05, 0.2);
+        const Model mp = pipe.model(), mc = chamber.model();
+        for (double f : {45.0, 285.75, 480.0, 1234.0, 3900.0}) {
+            EXPECT_NEAR(losses_at(mp, f).il, 0.0, 1e-9) << mach << " at " << f;
+            const Loss l = losses_at(mc, f);
+            EXPECT_NEAR(l.il, l.tl, 1e-9) << mach << " at " << f;
+        }
+    }
+}
+
 TEST(transfermatLosses, TransmissionLossBalancesPowerWithUnequalPipes) {
     // Lossless chain between a 50 mm inlet and a 100 mm tail pipe: the transmitted
     // share is what the inlet does not reflect.
