@@ -1,5 +1,7 @@
 #include "app/vibration/core/isolator_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -152,7 +154,7 @@ ReverseResult reverse_design(const ReverseInputs &in) {
 namespace {
 
 double t60_of(double eta, double f) {
-    return f > 0 && std::isfinite(f) ? 2.2 / (f * eta) : kNaN;
+    return f > 0 && std::isfinite(f) ? decay::t60_of_loss_factor(f, eta) : kNaN;
 }
 
 Damping from_loss(double eta, double f) {
@@ -209,7 +211,7 @@ Damping damping_from_t60(double t60, double f) {
         d.loss = d.ratio = d.decrement = d.t60 = kNaN;
         return d;
     }
-    d = from_loss(2.2 / (f * t60), f);
+    d = from_loss(decay::loss_factor_of_t60(f, t60), f);
     d.t60 = t60;
     return d;
 }
