@@ -2,7 +2,8 @@
 // 1024 x 768 layout and in a window of a 1920 x 1080 screen. The pictures go to the
 // build folder (screens_1024x768/, screens_1920x1080/) for a look; what an engineer
 // would notice at once is checked on every panel shown: a result box left empty, a
-// number that is no number, "-0", and a number cut off by its field or table column.
+// number that is no number, "-0", a number cut off by its field or table column, and a
+// graph or button that can neither be seen nor scrolled to within the window.
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
 #include "ui/qt/qt_view.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -61,8 +64,11 @@ class CalculatorScreens : public ::testing::Test {
         fs::create_directories(dir / "pictures");
         fs::create_directories(dir / "help");
         fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
+        // The pictures and materials, not the settings a run of the program in the program
+        // directory left there (pictures/part.ico): every sweep starts from the first start.
         for (const auto& e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-            if (e.is_regular_file()) fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
+            if (e.is_regular_file() && e.path().filename() != "part.ico")
+                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
         fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
         shell_reset();
         ui::set_view(&view);
@@ -132,6 +138,43 @@ class CalculatorScreens : public ::testing::Test {
         return out;
     }
 
+    static std::string text(const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+               std::to_string(r.y());
+    }
+
+    // A graph or button of a panel that the user can neither see nor scroll to: the
+    // panel's scroll area must be able to bring the whole button, and of a graph as much
+    // as its view has room for but at least 150 pixels each way, into view.
+    static std::string out_of_reach(QWidget* w, QWidget* frame) {
+        QScrollArea* scroll = nullptr;
+        for (QWidget* x = w->parentWidget(); x && x != frame->parentWidget(); x = x->parentWidget())
+            if ((scroll = qobject_cast<QScrollArea*>(x))) break;
+        if (!scroll || !scroll->widget()) return "not in a scrolled panel";
+        QWidget* viewport = scroll->viewport();
+        const QRect r(w->mapTo(scroll->widget(), QPoint(0, 0)), w->size());
+        const bool graph = qobject_cast<QCustomPlot*>(w) != nullptr;
+        auto reach = [&](int start, int length, int view_length, QScrollBar* bar, bool bar_off, const char* way) {
+            const int scroll_max = (bar_off || !bar) ? 0 : bar->maximum();
+            const int need = graph ? std::min({length, view_length, 150}) : length;
+            if (graph && std::min(length, view_length) < 150)
+                return std::string("a graph ") + std::to_string(length) + " pixels " + way + " in a view of " +
+                       std::to_string(view_length);
+            // The view shows [s, s + view_length) for s in [0, scroll_max].
+            if (start < 0 || start + need > scroll_max + view_length)
+                return std::string("out of reach ") + way + " (at " + std::to_string(start) + "+" +
+                       std::to_string(length) + ", view " + std::to_string(view_length) + ", scroll " +
+                       std::to_string(scroll_max) + ")";
+            return std::string();
+        };
+        std::string why = reach(r.y(), r.height(), viewport->height(), scroll->verticalScrollBar(),
+                                scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff, "tall");
+        if (why.empty())
+            why = reach(r.x(), r.width(), viewport->width(), scroll->horizontalScrollBar(),
+                        scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff, "wide");
+        return why;
+    }
+
     // What the panels shown now give away at a glance, one line per fault.
     std::vector<std::string> faults(int calculator) {
         std::vector<std::string> out;
@@ -142,12 +185,23 @@ class CalculatorScreens : public ::testing::Test {
             return "calculator " + std::to_string(calculator) + ", panel " + std::to_string(ui::panel_resource(panel)) +
                    " control " + std::to_string(control) + ": ";
         };
+        auto* mw = qobject_cast<QMainWindow*>(win);
+        QWidget* area = mw ? mw->centralWidget() : win;
+        const QRect window_rect(area->mapTo(win, QPoint(0, 0)), area->size());
         for (int panel : ui::panels()) {
             QWidget* frame = view.panel_widget(panel);
             if (!frame || !frame->isVisibleTo(win) || panel == main_panel) continue;
+            const QRect frame_rect(frame->mapTo(win, QPoint(0, 0)), frame->size());
+            if (!window_rect.contains(frame_rect))
+                out.push_back(where(panel, 0) + "the panel reaches beyond the window (" + text(frame_rect) + " in " +
+                              text(window_rect) + ")");
             for (int control : ui::controls(panel)) {
                 QWidget* w = view.control_widget(panel, control);
                 if (!w || !w->isVisibleTo(win)) continue;
+                if (qobject_cast<QCustomPlot*>(w) || qobject_cast<QPushButton*>(w)) {
+                    std::string why = out_of_reach(w, frame);
+                    if (!why.empty()) out.push_back(where(panel, control) + why);
+                }
                 if (auto* le = qobject_cast<QLineEdit*>(w)) {
                     QString t = le->text();
                     int mode = 1;

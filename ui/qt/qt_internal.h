@@ -99,6 +99,7 @@ class ViewImpl : public QObject {
     void drop_panel(int handle);
     void refresh_panel(PanelW& pw);
     void fit_tab_strip(PanelW& pw);
+    QSize shown_size(int handle) const;
     void rebuild_menus(PanelW& pw);
     void refresh_control(PanelW& pw, CtrlW& cw);
     void window_closed(int panel);

@@ -282,15 +282,18 @@ void ViewImpl::refresh_panel(PanelW& pw) {
             pw.caption->setText(title);
             pw.caption->setVisible(!title.trimmed().isEmpty() && !pw.tab_strip);
         }
-        if (moved) {
-            // A panel reaching out of its parent is cut to the parent's edge and scrolls,
-            // so that none of its controls is out of reach.
-            int width = std::max(1, p->width), height = std::max(1, p->height);
-            if (const detail::Panel* parent = find_panel(p->parent)) {
-                if (p->left >= 0 && p->left + width > parent->width) width = std::max(60, parent->width - p->left);
-                if (p->top >= 0 && p->top + height > parent->height) height = std::max(60, parent->height - p->top);
+        // A panel reaching out of its parent is cut to the parent's edge and scrolls,
+        // so that none of its controls is out of reach; the edge is the one the parent
+        // shows, itself cut to its own parent's (a panel on a calculator panel that is
+        // taller than the window ends at the window's edge).
+        QSize room = shown_size(pw.handle);
+        if (moved || (!pw.tab_strip && room != pw.outer->size())) {
+            pw.outer->setGeometry(p->left, p->top, room.width(), room.height());
+            // The panels placed on this one have a new edge to keep to.
+            for (int h : ui::panels()) {
+                const detail::Panel* child = find_panel(h);
+                if (child && child->parent == pw.handle && h != pw.handle) dirty_panels.insert(h);
             }
-            pw.outer->setGeometry(p->left, p->top, width, height);
         }
         if (pw.tab_strip) fit_tab_strip(pw);
     }
@@ -300,6 +303,22 @@ void ViewImpl::refresh_panel(PanelW& pw) {
         pw.outer->hide();
     }
     pw.shown = p->visible;
+}
+
+// The size a child panel is shown at: its own, cut where it would reach out of what its
+// parent shows (no smaller than 60 pixels each way).
+QSize ViewImpl::shown_size(int handle) const {
+    const detail::Panel* p = find_panel(handle);
+    if (!p) return QSize(1, 1);
+    int width = std::max(1, p->width), height = std::max(1, p->height);
+    const detail::Panel* parent = find_panel(p->parent);
+    if (!parent) return QSize(width, height);
+    QSize room(parent->width, parent->height);
+    auto it = panels.find(p->parent);
+    if (it != panels.end() && !it->second.top_level) room = shown_size(p->parent);
+    if (p->left >= 0 && p->left + width > room.width()) width = std::max(60, room.width() - p->left);
+    if (p->top >= 0 && p->top + height > room.height()) height = std::max(60, room.height() - p->top);
+    return QSize(width, height);
 }
 
 // A strip of tabs is as high as its tabs need (below it the panels leave room), with
