@@ -60,17 +60,17 @@ const float kSheetDensity[7] = {0, 2700, 7800, 11300, 2500, 600, 1400};
 
 const Item kModelItems[] = {
     {"Statistical absorption coefficient", 0},
-    {"Overall l ZN l for selected items", 1},
-    {"Overall real ( ZN ) for selected items", 2},
-    {"Overall imag ( ZN) for selected items", 3},
+    {"Overall |ZN| for selected items", 1},
+    {"Overall real(ZN) for selected items", 2},
+    {"Overall imag(ZN) for selected items", 3},
     {"Normal incidence absorption coefficient", 9},
 };
 const Item kTubeItems[] = {
     {"Normal incidence absorption coefficient", 4},
     {"Pressure reflection coefficient", 5},
-    {"Overall l ZN l for selected items", 6},
-    {"Overall real ( ZN ) for selected items", 7},
-    {"Overall imag ( ZN) for selected items", 8},
+    {"Overall |ZN| for selected items", 6},
+    {"Overall real(ZN) for selected items", 7},
+    {"Overall imag(ZN) for selected items", 8},
     {"Statistical absorption coefficient", 10},
 };
 const char* const kAxisTitle[11] = {

@@ -291,7 +291,7 @@ void losses(int c, Run &run) {
         break;
     case 5:
         std::copy(bar_att_third, bar_att_third + 27, res_third);
-        y_name("1/3 oct IL (dB)");
+        y_name("1/3 Octave IL (dB)");
         text(TEXT_UNIT_109, "IL (dB)");
         text(TEXT_TITLE_109, "Octave Band Insertion Loss");
         run = {band_index_x, res_third, 27};

@@ -89,7 +89,7 @@ TEST_F(Porous, SectionKeepsEveryLayerAndTheRadioPairs) {
     EXPECT_EQ(v(p73, 88), 7);
     std::string item;
     ui::get_value(p73, 88, item);
-    EXPECT_EQ(item, "Overall real ( ZN ) for selected items");
+    EXPECT_EQ(item, "Overall real(ZN) for selected items");
     for (auto& m : drv.messages) ADD_FAILURE() << m.title << ": " << m.text;
 }
 

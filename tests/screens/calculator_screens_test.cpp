@@ -121,6 +121,8 @@ class CalculatorScreens : public ::testing::Test {
         for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) {
             if (!axis->visible() || !axis->tickLabels()) continue;
             if (axis->label().trimmed().isEmpty()) out.push_back("an axis without a title");
+            if (axis->label() != axis->label().trimmed())
+                out.push_back("the axis title \"" + axis->label().toStdString() + "\" out of line");
             QFontMetrics fm(axis->tickLabelFont());
             double last_end = -1e9;
             QVector<double> ticks = axis->tickVector();

@@ -62,7 +62,7 @@ void set_scale(QCPAxis* axis, bool log) {
 void apply_axis(QCPAxis* axis, const detail::Control& c, int index) {
     const AxisState& a = c.axes[index];
     set_scale(axis, a.log);
-    axis->setLabel(shown_text(a.name));
+    axis->setLabel(shown_text(a.name).trimmed());  // " PWL (dB)" of the old code has no margin to keep
     double lo = 0, hi = 1;
     detail::axis_range(c, index, lo, hi);
     axis->setRange(lo, hi);
