@@ -6,6 +6,7 @@
 #include <cmath>
 
 void Constants_match_gas();
+void refresh_viscosity();
 
 namespace {
 
@@ -131,6 +132,7 @@ int Constants_default(int, int, int event, void*, int, int) {
     ui::set_value(constants_panel, 6, 120.0f);
     ui::set_value(constants_panel, 7, 293.15f);
     last_t0 = 293.15f;
+    refresh_viscosity();
     // The default values are air's: the gas list says so, and its properties are
     // editable as at start-up.
     ui::set_value(constants_panel, 30, kAir);
@@ -186,6 +188,17 @@ void copy(int control, float v) { ui::set_value(calculator_panel, control, v); }
 }  // namespace
 
 void Constants_show_record() { show_record(true); }
+
+// The viscosity at the temperature from the reference viscosity (Sutherland's law), so
+// that the same panel values give the same viscosity however the program got there.
+void refresh_viscosity() {
+    float temp = read(12), t0 = read(7), s = read(6), mu0 = read(8);
+    double tk = static_cast<double>(temp) + 273.0;
+    if (!(tk > 0) || !(t0 > 0) || !(tk + s > 0)) return;
+    ambient.mu0_air = mu0;
+    ambient.mu_air = static_cast<float>(std::pow(tk / t0, 1.5) * mu0 * (t0 + s) / (tk + s));
+    ui::set_value(constants_panel, 5, ambient.mu_air);
+}
 
 void Constants_match_gas() {
     float molar = read(17), gamma = read(10), s = read(6), mu0 = read(8);

@@ -27,9 +27,8 @@ extern platform::Date (*shell_today)();
 // ---- project files ---------------------------------------------------------------------------
 enum OpenResult {
     OPEN_CANCELLED, // nothing chosen or an empty recent entry
-    OPEN_REJECTED,  // the file was refused before the open calculator was touched
+    OPEN_REJECTED,  // the file was refused whole; the open calculator is as it was
     OPEN_DONE,
-    OPEN_SECTION_FAILED, // the file's calculator is open, its section could not be read
 };
 // kind 0: through the file dialog; 1 to 4: the recent file of that number.
 OpenResult fileopen(int kind);

@@ -3,6 +3,7 @@
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
 #include "ui/testing/driver.h"
+#include "ui/model.h"
 #include "ui/ui.h"
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -317,6 +319,9 @@ class Runner {
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
+            {"snapshot", {0, 0, &Runner::cmd_snapshot}},
+            {"expect-snapshot", {0, 40, &Runner::cmd_expect_snapshot}},
+            {"print-defaults", {0, 0, &Runner::cmd_print_defaults}},
         };
         auto it = kCommands.find(t[0].text);
         if (t[0].quoted || it == kCommands.end()) {
@@ -680,6 +685,179 @@ class Runner {
             for (size_t i = 0; i < plots[k].x.size(); ++i)
                 out_.printed += fmt(plots[k].x[i]) + " " + fmt(plots[k].y[i]) + "\n";
         }
+    }
+
+    // ---- snapshots of every control -------------------------------------------------
+    // What one control shows: a number (numerics, rings, switches), a text (strings, ring
+    // labels, text boxes) and, for tables and graphs, their cells and plotted points.
+    struct Shown {
+        ui::Kind kind = ui::Kind::Numeric;
+        double num = 0, tol = 0;
+        std::string text;
+        std::vector<double> values;
+    };
+    // Panels by resource and instance (the k-th live panel of that resource, in load order).
+    using PanelKey = std::pair<int, int>;
+    std::map<PanelKey, std::map<int, Shown>> snapshot_;
+    bool have_snapshot_ = false;
+
+    std::map<PanelKey, int> live_panels() {
+        std::map<PanelKey, int> out;
+        std::map<int, int> count;
+        for (int h : ui::panels()) {
+            int res = ui::panel_resource(h);
+            if (res > 0) out[{res, count[res]++}] = h;
+        }
+        return out;
+    }
+
+    bool shown_value(int panel, int control, Shown& s) {
+        if (ui::control_kind(panel, control, s.kind) < 0) return false;
+        switch (s.kind) {
+        case ui::Kind::Numeric:
+        case ui::Kind::Binary:
+        case ui::Kind::Ring:
+        case ui::Kind::List:
+            ui::get_value(panel, control, s.num);
+            s.tol = shown_half_unit(panel, control, s.num);
+            if (s.kind == ui::Kind::Ring || s.kind == ui::Kind::List) ui::get_value(panel, control, s.text);
+            return true;
+        case ui::Kind::String:
+        case ui::Kind::TextMessage:
+        case ui::Kind::TextBox:
+            ui::get_value(panel, control, s.text);
+            return true;
+        case ui::Kind::Table: {
+            int rows = 0, cols = 0;
+            ui::get_table_size(panel, control, rows, cols);
+            s.values = {double(rows), double(cols)};
+            for (int r = 1; r <= rows; ++r)
+                for (int c = 1; c <= cols; ++c) {
+                    double v = 0;
+                    std::string t;
+                    ui::get_table_cell(panel, control, r, c, v);
+                    ui::get_table_cell_text(panel, control, r, c, t);
+                    s.values.push_back(v);
+                    s.text += t + "\t";
+                }
+            return true;
+        }
+        case ui::Kind::Graph: {
+            std::vector<ui::Plot> plots;
+            ui::get_plots(panel, control, plots);
+            std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
+            for (auto& p : plots) {
+                s.values.push_back(double(p.x.size()));
+                for (size_t i = 0; i < p.x.size() && i < p.y.size(); ++i) {
+                    s.values.push_back(p.x[i]);
+                    s.values.push_back(p.y[i]);
+                }
+                s.text += p.text + "\t";
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    void cmd_snapshot(const std::vector<Token>&) {
+        snapshot_.clear();
+        for (auto& [key, h] : live_panels())
+            for (int c : ui::controls(h)) {
+                Shown s;
+                if (shown_value(h, c, s)) snapshot_[key][c] = s;
+            }
+        have_snapshot_ = true;
+    }
+
+    static bool same_number(double a, double b, double tol) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        return a == b || std::fabs(a - b) <= std::max(tol, 1e-6 * std::max(std::fabs(a), std::fabs(b))) * (1 + 1e-9);
+    }
+
+    static std::string describe(const Shown& s) {
+        switch (s.kind) {
+        case ui::Kind::Numeric:
+        case ui::Kind::Binary: return fmt(s.num);
+        case ui::Kind::Ring:
+        case ui::Kind::List: return fmt(s.num) + " \"" + s.text + "\"";
+        case ui::Kind::Table: return "a table of " + std::to_string(s.values.size() - 2) + " cells";
+        case ui::Kind::Graph: return std::to_string(s.values.size()) + " plotted numbers";
+        default: return "\"" + s.text + "\"";
+        }
+    }
+
+    // Every control of every panel in the snapshot shows what it showed then (numbers to
+    // half a unit of their last decimal shown); arguments name controls to leave out as
+    // resource-control pairs.
+    void cmd_expect_snapshot(const std::vector<Token>& a) {
+        if (!have_snapshot_) {
+            fail("a snapshot to compare with (use snapshot first)");
+            return;
+        }
+        if ((a.size() - 1) % 2 != 0) {
+            fail("expect-snapshot takes resource-control pairs to leave out");
+            return;
+        }
+        std::set<std::pair<int, int>> skip;
+        for (size_t i = 1; i + 1 < a.size(); i += 2) {
+            int r = 0, c = 0;
+            if (!parse_int(a[i].text, r) || !parse_int(a[i + 1].text, c)) {
+                fail("a resource and a control number, got \"" + a[i].text + " " + a[i + 1].text + "\"");
+                return;
+            }
+            skip.insert({r, c});
+        }
+        auto live = live_panels();
+        for (auto& [key, controls] : snapshot_) {
+            std::string name = "panel " + std::to_string(key.first) + (key.second ? "#" + std::to_string(key.second + 1) : "");
+            auto it = live.find(key);
+            if (it == live.end()) {
+                mismatch(name + " loaded", "not loaded");
+                continue;
+            }
+            for (auto& [c, was] : controls) {
+                if (skip.count({key.first, c})) continue;
+                Shown now;
+                std::string where = std::to_string(key.first) + " " + std::to_string(c);
+                if (!shown_value(it->second, c, now)) {
+                    mismatch("control " + where, "none");
+                    continue;
+                }
+                bool same = now.text == was.text && now.values.size() == was.values.size() &&
+                            same_number(now.num, was.num, std::max(now.tol, was.tol));
+                for (size_t i = 0; same && i < now.values.size(); ++i)
+                    same = same_number(now.values[i], was.values[i], 0);
+                if (!same) mismatch(where + " as in the snapshot (" + describe(was) + ")", describe(now));
+            }
+        }
+    }
+
+    // Every input control of the live panels that still holds its resource default, one
+    // "resource control" line each (a help for writing full-state cases).
+    void cmd_print_defaults(const std::vector<Token>&) {
+        for (auto& [key, h] : live_panels())
+            for (int c : ui::controls(h)) {
+                ui::Kind k;
+                ui::control_kind(h, c, k);
+                if (k != ui::Kind::Numeric && k != ui::Kind::Binary && k != ui::Kind::Ring && k != ui::Kind::List &&
+                    k != ui::Kind::String)
+                    continue;
+                int mode = 0, dimmed = 0, visible = 1;
+                ui::get_attr(h, c, ui::Attr::CtrlMode, mode);
+                ui::get_attr(h, c, ui::Attr::Dimmed, dimmed);
+                ui::get_attr(h, c, ui::Attr::Visible, visible);
+                if (mode != 1) continue;
+                const ui::detail::Control* ctl = ui::detail::find_control(h, c);
+                if (!ctl || !ctl->def) continue;
+                bool text = k == ui::Kind::String;
+                if (text ? ctl->str != ctl->def->def_str : ctl->num != ctl->def->def_num) continue;
+                std::string label;
+                ui::get_attr(h, c, ui::Attr::Label, label);
+                out_.printed += std::to_string(key.first) + " " + std::to_string(c) + (dimmed ? " dimmed" : "") +
+                                (visible ? "" : " hidden") + "  " + label + "\n";
+            }
     }
 };
 

@@ -125,12 +125,12 @@ TEST_F(BreakNoise, SectionKeepsNeitherExtrasNorGraphChoice) {
     std::vector<std::string> bad = s;
     bad[5] = "2";
     write("bad.qex", with_section("b.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
     bad = s;
     bad[20] = "inf";
     write("bad.qex", with_section("b.qex", bad));
     drv.messages.clear();
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
 }
 
 TEST_F(BreakNoise, ExportBody) {

@@ -219,7 +219,7 @@ TEST_F(Plenum, SectionRoundTrip) {
         bad[line - 1] = text;
         write("bad.qex", with_section("p.qex", bad));
         drv.messages.clear();
-        EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED) << line << " " << text;
+        EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << line << " " << text;
     }
     std::vector<std::string> short_section(s.begin(), s.begin() + 60);
     write("bad.qex", with_section("p.qex", short_section));

@@ -100,6 +100,8 @@ TEST_F(FilesTest71, DamagedSectionsAreRefusedWholly) {
     choose(3);
     save("good.qex");
     auto good = section("good.qex");
+    const std::string kind = label(67);
+    const double power = v(118);
     struct Case {
         const char* what;
         int line;  // 0-based line of the section, -1: cut the section there
@@ -120,13 +122,13 @@ TEST_F(FilesTest71, DamagedSectionsAreRefusedWholly) {
             sec[c.line] = c.text;
         write_with_section("bad.qex", "good.qex", sec);
         drv.messages.clear();
-        EXPECT_EQ(load("bad.qex"), OPEN_SECTION_FAILED) << c.what;
+        EXPECT_EQ(load("bad.qex"), OPEN_REJECTED) << c.what;
         p = calculator_panel;
         ASSERT_EQ(drv.messages.size(), 1u) << c.what;
-        // the calculator stands as a new one: the fan with its defaults, computed
-        EXPECT_EQ(ring(78), 0) << c.what;
-        EXPECT_EQ(label(67), "Fan Type");
-        EXPECT_NEAR(v(118), 750, 1e-3);
+        // the calculator stays as it was: type 3, its rings and results
+        EXPECT_EQ(ring(78), 3) << c.what;
+        EXPECT_EQ(label(67), kind);
+        EXPECT_EQ(v(118), power);
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(Muffler52, DamagedSectionChangesNothing) {
     cases[2][0] = "9";  // no such kind
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "m.qex"));
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
         EXPECT_FLOAT_EQ(v(calculator_panel, 46), 0.0f);
     }
 }

@@ -354,29 +354,41 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
     EXPECT_EQ(recent_files[0], recent_before);
 }
 
-TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) {
+// A file that cannot be read whole changes nothing: the calculator, its values, the
+// ambient conditions and the project name stay as they were, and one message names the
+// file and its first line that could not be read.
+TEST_F(ProjectTest, DamagedSectionIsRefusedWholeAndTheOpenCalculatorStaysAsItWas) {
+    write("good.qex", project("0\t13\t1\t1\t6700\t1", section13()));
+    ASSERT_EQ(open_file(path("good.qex")), OPEN_DONE);
+    ui::set_value(calculator_panel, 80, 1.25f); // typed after the open, not saved
     std::string s = section13();
     std::string cut = s.substr(0, s.find("40.000000"));           // stops after the counts
     std::string word = s.replace(s.find("45.000000"), 9, "many"); // a group entry is not a number
-    for (const std::string &section : {cut, word}) {
-        write("short.qex", project("0\t13\t1\t1\t6700\t1", section));
+    struct Case {
+        std::string section;
+        std::string says;
+    } cases[] = {{cut, "Line 18 (\"1.300000e+00\") of the file could not be read"},
+                 {word, "Line 23 (\"many\") of the file could not be read"}};
+    for (const Case &c : cases) {
+        write("short.qex", project("0\t13\t1\t1\t6700\t1", c.section));
         drv.messages.clear();
-        EXPECT_EQ(open_file(path("short.qex")), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_file(path("short.qex")), OPEN_REJECTED);
         EXPECT_EQ(cur_calculator, 13);
         ASSERT_EQ(drv.messages.size(), 1u);
-        EXPECT_NE(drv.messages[0].text.find(path("short.qex")), std::string::npos);
-        EXPECT_NE(drv.messages[0].text.find("default values"), std::string::npos);
-        EXPECT_EQ(file_path, "Untitled New");
-        EXPECT_EQ(dimmed(main_panel, 5), 0);
-        EXPECT_FLOAT_EQ(value(calculator_panel, 80),
-                        1.4f); // the panel's own value, nothing half read
-        EXPECT_FLOAT_EQ(value(constants_panel, 12), 20.0f); // no trailer applied
+        EXPECT_EQ(drv.messages[0].title, "File Warning");
+        EXPECT_EQ(drv.messages[0].text,
+                  c.says + "; the calculator keeps its values: " + path("short.qex"));
+        EXPECT_EQ(file_path, path("good.qex"));
+        EXPECT_EQ(dimmed(main_panel, 5), 1);
+        EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.25f);
+        EXPECT_FLOAT_EQ(value(calculator_panel, 79), 123.456f); // the good file's, not the bad one's
+        EXPECT_FLOAT_EQ(value(constants_panel, 12), 30.0f);     // the good file's trailer
     }
 }
 
 TEST_F(ProjectTest, CountsFromAFileAreBoundedToTheTenEntriesOfAGroup) {
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(2000000, -5)));
-    EXPECT_EQ(open_file(path("big.qex")), OPEN_SECTION_FAILED); // beyond any count
+    EXPECT_EQ(open_file(path("big.qex")), OPEN_REJECTED); // beyond any count
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(50, -5)));
     ASSERT_EQ(open_file(path("big.qex")), OPEN_DONE);
     EXPECT_EQ(value(calculator_panel, 12), 10);
@@ -476,7 +488,7 @@ TEST_F(ProjectTest, NewDetachesTheProject) {
     EXPECT_EQ(dimmed(main_panel, 5), 0);
 }
 
-TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
+TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndRunsTheFile) {
     int runs = 0;
     static int *counter = nullptr;
     counter = &runs;
@@ -496,13 +508,14 @@ TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
     ASSERT_EQ(open_file(path("dw.qex")), OPEN_DONE);
     EXPECT_EQ(cur_calculator, 2);
     EXPECT_EQ(result_panel, results);
+    // The file's wall is computed: its curve takes the place of the newest one.
     EXPECT_EQ(static_cast<int>(plots(result_panel, 13).size()), curves);
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(figure_history.fig_count, count);
     ui::user_click(part_panel, 3); // enclosure
     ASSERT_EQ(open_file(path("dw.qex")), OPEN_DONE);
     EXPECT_NE(result_panel, results);
-    EXPECT_TRUE(plots(result_panel, 13).empty());
+    EXPECT_EQ(plots(result_panel, 13).size(), 1u);
 }
 
 TEST_F(ProjectTest, ToolbarSaveRunsFirst) {
