@@ -321,7 +321,7 @@ class Runner {
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"snapshot", {0, 0, &Runner::cmd_snapshot}},
             {"expect-snapshot", {0, 40, &Runner::cmd_expect_snapshot}},
-            {"print-defaults", {0, 0, &Runner::cmd_print_defaults}},
+            {"print-inputs", {0, 0, &Runner::cmd_print_inputs}},
         };
         auto it = kCommands.find(t[0].text);
         if (t[0].quoted || it == kCommands.end()) {
@@ -803,6 +803,10 @@ class Runner {
         std::set<std::pair<int, int>> skip;
         for (size_t i = 1; i + 1 < a.size(); i += 2) {
             int r = 0, c = 0;
+            if (a[i + 1].text == "*" && parse_int(a[i].text, r)) {
+                skip.insert({r, -1});
+                continue;
+            }
             if (!parse_int(a[i].text, r) || !parse_int(a[i + 1].text, c)) {
                 fail("a resource and a control number, got \"" + a[i].text + " " + a[i + 1].text + "\"");
                 return;
@@ -811,6 +815,7 @@ class Runner {
         }
         auto live = live_panels();
         for (auto& [key, controls] : snapshot_) {
+            if (skip.count({key.first, -1})) continue;
             std::string name = "panel " + std::to_string(key.first) + (key.second ? "#" + std::to_string(key.second + 1) : "");
             auto it = live.find(key);
             if (it == live.end()) {
@@ -834,10 +839,13 @@ class Runner {
         }
     }
 
-    // Every input control of the live panels that still holds its resource default, one
-    // "resource control" line each (a help for writing full-state cases).
-    void cmd_print_defaults(const std::vector<Token>&) {
-        for (auto& [key, h] : live_panels())
+    // Every input control of the live panels, one line each: resource, control, kind and
+    // value, range or the values of its items, whether it still holds its resource default,
+    // is dimmed or hidden, and its label (a help for writing full-state cases; the unit
+    // converter is left out).
+    void cmd_print_inputs(const std::vector<Token>&) {
+        for (auto& [key, h] : live_panels()) {
+            if (key.first == 20) continue;
             for (int c : ui::controls(h)) {
                 ui::Kind k;
                 ui::control_kind(h, c, k);
@@ -852,12 +860,23 @@ class Runner {
                 const ui::detail::Control* ctl = ui::detail::find_control(h, c);
                 if (!ctl || !ctl->def) continue;
                 bool text = k == ui::Kind::String;
-                if (text ? ctl->str != ctl->def->def_str : ctl->num != ctl->def->def_num) continue;
-                std::string label;
+                bool at_default = text ? ctl->str == ctl->def->def_str : ctl->num == ctl->def->def_num;
+                std::string label, what = kind_name(k);
                 ui::get_attr(h, c, ui::Attr::Label, label);
-                out_.printed += std::to_string(key.first) + " " + std::to_string(c) + (dimmed ? " dimmed" : "") +
-                                (visible ? "" : " hidden") + "  " + label + "\n";
+                if (k == ui::Kind::Numeric) {
+                    what += " " + fmt(ctl->min) + " " + fmt(ctl->max) + " " + fmt(ctl->num);
+                } else if (k == ui::Kind::Ring || k == ui::Kind::List) {
+                    what += " " + fmt(ctl->num) + " [";
+                    for (auto& it : ctl->items) what += fmt(it.value) + ",";
+                    what += "]";
+                }
+                if (k == ui::Kind::Binary) what += " " + fmt(ctl->num);
+                if (text) what += " \"" + ctl->str + "\"";
+                out_.printed += std::to_string(key.first) + " " + std::to_string(c) + " | " + what +
+                                (at_default ? " | default" : "") + (dimmed ? " | dimmed" : "") +
+                                (visible ? "" : " | hidden") + " | " + label + "\n";
             }
+        }
     }
 };
 
