@@ -81,5 +81,7 @@ void register_partitions_double_wall_files() {
     if (CalculatorEntry *e = calculator_entry(2)) {
         e->open_section = &openfile_dw;
         e->save_section = &savefile_dw;
+        // The stud dimension and the frequency of its Cb.
+        e->extra_inputs = {{44, 16}, {44, 17}};
     }
 }

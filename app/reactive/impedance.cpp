@@ -515,7 +515,7 @@ int Helmholtz_B2(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     if (read_i(panel, H_CAV_CIRC) == 0) {
         ui::display_panel(extra_panel);
-        show(panel, H_CAV_D, 2.0f * read_f(extra_panel, 4));
+        show(panel, H_CAV_D, 2.0f * popup_equivalent_radius(extra_panel));
     }
     helmholtz_z();
     return 0;
@@ -544,11 +544,17 @@ int Radius_calculation_Reactive_Z(int, int, int event, void*, int, int) {
 }
 
 void run_impedance() {
+    // Every element's page shows the results of its own inputs, the pages out of sight
+    // without their messages; the element in sight is computed last, by display_za.
+    messages_muted = true;
     tube_z();
     volume_z();
     helmholtz_z();
     qtube_z();
+    plate_z();
+    messages_muted = false;
     display_za();
+    popup_equivalent_radius(extra_panel);
 }
 
 }  // namespace

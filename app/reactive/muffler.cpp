@@ -397,13 +397,16 @@ void display_tl() {
         undim_duct_properties();
     }
     ui::display_panel(panels[kind]);
-    switch (kind) {
-    case 0: helmholtz_tl(); break;
-    case 1: qtube_tl(); break;
-    case 2: volume_tl(); break;
-    case 3: lpfilter_tl(); break;
-    default: small_ex_tl(); break;
-    }
+    void (*const element_tl[5])() = {helmholtz_tl, qtube_tl, volume_tl, lpfilter_tl, small_ex_tl};
+    // The pages out of sight show the results of their own inputs too; the page in sight
+    // is computed last, for the curve and the messages.
+    messages_muted = true;
+    for (int i = 0; i < 5; ++i)
+        if (i != kind) element_tl[i]();
+    messages_muted = false;
+    element_tl[kind]();
+    // The equivalent radius in its popup follows the popup's inputs.
+    popup_equivalent_radius(extra_panel);
     band_values(muffler_frame.loss, loss_third);
     loss_third[27] = muffler_frame.loss_at_fx;
     for (int b = 0; b < 27; ++b) res_third[b] = loss_third[b];
@@ -447,7 +450,7 @@ int Helmholtz_tl_B2(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     if (read_i(panel, H_CAV_CIRC) == 0) {
         ui::display_panel(extra_panel);
-        show(panel, H_CAV_D, 2.0f * read_f(extra_panel, 4));
+        show(panel, H_CAV_D, 2.0f * popup_equivalent_radius(extra_panel));
     }
     helmholtz_tl();
     return 0;

@@ -705,6 +705,34 @@ void write_project(FILE *f) {
     write_extras(f, e);
 }
 
+// The first word of the text that reads as an infinite or undefined number, and its line.
+std::string non_finite_token(const std::string &text, int &line) {
+    line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (ch == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find_first_of(" \t\r\n", i);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(i, end - i);
+        char *stop = nullptr;
+        double v = std::strtod(word.c_str(), &stop);
+        if (stop && *stop == '\0' && stop != word.c_str() && !std::isfinite(v))
+            return word;
+        i = end;
+    }
+    return "";
+}
+
 int method_class(int method) {
     if (method == 1 || method == 2 || method == 5)
         return 1;
@@ -865,7 +893,30 @@ void filesave() {
             return;
         }
     }
-    if (!write_file_atomically(file_path, &write_project)) {
+    // What the writer writes, the reader reads: a number that is none is not written.
+    std::string text;
+    {
+        char *buf = nullptr;
+        std::size_t len = 0;
+        FILE *f = open_memstream(&buf, &len);
+        if (f) {
+            FILE *saved = cur_file;
+            cur_file = f;
+            write_project(f);
+            cur_file = saved;
+            std::fclose(f);
+            text.assign(buf ? buf : "", len);
+            std::free(buf);
+        }
+    }
+    int line = 0;
+    if (std::string token = non_finite_token(text, line); !token.empty()) {
+        message_file("The project was not saved: line " + std::to_string(line) + " would hold \"" + token +
+                         "\", which no file can be opened with; correct the calculator's inputs and save again: ",
+                     file_path);
+        return;
+    }
+    if (!write_file_atomically(file_path, [&](FILE *f) { std::fwrite(text.data(), 1, text.size(), f); })) {
         message_file("Cannot write the file ", file_path);
         return;
     }

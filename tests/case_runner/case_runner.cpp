@@ -320,6 +320,7 @@ class Runner {
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"snapshot", {0, 0, &Runner::cmd_snapshot}},
+            {"expect-finite", {0, 0, &Runner::cmd_expect_finite}},
             {"expect-snapshot", {0, 40, &Runner::cmd_expect_snapshot}},
             {"print-inputs", {0, 0, &Runner::cmd_print_inputs}},
         };
@@ -771,6 +772,23 @@ class Runner {
         have_snapshot_ = true;
     }
 
+    // No control of a live panel shows an infinite number, and no input holds an undefined
+    // one (a result without a number is an empty field, a table cell without one is empty
+    // and a plot leaves a gap).
+    void cmd_expect_finite(const std::vector<Token>&) {
+        for (auto& [key, h] : live_panels())
+            for (int c : ui::controls(h)) {
+                Shown s;
+                if (!shown_value(h, c, s)) continue;
+                int input = 0;
+                ui::get_attr(h, c, ui::Attr::CtrlMode, input);
+                bool ok = !std::isinf(s.num) && !(input == 1 && std::isnan(s.num));
+                for (double v : s.values) ok = ok && !std::isinf(v);
+                if (!ok)
+                    mismatch("finite numbers in " + std::to_string(key.first) + " " + std::to_string(c), describe(s));
+            }
+    }
+
     static bool same_number(double a, double b, double tol) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
         return a == b || std::fabs(a - b) <= std::max(tol, 1e-6 * std::max(std::fabs(a), std::fabs(b))) * (1 + 1e-9);
@@ -870,11 +888,19 @@ class Runner {
                     for (auto& it : ctl->items) what += fmt(it.value) + ",";
                     what += "]";
                 }
+                // A panel out of sight (or one whose parent is) is a page the user opens first.
+                bool page_shown = true;
+                for (int q = h; q > 0 && page_shown; q = ui::panel_parent(q)) {
+                    int shown = 1;
+                    ui::get_panel_attr(q, ui::PanelAttr::Visible, shown);
+                    page_shown = shown != 0;
+                }
                 if (k == ui::Kind::Binary) what += " " + fmt(ctl->num);
                 if (text) what += " \"" + ctl->str + "\"";
                 out_.printed += std::to_string(key.first) + " " + std::to_string(c) + " | " + what +
                                 (at_default ? " | default" : "") + (dimmed ? " | dimmed" : "") +
-                                (visible ? "" : " | hidden") + " | " + label + "\n";
+                                (visible ? "" : " | hidden") + (page_shown ? "" : " | page closed") + " | " +
+                                label + "\n";
             }
         }
     }
