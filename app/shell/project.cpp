@@ -644,12 +644,15 @@ void refuse(const ProjectFile &pf, const Refusal &r, const std::string &path) {
 // ---- writing a project file
 // --------------------------------------------------------------------------
 
-// A number as the shortest text that reads back to the same value.
+// A number as the shortest text that reads back to the same value (to the same single-
+// precision value, for one that a single-precision control holds).
 std::string exact_number(double v) {
     char s[64];
-    for (int digits : {7, 9, 17}) {
+    bool single = static_cast<double>(static_cast<float>(v)) == v;
+    for (int digits : {7, 8, 9, 17}) {
         std::snprintf(s, sizeof s, "%.*g", digits, v);
-        if (std::strtod(s, nullptr) == v)
+        double back = std::strtod(s, nullptr);
+        if (back == v || (single && digits < 17 && static_cast<float>(back) == static_cast<float>(v)))
             break;
     }
     return s;

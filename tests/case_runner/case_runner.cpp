@@ -850,8 +850,11 @@ class Runner {
                 }
                 bool same = now.text == was.text && now.values.size() == was.values.size() &&
                             same_number(now.num, was.num, std::max(now.tol, was.tol));
+                // Points and cells are compared to a part in 1e5: a value read back from the
+                // file's seven digits may move a result in its last single-precision digits.
                 for (size_t i = 0; same && i < now.values.size(); ++i)
-                    same = same_number(now.values[i], was.values[i], 0);
+                    same = same_number(now.values[i], was.values[i],
+                                       1e-5 * std::max(std::fabs(now.values[i]), std::fabs(was.values[i])));
                 if (!same) mismatch(where + " as in the snapshot (" + describe(was) + ")", describe(now));
             }
         }

@@ -113,7 +113,9 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(dimmed(main_panel, 5), 1);
 
     auto l = lines_of(read_file(dir / "p13.qex"));
-    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u);
+    // header, section, trailer, end and date lines, then the block of the inputs no section
+    // holds: its first line and 21 inputs
+    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u + 1u + 21u);
     // Field 1 is the number of user materials (the list read when calculator 1 opened).
     EXPECT_EQ(l[0], std::to_string(material_count) + "\t13\t1\t1\t6700\t1");
     EXPECT_EQ(l[1], "1.300000e+00");
@@ -128,6 +130,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(l[48], "80");           // trailer line 7, angle steps
     EXPECT_EQ(l[54], "end <<<thickness,lossfactor,density,young,poission,panelarea >>>");
     EXPECT_EQ(l[55], "last amended date 5/3/2024");
+    EXPECT_EQ(l[56], "extra <<<");
+    EXPECT_EQ(l[57], "14\t48\t1.0024"); // RMS pressure, as the panel shows it
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
               4); // no temporary left
 
