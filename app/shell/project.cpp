@@ -623,6 +623,7 @@ std::string quoted_line(const ProjectFile &pf, int line) {
     if (line < 1 || line > static_cast<int>(pf.lines.size()))
         return "";
     std::string s = pf.lines[static_cast<std::size_t>(line - 1)];
+    std::replace(s.begin(), s.end(), '\t', ' ');
     if (s.size() > 60)
         s = s.substr(0, 57) + "...";
     return " (\"" + s + "\")";

@@ -316,6 +316,7 @@ class Runner {
             {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
+            {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
@@ -652,6 +653,19 @@ class Runner {
         }
         const auto& m = drv_.shown[drv_.consumed++];
         if (m.title != a[1].text || (a.size() > 2 && m.text != a[2].text))
+            mismatch("message box " + want, "\"" + m.title + "\": \"" + m.text + "\"");
+    }
+
+    // The next message box, whose text begins with the given text (for texts that end in a
+    // path of the run's own).
+    void cmd_expect_message_start(const std::vector<Token>& a) {
+        std::string want = "\"" + a[1].text + "\": \"" + a[2].text + "...\"";
+        if (drv_.consumed >= drv_.shown.size()) {
+            mismatch("message box " + want, "none");
+            return;
+        }
+        const auto& m = drv_.shown[drv_.consumed++];
+        if (m.title != a[1].text || m.text.compare(0, a[2].text.size(), a[2].text) != 0)
             mismatch("message box " + want, "\"" + m.title + "\": \"" + m.text + "\"");
     }
 
