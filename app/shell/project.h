@@ -44,6 +44,9 @@ void read_text_header(FILE *f);
 void input_from_text(int slot); // slot 1 to 9
 void save_to_text(int slot = 1);
 void export_to_excel();
+// The File menu's export item names whether the open calculator has a spreadsheet body: one
+// without writes no empty table, the item says so and is dimmed.
+void refresh_export_menu();
 
 // ---- writing a file whole
 // ------------------------------------------------------------------------ Writes through a

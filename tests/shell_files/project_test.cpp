@@ -483,6 +483,30 @@ TEST_F(ProjectTest, SaveAsAlwaysAsksAndCancelWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
+// A name typed without an extension gets ".qex", so that the Open dialog lists the file; a
+// file of that name already there is replaced only when the user says so.
+TEST_F(ProjectTest, ANameWithoutExtensionGetsQex) {
+    open_13();
+    save_as(path("wall"));
+    EXPECT_TRUE(fs::exists(dir / "wall.qex"));
+    EXPECT_FALSE(fs::exists(dir / "wall"));
+    EXPECT_EQ(file_path, path("wall.qex"));
+    std::string first = read_file(dir / "wall.qex");
+    ui::set_value(calculator_panel, 80, 1.25f);
+    drv.messages.clear();
+    drv.confirm_answers.push_back(0);
+    save_as(path("wall"));
+    ASSERT_EQ(drv.confirms.size(), 1u);
+    EXPECT_EQ(drv.confirms[0].text, "The file " + path("wall.qex") + " exists already. Replace it?");
+    EXPECT_EQ(read_file(dir / "wall.qex"), first);
+    drv.confirm_answers.push_back(1);
+    save_as(path("wall"));
+    EXPECT_NE(read_file(dir / "wall.qex"), first);
+    // A name with an extension of its own keeps it.
+    save_as(path("wall.v2"));
+    EXPECT_TRUE(fs::exists(dir / "wall.v2"));
+}
+
 TEST_F(ProjectTest, NewDetachesTheProject) {
     open_13();
     save_as(path("n.qex"));
