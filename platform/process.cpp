@@ -27,6 +27,7 @@ struct Child {
 };
 
 std::mutex table_mutex;
+std::function<void(const std::vector<std::string>&)> start_observer;
 std::map<ProcessHandle, Child> children;
 ProcessHandle next_handle = 1;
 
@@ -117,10 +118,15 @@ class FileActions {
 
 }  // namespace
 
+void set_start_observer(std::function<void(const std::vector<std::string>&)> observer) {
+  start_observer = std::move(observer);
+}
+
 int start_program(const std::vector<std::string>& argv, const StartOptions& options,
                   ProcessHandle* handle) {
   if (handle) *handle = 0;
   if (!handle || argv.empty() || argv[0].empty()) return kErrorBadArgument;
+  if (start_observer) start_observer(argv);
 
   if (!options.working_dir.empty()) {
     struct stat st;
@@ -260,6 +266,7 @@ int run_program(const std::vector<std::string>& argv, const StartOptions& option
 
 int start_detached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return kErrorBadArgument;
+  if (start_observer) start_observer(argv);
   const std::string program = native_program_path(argv[0]);
   // Everything the children use is prepared here: between fork and exec only
   // async-signal-safe calls are made.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct StartOptions {
   std::string stderr_file;  // empty: inherit; otherwise created or truncated
   std::string working_dir;  // empty: the caller's working directory
 };
+
+// Told the argument vector of every program about to be started (start_program and
+// start_detached), for tests that count what a calculator starts. An empty function
+// tells nobody.
+void set_start_observer(std::function<void(const std::vector<std::string>& argv)> observer);
 
 // Starts argv[0] with the arguments argv[1...], without waiting. argv[0] goes
 // through native_program_path; a name without '/' is searched in PATH. Relative

@@ -209,6 +209,7 @@ void pressure_loss() {
     // A fit outside its range gives no loss coefficient: a fitting never gains pressure.
     bool valid = std::isfinite(k) && k >= 0;
     dim(p, FIT_K, !valid);
+    dim(p, FIT_DP, !valid);
     show(p, FIT_K, valid ? k : 0.0f);
     show(p, FIT_DP, valid ? 0.5 * rho * v * v * k : 0.0);
 }

@@ -8,6 +8,7 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
 #include "app/shell/launch.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -219,6 +220,15 @@ bool plenum_barrier() {
         res_third[i] = total[i];
     }
     ducts_io::record_curve(p, GRAPH, total, true);
+    // The direct-and-reverberant formula holds where the inlet radiates into the plenum as a
+    // source of many modes, above the inlet duct's cut-on: the bands below it are shaded.
+    if ((method == 0 || method == 1) && with_plenum == 1) {
+        char label[80];
+        std::snprintf(label, sizeof label, "below the inlet's cut-on, %.0f Hz", f_c);
+        mark_model_limit(p, GRAPH, -1e9, third_band_position(f_c, third_centre[0]), label);
+    } else {
+        clear_model_limit(p, GRAPH);
+    }
     read_cursor();
     for (int j = 0; j < 9; ++j) {
         float o_plenum = octave_loss(tl, j), o_barrier = octave_loss(il, j);

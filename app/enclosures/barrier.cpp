@@ -9,6 +9,7 @@
 #include "app/shell/launch.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
+#include "solvers/barrier/barrier.h"
 #include "ui/ui.h"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ int program_failed(const std::string &what) {
     return 1;
 }
 
-bool write_input() {
+ProgramInput program_input() {
     const BarrierRun &b = barrier_run;
     ProgramInput in;
     in.bar_type = b.bar_type;
@@ -305,37 +306,78 @@ bool write_input() {
     in.wind = b.bar_ctrl25;
     in.exponent = b.bar_ground_value;
     in.ref_height = b.bar_ref_height;
-    std::ofstream f(kInputFile, std::ios::binary | std::ios::trunc);
-    f << barrier_inp_text(in);
-    f.close();
-    return static_cast<bool>(f);
+    return in;
+}
+
+int table_by_program(const std::string &input, PathTable &t, std::string &what) {
+    {
+        std::ofstream f(kInputFile, std::ios::binary | std::ios::trunc);
+        f << input;
+        f.close();
+        if (!f) {
+            what = "its input file \"barrier.inp\" could not be written in the program folder";
+            return 1;
+        }
+    }
+    // A run that fails must not find the last run's table.
+    std::remove(kOutputFile);
+    int status = launch_and_wait({"barrier"});
+    if (status < 0) {
+        what = "it could not be started (functions/barrier)";
+        return 1;
+    }
+    if (status != 0) {
+        what = "it ended with status " + std::to_string(status) +
+               ": it refuses a barrier top not above its ground, two ends of a barrier at the same y and "
+               "unusable atmosphere values";
+        return 1;
+    }
+    std::ifstream in(kOutputFile, std::ios::binary);
+    if (!in) {
+        what = "it wrote no output \"barrier.out\"";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_barrier_out(text.str(), t, what) ? 0 : 1;
+}
+
+// The program's own code on the same text as "barrier.inp" and "barrier.out", so that the table
+// is the program's to the last digit.
+int table_in_process(const std::string &input, PathTable &t, std::string &what) {
+    std::string output;
+    if (!barrier::solve(input, output, what)) {
+        // No file was read: the refusal names the geometry, not "barrier.inp".
+        const std::string file = std::string(kInputFile) + ": ";
+        if (what.rfind(file, 0) == 0)
+            what.erase(0, file.size());
+        return 1;
+    }
+    return parse_barrier_out(output, t, what) ? 0 : 1;
 }
 
 } // namespace
+
+ProgramInput barrier_program_input() {
+    return program_input();
+}
+
+int barrier_path_table(const ProgramInput &in, bool start_program, PathTable &t, std::string &what) {
+    const std::string input = barrier_inp_text(in);
+    return start_program ? table_by_program(input, t, what) : table_in_process(input, t, what);
+}
 
 int barrier_zpm_runfortran() {
     get_barrier_zpm_setup();
     ui::get_value(constants_panel, 12, ambient.temp_c);
     ui::get_value(constants_panel, 16, ambient.c_air);
-    if (!write_input())
-        return program_failed("its input file \"barrier.inp\" could not be written in the program folder");
-    // A run that fails must not find the last run's table.
-    std::remove(kOutputFile);
-    int status = launch_and_wait({"barrier"});
-    if (status < 0)
-        return program_failed("it could not be started (functions/barrier)");
-    if (status != 0)
-        return program_failed("it ended with status " + std::to_string(status) +
-                              ": it refuses a barrier top not above its ground, two ends of a barrier at the "
-                              "same y and unusable atmosphere values");
-    std::ifstream in(kOutputFile, std::ios::binary);
-    if (!in)
-        return program_failed("it wrote no output \"barrier.out\"");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // The propagation calculators need a table at every typed value and every run (81 and 83 one
+    // for each of up to 400 pairs): they take it without starting a program. Calculator 5 is the
+    // program's own and starts it, with its exchange files.
+    const bool start_program = cur_calculator == 5;
     PathTable t;
     std::string what;
-    if (!parse_barrier_out(text.str(), t, what))
+    if (barrier_path_table(program_input(), start_program, t, what) != 0)
         return program_failed(what);
 
     BarrierRun &b = barrier_run;

@@ -9,6 +9,7 @@
 #include "app/propagation/ground_table.h"
 
 #include <array>
+#include <string>
 
 struct BarrierRun {
     int bar_type = 0;
@@ -45,8 +46,15 @@ extern BarrierRun barrier_run;
 
 // Reads panel 12 into `barrier_run`, with its dimming, derived values and coordinate checks.
 void get_barrier_zpm_setup();
-// The exchange with "functions/barrier"; 0, or non-zero after "Error" "The barrier program
-// failed: ..." with both results cleared.
+// The path table of a geometry by the barrier program's code: run in this process, or by
+// starting functions/barrier with its exchange files. 0, or 1 with the reason in `what`.
+int barrier_path_table(const barrier_core::ProgramInput &in, bool start_program, barrier_core::PathTable &t,
+                       std::string &what);
+// What panel 12's geometry, as get_barrier_zpm_setup last read it, gives the barrier program.
+barrier_core::ProgramInput barrier_program_input();
+// The path table of panel 12's geometry (calculator 5 starts functions/barrier, the propagation
+// calculators 22, 81 and 83 run its code in this process); 0, or non-zero after "Error" "The
+// barrier program failed: ..." with both results cleared.
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

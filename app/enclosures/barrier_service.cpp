@@ -63,6 +63,7 @@ int prop_barrier() {
         float term = across ? b.bar_att_oct[i] : 0.0f;
         if (iso && term <= 0.0f)
             term = 0.0f;
+        term += 0.0f; // a path sum of -0 dB shows as 0
         prop_bar_att[i] = term;
         ui::set_value(p, kP22Terms[i], term);
     }

@@ -16,7 +16,7 @@
 #include "app/shell/records.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
-#include "platform/paths.h"
+#include "solvers/auxiliary/facadeloss/facadeloss.hpp"
 #include "ui/ui.h"
 #include "ui/values.h"
 
@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kBlue = 0x0000FF;
 constexpr int kBlack = 0x000000;
-const char *const kReflInput = "facadeloss.inp";
-const char *const kReflOutput = "facadeloss.OUT";
 
 // Once-per-run messages: the p of the housing term, Q of the directivity formula and a failed
 // reflection program.
@@ -322,32 +320,12 @@ void p_house_p_f_iso9613(int s, int r) {
     ui::set_value(h, LABEL_2, plane ? "x, y and z coordinates of corner 2 (m)" : "Cylinder top coordinate, ZT, (m)");
     ui::set_value(h, LABEL_3, plane ? "x, y and z coordinates of corner 3 (m)" : "Cylinder diameter, D (m)");
 
-    {
-        std::ofstream f(kReflInput, std::ios::binary | std::ios::trunc);
-        f << iso9613::facadeloss_inp_text(in);
-        if (!f) {
-            reflection_failed("its input file \"facadeloss.inp\" could not be written");
-            return;
-        }
-    }
-    // A run that fails must not find the last pair's result.
-    if (std::string old = platform::find_file_nocase(kReflOutput); !old.empty())
-        std::remove(old.c_str());
-    int status = launch_and_wait({"facadeloss"});
-    if (status < 0)
-        return reflection_failed("it could not be started (functions/facadeloss)");
-    if (status != 0)
-        return reflection_failed("it ended with status " + std::to_string(status));
-    std::FILE *f = platform::open_file_nocase(kReflOutput, "rb");
-    if (!f)
-        return reflection_failed("it wrote no output \"facadeloss.OUT\"");
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    std::fclose(f);
+    // The reflection program's own code on the texts of its exchange files, in this process: a
+    // run of 20 pairs, and every typed value, would otherwise start it for each pair.
+    std::string text, what;
+    if (!facadeloss::solve(iso9613::facadeloss_inp_text(in), text, what))
+        return reflection_failed(what);
     iso9613::ReflectionOutput out;
-    std::string what;
     if (!iso9613::parse_facadeloss_out(text, !plane, out, what))
         return reflection_failed(what);
     for (int b = 0; b < 8; ++b)

@@ -1,5 +1,5 @@
 // Calculator 22, "QEX (6th ver) Model - ": the outdoor propagation model over panels 89, 82,
-// 85, 86, 81, 83, 87 and 45, with the ray program and the barrier service of panel 12.
+// 85, 86, 81, 83, 87 and 45, with the code of the ray program and the barrier service of panel 12.
 #include "app/propagation/propagation.h"
 
 #include "app/enclosures/barrier.h"
@@ -15,13 +15,12 @@
 #include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "solvers/auxiliary/reflectpath/reflectpath.hpp"
 #include "ui/ui.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace prop_ids;
@@ -56,9 +55,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlue = 0x0000FF;
 constexpr int kBlack = 0x000000;
 constexpr int kRed = 0xFF0000;
-
-const char *const kRayInput = "reflectpath.inp";
-const char *const kRayOutput = "reflect_path.out";
 
 // Barrier panel 12 controls the model writes.
 enum {
@@ -499,28 +495,19 @@ const char *const kStraightLabels[15] = {
 const char *const kCircularLast =
     "Radius of curvature of the ray path between the ground reflection point and the receiver (metres)";
 
-// Writes the input, starts the ray program and reads its output; "" or the reason it failed.
+// The rays by the ray program's own code, run in this process on the text of "reflectpath.inp":
+// the same rows as its "reflect_path.out" to the last digit, without a file or a program started
+// at every typed value. "" or the reason it failed.
 std::string run_ray_program(const prop::RayInput &in, prop::RayOutput &out) {
-    {
-        std::ofstream f(kRayInput, std::ios::binary | std::ios::trunc);
-        f << prop::ray_input_text(in);
-        if (!f)
-            return "its input file \"reflectpath.inp\" could not be written";
+    std::string text, what;
+    if (!reflectpath::solve(prop::ray_input_text(in), text, what)) {
+        // No file was read: the refusal names the value, not "reflectpath.inp".
+        const std::string file = std::string(reflectpath::kInputName) + ": ";
+        if (what.rfind(file, 0) == 0)
+            what.erase(0, file.size());
+        return what;
     }
-    // A failed run must not find the last run's rays.
-    std::remove(kRayOutput);
-    int status = launch_and_wait({"reflectpath"});
-    if (status < 0)
-        return "it could not be started (functions/reflectpath)";
-    if (status != 0)
-        return "it ended with status " + std::to_string(status);
-    std::ifstream f(kRayOutput, std::ios::binary);
-    if (!f)
-        return "it wrote no output \"reflect_path.out\"";
-    std::ostringstream text;
-    text << f.rdbuf();
-    std::string what;
-    if (!prop::parse_ray_output(text.str(), out, what))
+    if (!prop::parse_ray_output(text, out, what))
         return what;
     return "";
 }

@@ -8,6 +8,7 @@
 
 #include "app/reactive/reactive_common.h"
 #include "app/shell/figures.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/launch.h"
 #include "app/shell/project.h"
 #include "app/shell/records.h"
@@ -153,6 +154,7 @@ void clear_results() {
         h.last_plot = 0;
         if (h.fig_count > 0) --h.fig_count;
     }
+    clear_model_limit(q, R_GRAPH);
 }
 
 void run_failed(const std::string& what) {
@@ -475,6 +477,9 @@ void draw_4pole() {
     ui::set_axis_name(q, R_GRAPH, ui::Axis::Y, il ? "IL (dB)" : "TL (dB)");
     const float* y = il ? r.il : r.tl;
     history_plot(q, R_GRAPH, r.freq + range.start, y + range.start, range.count, false);
+    // Above the plane-wave limit of the model's widest element the curve is shaded.
+    const double f_lim = setup().header_5300;
+    mark_model_limit(q, R_GRAPH, f_lim, 1e30, limit_label(f_lim));
     history_close_row();
     read_cursor();
 }

@@ -9,6 +9,7 @@
 #include "app/rooms/porous_air.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -431,6 +432,11 @@ void display_za() {
     ui::set_axis_name(zoom_panel, Z_GRAPH, ui::Axis::Y, axis);
     record_third_curve(p, M_GRAPH, res_third);
     replace_plot(zoom_panel, Z_GRAPH, zoom_plot, z.freq, zoom_curve, kNarrowPoints, ui::PlotStyle::Line);
+    // Both graphs shade what lies above the element model's upper frequency limit.
+    const double f_lim = read_f(p, M_MODEL_LIMIT);
+    const std::string label = limit_label(f_lim);
+    mark_model_limit(p, M_GRAPH, third_band_position(f_lim, third_centre[0]), 1e9, label);
+    mark_model_limit(zoom_panel, Z_GRAPH, f_lim, 1e30, label);
     history_close_row();
     read_cursor();
     for (int j = 0; j < 9; ++j) show(p, kOctaveBoxes[j], res_third[3 * j + 1]);

@@ -7,6 +7,7 @@
 #include "app/reactive/reactive_common.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -382,6 +383,13 @@ void cal_octave_band_value() {
     for (int o = 0; o < 9; ++o) show(calculator_panel, kOctaveBoxes[o], res_oct[o]);
 }
 
+// Both graphs shade what lies above the model's upper frequency limit.
+static void mark_limit(double f_lim) {
+    const std::string label = limit_label(f_lim);
+    mark_model_limit(calculator_panel, M_GRAPH, third_band_position(f_lim, reactive_third_centre[0]), 1e9, label);
+    mark_model_limit(zoom_panel, Z_GRAPH, f_lim, 1e30, label);
+}
+
 void display_tl() {
     int p = calculator_panel;
     int kind = read_i(p, M_KIND);
@@ -416,6 +424,7 @@ void display_tl() {
     }
     record_third_curve(p, M_GRAPH, res_third);
     replace_plot(zoom_panel, Z_GRAPH, tl_zoom_plot, tl_zoom_freq, tl_zoom_curve, kAxisPoints, ui::PlotStyle::Line);
+    mark_limit(read_f(p, M_LIMIT));
     history_close_row();
     read_cursor();
     cal_octave_band_value();

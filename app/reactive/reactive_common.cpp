@@ -8,6 +8,7 @@
 #include "ui/values.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace reactive {
@@ -51,6 +52,12 @@ void record_third_curve(int panel, int graph, const float y[27]) {
     history_plot(panel, graph, band_index_x, y, 27);
     for (int i = 0; i < 27; ++i) figure_history.hist_third[r][i] = y[i];
     figure_history.hist_is_third[r] = 1;
+}
+
+std::string limit_label(double f_lim) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "above the model's limit, %.0f Hz", f_lim);
+    return buf;
 }
 
 int Zoom_draw(int, int, int event, void*, int, int) {

@@ -6,6 +6,7 @@
 #include "ui/ui.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace reactive {
 
@@ -26,6 +27,9 @@ void replace_plot(int panel, int graph, int& handle, const float* x, const float
 // Records and draws a one-third-octave curve (27 values) on a graph by the figure-history
 // rule; the count is raised by the caller with history_close_row().
 void record_third_curve(int panel, int graph, const float y[27]);
+
+// The label of the shaded part of a graph above a model's upper frequency limit.
+std::string limit_label(double f_lim);
 
 // Callbacks shared by calculators 51 and 52: the zoom graph's axis mapping and the
 // equivalent-radius popup (panel 27).

@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <vector>
 
 using namespace rooms;
 using namespace porous_ids;
@@ -32,7 +34,7 @@ enum {
     C_RESONANCE = 25, C_SPACING = 27, C_HOLES = 29,
     C_SINGLE_ALPHA = 51, C_SINGLE_RE = 44, C_SINGLE_IM = 47, C_SINGLE_RS = 46,
     C_MODE = 87, C_PLOT_ITEM = 88, C_READOUT = 82, C_MEAN = 50, C_GRAPH = 81,
-    C_NRC = 49, C_NRC_250 = 71, C_NRC_500 = 70, C_NRC_1K = 69, C_NRC_2K = 68,
+    C_NRC = 49, C_NRC_250 = 71, C_NRC_500 = 70, C_NRC_1K = 69, C_NRC_2K = 68, C_RANGE_NOTE = 907,
 };
 constexpr int kReadout[9] = {64, 65, 66, 67, 72, 73, 74, 76, 75};
 constexpr int kModelInputs[] = {61, 137, 62, 138, 85, 63, 60, 78, 79, 80, 77, 84, 83, 86, 89, 52, 59,
@@ -79,6 +81,12 @@ const char* const kAxisTitle[11] = {
 };
 const char* const kBandName[9] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz",
                                   "1000 Hz", "2000 Hz", "4000 Hz", "8000 Hz"};
+const char* const kModelName[5] = {"rational", "Delany and Bazley", "Garai and Pompoli", "Dunn and Davern", "Qunli"};
+constexpr int kLightGrey = 0xC0C0C0, kGrey = 0x808080;
+
+// The shading of the bands outside the model's fit range on the result graph, redrawn
+// with every curve.
+std::vector<int> range_shading;
 
 // Y-axis limits and mode of the last run.
 float axis_min = 0, axis_max = 1;
@@ -97,10 +105,37 @@ void set_partition(int panel, bool partitioned) {
     dim(panel, C_ANGLE, partitioned);
 }
 
+void refuse(const char* why) { ui::message_popup("Unreasonable Input", why); }
+
+// The fibres of the estimator, when its estimate is in use; nullptr when they can be.
+const char* estimate_problem(int p) {
+    if (read_i(p, C_USE_ESTIMATE) != 1) return nullptr;
+    if (!(read_f(sub_panel_3, E_DIAMETER) > 0)) return "The fibre diameter must be greater than 0 µm.";
+    if (!(read_f(sub_panel_3, E_DENSITY) > 0)) return "The bulk density of the fibres must be greater than 0 kg/m³.";
+    return nullptr;
+}
+
+// The standing-wave inputs of the measurement mode; nullptr when they can be.
+const char* tube_problem(int p) {
+    static std::string text;
+    for (int i = 0; i < 9; ++i) {
+        if (!(read_f(p, kL0[i]) >= 0)) {
+            text = std::string("The level difference Lo of the ") + kBandName[i] + " band must not be below 0 dB.";
+            return text.c_str();
+        }
+        if (!(read_f(p, kD1[i]) >= 0)) {
+            text = std::string("The distance D1 of the ") + kBandName[i] + " band must not be below 0 m.";
+            return text.c_str();
+        }
+    }
+    return nullptr;
+}
+
 // Model-mode layout and the inputs that follow from the pop-up panels.
 void model_mode_setup(int p) {
     dim_all_porous_experiment();
-    float sigma = porous::fibre_flow_resistivity(read_f(sub_panel_3, E_DIAMETER), read_f(sub_panel_3, E_DENSITY));
+    float d = read_f(sub_panel_3, E_DIAMETER), rho = read_f(sub_panel_3, E_DENSITY);
+    float sigma = d > 0 && rho > 0 ? porous::fibre_flow_resistivity(d, rho) : std::numeric_limits<float>::quiet_NaN();
     show(sub_panel_3, E_SIGMA, sigma);
     if (read_i(p, C_USE_ESTIMATE) == 1) show(p, C_SIGMA, sigma);
     dim(p, C_THICKNESS, read_i(p, C_SEVERAL) == 1);
@@ -156,16 +191,13 @@ void debug_single(const porous::Inputs& in, const porous::Results& r) {
     ui::stdout_print(line);
 }
 
-// The impedance-tube bands; a negative L0 is reported (in the measurement mode only,
-// where the levels are inputs) and its band left out.
-void tube_evaluation(int p, bool tube_mode) {
+// The impedance-tube bands (the measurement mode refuses a negative L0 before; in the
+// model mode such a band is left out).
+void tube_evaluation(int p) {
     PorousAir air = ambient_porous_air();
     for (int i = 0; i < 9; ++i) {
         float l0 = read_f(p, kL0[i]);
         porous::TubeBand t = porous::tube_band(l0, read_f(p, kD1[i]), oct_centre[i], air, true);
-        if (!t.valid && tube_mode)
-            ui::message_popup("Warning", std::string("The level difference Lo of the ") + kBandName[i] +
-                                             " band is negative: the band is not evaluated");
         tube_oct_results[porous::T_ALPHA_N][i] = t.alpha_n;
         tube_oct_results[porous::T_R][i] = t.r;
         tube_oct_results[porous::T_MODULUS][i] = t.modulus;
@@ -193,10 +225,33 @@ const float* plotted_series(int item) {
     return nullptr;
 }
 
-void result_graph(int p) {
+bool absorption_item(int item) { return item == 0 || item == 4 || item == 9 || item == 10; }
+bool model_item(int item) { return (item >= 0 && item <= 3) || item == 9; }
+
+// Grey shading over each run of bands outside the fit range, from y0 to y1.
+void shade_out_of_range(int p, float y0, float y1) {
+    for (int h : range_shading)
+        if (ui::plot_exists(p, C_GRAPH, h) == 1) ui::delete_plot(p, C_GRAPH, h);
+    range_shading.clear();
+    if (!(y1 > y0)) return;
+    for (int i = 0; i < 9;) {
+        if (porous_results.oct_in_range[i]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < 9 && !porous_results.oct_in_range[j + 1]) ++j;
+        double x0 = oct_index_x[i] - 1.5, x1 = oct_index_x[j] + 1.5;
+        range_shading.push_back(ui::plot_polygon(p, C_GRAPH, {x0, x1, x1, x0}, {y0, y0, y1, y1},
+                                                 kGrey, kLightGrey));
+        i = j + 1;
+    }
+}
+
+void result_graph(int p, bool tube_mode) {
     int item = read_i(p, C_PLOT_ITEM);
     if (const float* s = plotted_series(item)) {
-        for (int i = 0; i < 9; ++i) res_oct[i] = s[i];
+        for (int i = 0; i < 9; ++i) res_oct[i] = absorption_item(item) ? porous::presentable_absorption(s[i]) : s[i];
         ui::set_axis_name(p, C_GRAPH, ui::Axis::Y, kAxisTitle[item]);
     }
     axis_min = read_f(sub_panel_1, A_MIN);
@@ -221,15 +276,52 @@ void result_graph(int p) {
         ui::set_axis(p, C_GRAPH, ui::Axis::Y, axis_min, axis_max, false);
     }
     record_octave_curve(p, C_GRAPH, res_oct);
+    bool shaded = !tube_mode && model_item(item);
+    shade_out_of_range(p, axis_min, shaded ? axis_max : axis_min);
 }
 
+// The model's fit range and the bands outside it, on the note beside the results.
+void range_note(int p, const porous::Inputs& in, bool tube_mode) {
+    float lo = 0, hi = 0;
+    std::string text;
+    if (!tube_mode && porous_results.facing.porous_layer && porous_model_range(in.model, lo, hi)) {
+        char range[160];
+        std::snprintf(range, sizeof range, "The %s model was fitted for %g ≤ ρf/σ ≤ %g", kModelName[in.model],
+                      lo, hi);
+        text = range;
+        std::string out;
+        for (int i = 0; i < 9; ++i)
+            if (!porous_results.oct_in_range[i]) out += std::string(out.empty() ? "" : ", ") + kBandName[i];
+        text += out.empty() ? "." : "; outside it (shaded, dimmed): " + out + ".";
+    }
+    ui::set_value(p, C_RANGE_NOTE, text);
+}
+
+// Bands outside the fit range are dimmed; an absorption with no physical value is not shown.
 void octave_readout(int p, bool tube_mode) {
     if (tube_mode) dim_all_porous_flow();
     bool statistical = read_i(p, C_READOUT) == 0;
     const float* v = tube_mode ? tube_oct_results[statistical ? porous::T_ALPHA_ST : porous::T_ALPHA_N]
                                : porous_results.oct[statistical ? porous::ALPHA_ST : porous::ALPHA_N];
-    for (int i = 0; i < 9; ++i) show(p, kReadout[i], v[i]);
-    show(p, C_MEAN, (v[3] + v[4] + v[5] + v[6]) / 4.0f);
+    float a[9];
+    bool mean_in_range = true;
+    for (int i = 0; i < 9; ++i) {
+        a[i] = porous::presentable_absorption(v[i]);
+        bool in_range = tube_mode || porous_results.oct_in_range[i];
+        if (i >= 3 && i <= 6) mean_in_range = mean_in_range && in_range;
+        show(p, kReadout[i], a[i]);
+        dim(p, kReadout[i], !in_range || !std::isfinite(a[i]));
+    }
+    float mean = (a[3] + a[4] + a[5] + a[6]) / 4.0f;
+    show(p, C_MEAN, mean);
+    dim(p, C_MEAN, !mean_in_range || !std::isfinite(mean));
+
+    // The NRC belongs to the same curve: the random-incidence coefficients at 250 Hz to 2 kHz.
+    const float* st = tube_mode ? tube_oct_results[porous::T_ALPHA_ST] : porous_results.oct[porous::ALPHA_ST];
+    const int nrc_in[4] = {C_NRC_250, C_NRC_500, C_NRC_1K, C_NRC_2K};
+    for (int k = 0; k < 4; ++k) show(p, nrc_in[k], porous::presentable_absorption(st[3 + k]));
+    NRC_calculator_sub();
+    dim(p, C_NRC, !mean_in_range || !std::isfinite(read_f(p, C_NRC)));
 }
 
 }  // namespace
@@ -258,7 +350,14 @@ int porous_absorber_coef() {
     int p = calculator_panel;
     refresh_ambient();
     bool tube_mode = read_i(p, C_MODE) != 0;
-    if (!tube_mode) model_mode_setup(p);
+    if (!tube_mode) {
+        // The estimate would otherwise be written into the flow resistivity before it is refused.
+        if (const char* why = estimate_problem(p)) {
+            refuse(why);
+            return -1;
+        }
+        model_mode_setup(p);
+    }
 
     porous::Inputs in;
     in.mach = read_f(p, C_MACH);
@@ -269,7 +368,7 @@ int porous_absorber_coef() {
     in.sheet = read_i(p, C_SHEET) == 1;
     if (!in.film && !in.porous && !in.cavity && !in.sheet) {
         ui::message_popup("Warning", "Please tick at least one option");
-        return 0;
+        return -1;
     }
     in.partitioned = read_i(p, C_PARTITION) == 1;
     in.single_f = read_f(p, C_SINGLE_F);
@@ -294,6 +393,10 @@ int porous_absorber_coef() {
 
     int sheet = read_i(p, C_SHEET_MATERIAL);
     if (sheet >= 1 && sheet <= 6) show(p, C_SHEET_DENSITY, kSheetDensity[sheet]);
+    in.circular = read_i(p, C_CIRCULAR) == 1;
+    in.hole_area = read_f(p, C_HOLE_AREA);
+    in.hole_perimeter = read_f(p, C_HOLE_PERIMETER);
+    in.hole_ratio = read_f(p, C_HOLE_RATIO);
     in.hole_d_mm = hole_diameter(p);
     in.open_area = read_f(p, C_OPEN);
     in.sheet_thickness_mm = read_f(p, C_SHEET_THICKNESS);
@@ -305,6 +408,13 @@ int porous_absorber_coef() {
         dim(p, C_ANGLE, false);
         in.angle_deg = read_f(p, C_ANGLE);
     }
+    // An impossible input computes nothing: every result shown stays that of the last run.
+    // In the measurement mode the model's inputs are dimmed: they only hold the model back.
+    const char* model_problem = porous::porous_input_problem(in);
+    if (const char* why = tube_mode ? tube_problem(p) : model_problem) {
+        refuse(why);
+        return -1;
+    }
     PorousAir air = ambient_porous_air();
     porous::Facing fc = porous::facing_values(in, air);
     if (fc.root_status == XTGX_NO_ROOT)
@@ -315,23 +425,32 @@ int porous_absorber_coef() {
     // A construction without porous material has no wavenumber of its own.
     if (!fc.porous_layer) ui::set_value(p, C_REACTION, 1);
 
-    porous::porous_run(in, air, porous_results);
-    const porous::Point& s = porous_results.single;
-    show(p, C_SINGLE_ALPHA, s.alpha_st);
-    show(p, C_SINGLE_RE, s.z_re);
-    show(p, C_SINGLE_IM, s.z_im);
-    show(p, C_SINGLE_RS, s.r_hole);
-    debug_single(in, porous_results);
+    if (!model_problem) {
+        porous::porous_run(in, air, porous_results);
+        const porous::Point& s = porous_results.single;
+        bool in_range = porous_results.single_in_range;
+        float alpha = porous::presentable_absorption(s.alpha_st);
+        show(p, C_SINGLE_ALPHA, alpha);
+        show(p, C_SINGLE_RE, s.z_re);
+        show(p, C_SINGLE_IM, s.z_im);
+        show(p, C_SINGLE_RS, s.r_hole);
+        dim(p, C_SINGLE_ALPHA, !in_range || !std::isfinite(alpha));
+        for (int c : {C_SINGLE_RE, C_SINGLE_IM}) dim(p, c, !in_range);
+        debug_single(in, porous_results);
+    }
 
-    tube_evaluation(p, tube_mode);
-    result_graph(p);
+    tube_evaluation(p);
+    result_graph(p, tube_mode);
     octave_readout(p, tube_mode);
+    range_note(p, in, tube_mode);
     return 0;
 }
 
+// NRC: the mean of the four coefficients rounded to the nearest multiple of 0.05 (ASTM C423).
 void NRC_calculator_sub() {
     int p = calculator_panel;
-    show(p, C_NRC, (read_f(p, C_NRC_250) + read_f(p, C_NRC_500) + read_f(p, C_NRC_1K) + read_f(p, C_NRC_2K)) / 4.0f);
+    float mean = (read_f(p, C_NRC_250) + read_f(p, C_NRC_500) + read_f(p, C_NRC_1K) + read_f(p, C_NRC_2K)) / 4.0f;
+    show(p, C_NRC, std::round(mean / 0.05f) * 0.05);
 }
 
 int Normal_imp_cal() {
@@ -388,9 +507,9 @@ int Porous_absb(int, int, int event, void*, int, int) {
 
 int Porous_absb_switch(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) {
-        // The second run plots from the list the first one rebuilt for the new mode.
-        porous_absorber_coef();
-        porous_absorber_coef();
+        // The second run plots from the list the first one rebuilt for the new mode; a
+        // refused first run is not repeated (one message).
+        if (porous_absorber_coef() == 0) porous_absorber_coef();
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 extern porous::Results porous_results;  // porous_oct_results, porous_third_results, porous_narrow_results
 extern float tube_oct_results[6][9];
 
+// The calculation; 0, or -1 when an input was refused and nothing was computed.
 int porous_absorber_coef();
 void NRC_calculator_sub();
 int Normal_imp_cal();

@@ -1,11 +1,12 @@
 // Calculator 81: a run over 20 included sources without a barrier between them and the receiver
-// (goal under 5 ms), and the report of 20 sources and 20 receivers with the barrier program
-// started for every pair (goal under 3 s), against starting a program that does nothing.
+// (goal under 5 ms), and the report of 20 sources and 20 receivers with the barrier paths of
+// every pair (goal under 0.5 s), against starting a program that does nothing.
 #include "app/propagation/concawe.h"
 #include "app/shell/records.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
 #include "bench/common/bench_program.h"
+#include "bench/common/propagation_sites.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -32,27 +33,7 @@ struct Calculator81 : BenchProgram {
             drv.messages.clear();
         }
     }
-    // 20 sources and 20 receivers on a 100 m grid, the sources at x < 0 and the receivers at
-    // x > 0 (across the barrier) or both at x < 0.
-    void site(bool across) {
-        MultiSourceTables &t = multi_source_tables;
-        for (int i = 0; i < 20; ++i) {
-            t.src_x[i] = -50.0f - 10.0f * static_cast<float>(i % 5);
-            t.src_y[i] = -100.0f + 10.0f * static_cast<float>(i);
-            t.src_z[i] = 2;
-            t.rec_x[i] = across ? 60.0f + 10.0f * static_cast<float>(i % 4) : -300.0f;
-            t.rec_y[i] = -95.0f + 10.0f * static_cast<float>(i);
-            t.rec_z[i] = 1.5f;
-            for (int b = 0; b < 8; ++b)
-                t.src_pwl[b][i] = 100;
-        }
-        ui::set_value(p, N_SRC, 20);
-        ui::set_value(p, N_REC, 20);
-        for (int c : kOn)
-            ui::set_value(p, c, 1);
-        ui::set_value(p, SW_K3, 0);  // no note about K3 with K6
-        ocma_cal_display();
-    }
+    void site(bool across) { concawe_full_site(across); }
 };
 
 void BM_StartProgramReference(benchmark::State &state) {

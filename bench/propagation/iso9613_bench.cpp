@@ -1,7 +1,6 @@
-// Calculator 83: one run with 20 included sources, each pair starting the reflection program
-// and the barrier program as the calculator starts them (goal under 100 ms), and the report
-// over 20 sources and 20 receivers (goal under 3 s), against starting a program that does
-// nothing.
+// Calculator 83: one run with 20 included sources, each pair with its barrier paths and its
+// reflection term (goal under 20 ms), and the report over 20 sources and 20 receivers with a
+// barrier on every pair (goal under 0.5 s), against starting a program that does nothing.
 #include "app/propagation/iso9613.h"
 #include "app/propagation/iso9613_ids.h"
 #include "app/shell/catalogue.h"
@@ -9,6 +8,7 @@
 #include "app/shell/shell.h"
 #include "platform/process.h"
 #include "bench/common/bench_program.h"
+#include "bench/common/propagation_sites.h"
 #include "ui/testing/driver.h"
 #include "ui/ui.h"
 
@@ -31,23 +31,8 @@ struct Calculator83 : BenchProgram {
         if (cur_calculator != 83)
             ui::user_click(part_panel, catalogue_row(83)->tab);
         ok = cur_calculator == 83;
-        // Twenty sources on the far side of the barrier, twenty receivers, all included.
-        int p = calculator_panel;
-        ui::set_value(p, iso_ids::N_SRC, 20);
-        ui::set_value(p, iso_ids::N_REC, 20);
-        MultiSourceTables &t = multi_source_tables;
-        for (int i = 0; i < 20; ++i) {
-            t.src_x[i] = -20 - i;
-            t.src_y[i] = 2.0f * i - 20;
-            t.src_z[i] = 1;
-            t.rec_x[i] = 20 + i;
-            t.rec_y[i] = 20 - 2.0f * i;
-            t.rec_z[i] = 1.5f;
-            for (int b = 0; b < 8; ++b)
-                t.src_pwl[b][i] = 100;
-            ui::set_value(p, iso_ids::kSrcOn[i], 1);
-        }
-        iso9613_cal();
+        if (ok)
+            iso9613_full_site();
         drv.messages.clear();
     }
 };

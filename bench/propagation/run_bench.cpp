@@ -1,5 +1,6 @@
-// One run of calculator 22 with the ray program and the barrier program started as the
-// calculator starts them (goal under 20 ms), against starting a program that does nothing.
+// One run of calculator 22, its rays and barrier paths from the code of the programs reflectpath
+// and barrier run in the calculator (goal under 20 ms), against starting a program that does
+// nothing.
 #include "app/propagation/propagation.h"
 #include "app/shell/shell.h"
 #include "platform/process.h"
@@ -41,7 +42,7 @@ void BM_Calculator22Run(benchmark::State &state) {
         return;
     }
     // The defaults: straight rays, spherical-wave ground, source and receiver either side of
-    // the barrier, so both programs start at every run.
+    // the barrier, so the rays and the barrier paths are worked out at every run.
     for (auto _ : state)
         run_qex();
     std::string why;

@@ -494,16 +494,21 @@ bool format_output(const Output &out, std::string &text, std::string &err) {
     return true;
 }
 
-int run(const std::filesystem::path &dir, std::ostream &err) {
-    std::string text, message;
+bool solve(std::string_view input, std::string &output, std::string &err) {
     Input in;
-    if (!aux::start_run(dir, kInputName, kOutputName, text, message) ||
-        !parse_input(text, in, message)) {
-        err << "barrier: " << message << "\n";
-        return 1;
+    output.clear();
+    if (!parse_input(input, in, err))
+        return false;
+    if (!format_output(compute(in), output, err)) {
+        output.clear();
+        return false;
     }
-    std::string body;
-    if (!format_output(compute(in), body, message) ||
+    return true;
+}
+
+int run(const std::filesystem::path &dir, std::ostream &err) {
+    std::string text, message, body;
+    if (!aux::start_run(dir, kInputName, kOutputName, text, message) || !solve(text, body, message) ||
         !aux::finish_run(dir, kOutputName, body, message)) {
         err << "barrier: " << message << "\n";
         return 1;

@@ -89,6 +89,11 @@ Output compute(const Input &in);
 // The text of "barrier.out"; false (with `err`) when a value is not finite.
 bool format_output(const Output &out, std::string &text, std::string &err);
 
+// A whole run without files: the text of "barrier.inp" in, the text of "barrier.out" out; the
+// calculators that need a table for every one of hundreds of pairs call it in their own
+// process. False with the refusal in `err` (and `output` empty).
+bool solve(std::string_view input, std::string &output, std::string &err);
+
 // A whole run in `dir`: the old output removed, the input read, the table written. Returns 0,
 // or 1 with one line on `err` and no output file.
 int run(const std::filesystem::path &dir, std::ostream &err);

@@ -212,8 +212,9 @@ void junction_results_second_pass(Model& m, Outputs& o) {
         S[3] = S[4] = S[5] = 0;
         clf1 = clf_at(m, S[1], S[2]);
         clf2 = clf_at(m, S[2], S[1]);
+        // For a plate facing a space the column holds the radiation efficiency the
+        // coupling used, above 1 where the plate radiates well.
         tau = recompute(1, 2);
-        if (t == 31 || t == 32) tau = std::min(tau, 0.999);
         tl = tau > 1e-14 ? tl_of(tau) : 500;
         pairs = {{S[1], S[2], tl}};
       }

@@ -59,7 +59,7 @@ void response_quantities(Model& m) {
       if (t == 14 || t == 15) m.sub_volume[i] = F(double(m.sub_length[i]) * m.sub_area[i]);
       double c = m.sub_long_speed[i];
       m.res_msq_pressure[i] = F(std::fabs(c * c * e * m.sub_density[i] / m.sub_volume[i]));
-      m.res_spl[i] = F(10 * std::log10(double(m.res_msq_pressure[i])) + 94);
+      m.res_spl[i] = F(10 * std::log10(double(m.res_msq_pressure[i]) / 4e-10));
     } else {
       m.res_msq_velocity[i] = F(std::fabs(e * 1e6 / m.sub_mass[i]));
       m.res_velocity_level[i] = F(10 * std::log10(double(m.res_msq_velocity[i])) + 120);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -234,10 +235,9 @@ bool parse_model(std::string_view text, Model &m, std::string &error) {
         const int which = ntype8_negative_length(m.ref(), e.p, value);
         if (which == 0)
             continue;
-        static const char *const kWhat[] = {
-            "", "La, the inlet pipe's reach into the chamber,",
-            "Lb, the outlet pipe's reach into the chamber,",
-            "Lc, the chamber between the two pipe ends,"};
+        static const char *const kWhat[] = {"", "La, the inlet pipe's reach into the chamber,",
+                                            "Lb, the outlet pipe's reach into the chamber,",
+                                            "Lc, the chamber between the two pipe ends,"};
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.4g m", value);
         return fail("element " + std::to_string(i + 1) + " (type " + std::to_string(e.type) +
@@ -345,15 +345,44 @@ Fault element_matrix(const Model &m, int i, double f, Mat2 &T) {
     return {};
 }
 
+double element_width(const Element &e) {
+    const Params &p = e.p;
+    switch (e.type) {
+    case 1:
+        return p[4];
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        return std::max(p[4], p[5]);
+    case 7: // the duct, the neck and the cavity
+        return std::max({p[4], p[5], p[7]});
+    case 8:
+    case 9: // the pipes and the chamber
+        return std::max(p[4], p[6]);
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: // the shell
+        return p[4];
+    default:
+        return std::nan("");
+    }
+}
+
 Limits model_limits(const Model &m) {
     Limits l;
     const int n = static_cast<int>(m.elements.size());
-    double a = 5300.0, flim = 5300.0, trt = m.h.l_ref;
+    // A plane wave is all that travels in a circular duct up to the cut-on of its first
+    // higher mode, 1.8412 c / (pi D); the model holds below that of its widest element.
+    double flim = std::numeric_limits<double>::infinity(), trt = m.h.l_ref;
     for (int i = 0; i < n; ++i) {
         const Params &p = m.elements[i].p;
         const int type = m.elements[i].type;
         const double c = p[2];
-        double D = p[4];
         double cand = std::nan("");
         auto chain = [&]() {
             if (i >= 2)
@@ -364,11 +393,8 @@ Limits model_limits(const Model &m) {
             if (i + 1 < n)
                 cand = 2.0 * p[5] / c;
             break;
-        case 3:
-            D = p[5];
-            break;
         case 5:
-            D = p[5];
+        case 12:
             chain();
             break;
         case 6:
@@ -383,29 +409,20 @@ Limits model_limits(const Model &m) {
         case 13:
         case 14:
         case 15:
-            D = p[6];
             cand = 2.0 * p[5] / c;
-            break;
-        case 11:
-            D = p[8];
-            break;
-        case 12:
-            D = p[8];
-            chain();
             break;
         default:
             break;
         }
-        const double ratio = c / D;
-        if (!std::isnan(ratio))
-            a = std::min(a, ratio);
+        const double D = element_width(m.elements[i]);
+        if (D > 0.0 && c > 0.0)
+            flim = std::min(flim, kFirstCutOn * c / (kPiDriver * D));
         if (!std::isnan(cand))
             trt = std::min(trt, cand);
-        flim = std::min(flim, a);
         if (type == 8 || type == 9 || type == 10 || type == 15)
             ++l.n_length_lines;
     }
-    l.f_limit = finite_or_sentinel(2.5 * flim);
+    l.f_limit = finite_or_sentinel(flim);
     l.t_round_trip = finite_or_sentinel(trt);
     l.points_flag = m.N > 10000 ? 1 : 0;
     l.elements_flag = m.h.n_elements > kMaxElements ? 1 : 0;
@@ -473,9 +490,12 @@ Loss losses_at(const Model &m, double f) {
     const double Mt = (S_in / S_out) * h.mach0 * (h.c0 / ct) * (h.rho0 / rhot);
     const double Zt0 = rhot * ct / S_out, Zin0 = h.rho0 * h.c0 / S_in;
 
+    // The chain's variables are the convective p + M Z u and u + M p / Z. A wave that runs one way
+    // has p / u = Z in them as in the acoustic variables (both gain the factor 1 + M), so an end
+    // that reflects nothing presents the characteristic impedance whatever the flow.
     cplx Zt;
     if (h.anechoic_outlet == 1) {
-        Zt = Zt0 * (1.0 + Mt) / (1.0 - Mt);
+        Zt = Zt0;
     } else {
         // Unflanged open tail pipe.
         const double kt = 2.0 * kPiDriver * f / ct, a = h.d_tail / 2.0, x = kt * a;
@@ -489,8 +509,7 @@ Loss losses_at(const Model &m, double f) {
         const cplx Zp = Zr - 1.1 * Mt * Zt0;
         Zt = (Zp + Mt * Zt0) / (1.0 + Mt * Zp / Zt0);
     }
-    const cplx Zs = h.anechoic_source == 1 ? cplx(Zin0 * (1.0 + h.mach0) / (1.0 - h.mach0))
-                                           : cplx(h.zs_re, h.zs_im);
+    const cplx Zs = h.anechoic_source == 1 ? cplx(Zin0) : cplx(h.zs_re, h.zs_im);
 
     // Straight reference pipe of the inlet's gas, area and flow.
     const double kr = 2.0 * kPiDriver * f / h.c0 / (1.0 - h.mach0 * h.mach0);
@@ -502,10 +521,12 @@ Loss losses_at(const Model &m, double f) {
     const cplx den = A11 * Zt + A12 + Zs * A21 * Zt + Zs * A22;
     loss.il = finite_or_sentinel(20.0 * std::log10(std::abs(num / den)));
 
-    // Incident power in the inlet pipe over power transmitted into the tail pipe.
-    const double conv = (1.0 + h.mach0) / (1.0 + Mt);
+    // Incident power in the inlet pipe over power transmitted into an anechoic tail pipe. The
+    // chain relates the convective variables p + M Z u and u + M p / Z, in which a wave p+ of a
+    // duct with flow M enters as p+ (1 + M): each power, |p+|^2 (1 + M)^2 / Z of its own duct,
+    // is |p + Z u|^2 / 4Z of its own variables, and no further flow factor enters.
     const double mag = std::abs(T.t11 + T.t12 / Zt0 + Zin0 * T.t21 + (Zin0 / Zt0) * T.t22);
-    loss.tl = finite_or_sentinel(10.0 * std::log10((Zt0 / Zin0) * conv * conv * mag * mag / 4.0));
+    loss.tl = finite_or_sentinel(10.0 * std::log10((Zt0 / Zin0) * mag * mag / 4.0));
     return loss;
 }
 

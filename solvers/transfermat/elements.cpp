@@ -65,33 +65,74 @@ Mat2 orifice(double f, const Ref &r, const Params &p, double d, double D, bool t
     return T;
 }
 
-// Extended-tube end: an area change from D_a to D_b with an annular side cavity
-// that acts with the length `cavity`. Type 4 is the inlet side (D_a the pipe,
-// D_b the chamber), type 5 the outlet side (D_a the chamber, D_b the pipe).
+// Loss factor of an extended-tube end by the selector s (parameter 3). A loss coefficient
+// takes energy out of the flow; diameters given the wrong way round must not turn the end
+// into a source.
+double end_loss(double Sa, double Sb, double s, bool inlet_side) {
+    double K;
+    if (inlet_side) {
+        const double q = s < 1.1 ? Sb / Sa - 1.0 : std::fabs(Sb - Sa) / Sa;
+        K = q * q;
+    } else {
+        K = s < 1.0 ? 0.5 * (1.0 - Sb / Sa) : 0.5;
+    }
+    return std::max(K, 0.0);
+}
+
+// Extended-tube end of a chamber, the mean flow running from D_a to D_b: an area change with
+// an annular side cavity that acts with the length `cavity`. Type 4 is the inlet side (D_a the
+// pipe, D_b the chamber), type 5 the outlet side (D_a the chamber, D_b the pipe).
+//
+// Like every element the end relates the convective variables p + M Z u and u + M p / Z, whose
+// product carries the sound power with flow, 1/2 Re(p u*). The cavity is closed and holds no
+// mean flow: its admittance is that of a closed tube, and mass carries on into it. On the inlet
+// side the jet leaves the pipe at the pipe's static pressure, which the cavity around its exit
+// shares, and mixes out in the chamber; with beta = 1 - sqrt(K) S_a / S_b the jet's head is
+// p_a - p_b = m ((1 - 2 beta) u_a + beta^2 u_b), m = M_a Z_a, which for the sudden-expansion K
+// is the momentum balance of the mixing and leaves the mean flow's loss K M_b Z_b without a
+// cavity. On the outlet side the chamber's flow meets the cavity's mouth head on, so the cavity
+// sees the stagnation pressure, and the contraction into the pipe loses K M_b Z_b u_b. The power
+// the end takes out of the sound field is then 1/2 m |u_a - beta u_b|^2 (inlet side) or
+// 1/2 K M_b Z_b |u_b|^2 (outlet side): never negative, so no end amplifies sound.
 Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side, double cavity) {
+    const double rho = p[1], c = p[2], s = p[3], Da = p[4], Db = p[5];
+    const double Sa = area(Da), Sb = area(Db), Sc = std::fabs(Sb - Sa);
+    const double k = 2.0 * kPi * f / c;
+    const cplx Y3 = I * (Sc / (rho * c)) * std::tan(k * cavity);
+    const double K = end_loss(Sa, Sb, s, inlet_side);
+    Mat2 T;
+    if (inlet_side) {
+        const double m = std::fabs(mach(r, Sa, c, rho)) * rho * c / Sa;
+        const double beta = 1.0 - std::sqrt(K) * Sa / Sb;
+        const cplx den = 1.0 + 2.0 * m * beta * Y3;
+        T.t21 = Y3 / den;
+        T.t22 = (1.0 + m * beta * beta * Y3) / den;
+        T.t11 = 1.0 + m * (1.0 - 2.0 * beta) * T.t21;
+        T.t12 = m * beta * beta + m * (1.0 - 2.0 * beta) * T.t22;
+    } else {
+        const double n = K * std::fabs(mach(r, Sb, c, rho)) * rho * c / Sb;
+        T.t11 = 1.0;
+        T.t12 = n;
+        T.t21 = Y3;
+        T.t22 = 1.0 + n * Y3;
+    }
+    return T;
+}
+
+// The ends as the end sections of type 14 close its three-duct section, where both ducts
+// flow into the closed end and the selector gives the signs of the flow terms.
+Mat2 closing_end(double f, const Ref &r, const Params &p, bool inlet_side, double cavity) {
     const double rho = p[1], c = p[2], s = p[3], Da = p[4], Db = p[5];
     const double Sa = area(Da), Sb = area(Db), Sc = std::fabs(Sb - Sa);
     const double Ma = mach(r, Sa, c, rho), Mb = mach(r, Sb, c, rho), Mc = mach(r, Sc, c, rho);
     const double k = 2.0 * kPi * f / c;
     const double X = -(rho * c / Sc) / std::tan(k * cavity * (1.0 - Mc));
-    double K, sa, sb;
-    if (inlet_side) {
-        if (s < 1.1) {
-            const double q = Sb / Sa - 1.0;
-            K = q * q, sa = -1.0, sb = 1.0;
-        } else {
-            K = (Sc / Sa) * (Sc / Sa), sa = 1.0, sb = -1.0;
-        }
-    } else {
-        if (s < 1.0) {
-            K = 0.5 * (1.0 - Sb / Sa), sa = -1.0, sb = -1.0;
-        } else {
-            K = 0.5, sa = 1.0, sb = -1.0;
-        }
-    }
-    // A loss coefficient takes energy out of the flow; diameters given the wrong
-    // way round must not turn the end into a source.
-    K = std::max(K, 0.0);
+    double sa, sb;
+    if (inlet_side)
+        sa = s < 1.1 ? -1.0 : 1.0, sb = -sa;
+    else
+        sa = s < 1.0 ? -1.0 : 1.0, sb = -1.0;
+    const double K = end_loss(Sa, Sb, s, inlet_side);
     const double Zb = rho * c / Sb;
     const cplx Q = rho * c * Ma + I * sb * Sc * X;
     Mat2 T;
@@ -102,13 +143,12 @@ Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side, double c
     return T;
 }
 
-// The side cavity of an end acts longer than it is by the end correction of the
-// pipe in the chamber.
-Mat2 tube_end(double f, const Ref &r, const Params &p, bool inlet_side) {
+// The cavity of an end acts longer than it is by the end correction of the pipe in the
+// chamber.
+double cavity_length(const Ref &r, const Params &p, bool inlet_side) {
     const double rho = p[1], c = p[2], Da = p[4], Db = p[5], Lc = p[6], tw = p[7];
     const double pipe = inlet_side ? Da : Db, chamber = inlet_side ? Db : Da;
-    const double delta = end_correction(chamber, pipe, tw, mach(r, area(pipe), c, rho));
-    return tube_end(f, r, p, inlet_side, Lc + delta);
+    return Lc + end_correction(chamber, pipe, tw, mach(r, area(pipe), c, rho));
 }
 
 // Perforated facing of a resonator mouth.
@@ -198,10 +238,16 @@ Mat2 ntype3(double f, const Ref &r, const Params &p) {
     return orifice(f, r, p, p[5], p[4], false);
 }
 Mat2 ntype4(double f, const Ref &r, const Params &p) {
-    return tube_end(f, r, p, true);
+    return tube_end(f, r, p, true, cavity_length(r, p, true));
 }
 Mat2 ntype5(double f, const Ref &r, const Params &p) {
-    return tube_end(f, r, p, false);
+    return tube_end(f, r, p, false, cavity_length(r, p, false));
+}
+Mat2 end_section4(double f, const Ref &r, const Params &p) {
+    return closing_end(f, r, p, true, cavity_length(r, p, true));
+}
+Mat2 end_section5(double f, const Ref &r, const Params &p) {
+    return closing_end(f, r, p, false, cavity_length(r, p, false));
 }
 
 Mat2 ntype6(double f, const Ref &r, const Params &p) {

@@ -45,12 +45,13 @@ cplx impedance_cross(double k, double M, double sigma, double tw, double dh, dou
     return 0.514 * d * M / (l * sigma * sigma) + I * k * (tw + 0.75 * dh) / sigma;
 }
 
-// Rigid-ended cavities that close a duct: rho c u = Z p.
-cplx cavity_upstream(double k, double L, double M) {
-    return -I * std::tan(k * L * std::fabs(1.0 - M));
+// Rigid-ended cavities that close a duct: rho c u = Z p. A dead end holds no mean flow, whatever
+// flows past its mouth, so it acts with its own length.
+cplx cavity_upstream(double k, double L) {
+    return -I * std::tan(k * L);
 }
-cplx cavity_downstream(double k, double L, double M) {
-    return I * std::tan(k * L * std::fabs(1.0 - M));
+cplx cavity_downstream(double k, double L) {
+    return I * std::tan(k * L);
 }
 
 // Straight-duct piece of a perforated element, with its own continuity Mach number.
@@ -282,7 +283,9 @@ Mat2 flow_conversion_inverse(double M, double Y) {
 
 // Concentric-tube resonator core shared by types 10 and 15. The perforated tube
 // has the inlet's diameter di; volume velocity carries on unchanged into an outlet
-// pipe of another diameter.
+// pipe of another diameter. The section is solved in the acoustic variables of the
+// tube; the chain takes the convective ones at both ends, which a step into another
+// pipe carries on unchanged (it keeps the mass flow and the stagnation pressure).
 Fault concentric(double f, const Ref &r, const Params &p, double k, double M, double di, double D,
                  cplx zeta_c, double La, double Lb, double Lp, double Yi, double d_out, Mat2 &T) {
     const cplx ka2 = k * k - I * 4.0 * k / (zeta_c * di);
@@ -290,9 +293,10 @@ Fault concentric(double f, const Ref &r, const Params &p, double k, double M, do
     M4 T4{};
     if (Fault fault = perforated_section(M, 0.0, k, ka2, kb2, Lp, T4))
         return fault;
-    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La, M),
-                                     cavity_downstream(k, Lb, M), Yi, Yi);
-    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * duct(f, r, p, d_out, Lb);
+    const Mat2 core = reduce_section(T4, 2, 2, 1, 1, cavity_upstream(k, La),
+                                     cavity_downstream(k, Lb), Yi, Yi);
+    T = duct(f, r, p, di, La) * flow_conversion(M, Yi) * core * flow_conversion_inverse(M, Yi) *
+        duct(f, r, p, d_out, Lb);
     return {};
 }
 
@@ -371,7 +375,7 @@ Fault cross_flow(double f, const Ref &r, const Params &p, bool tube_inlet, Mat2 
     M4 T4{};
     if (Fault fault = perforated_section(M1, M2, k, ka2, kb2, l, T4))
         return fault;
-    const cplx Zu = cavity_upstream(k, Lu, M1), Zd = cavity_downstream(k, Ld, M2);
+    const cplx Zu = cavity_upstream(k, Lu), Zd = cavity_downstream(k, Ld);
     Mat2 core;
     if (tube_inlet) {
         core = flow_conversion(M1, Y1) * reduce_section(T4, 2, 1, 1, 2, Zu, Zd, Y1, Y2) *
@@ -457,7 +461,7 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     // ducts flow into that end: (p1, U1) = N4 (p2, -U2) in volume velocities.
     Params e{};
     e[1] = rho, e[2] = c, e[3] = 2.0, e[4] = d1, e[5] = D, e[6] = l1, e[7] = tw;
-    const Mat2 N4 = ntype4(f, r, e);
+    const Mat2 N4 = end_section4(f, r, e);
     const Mat2 EA{N4.t11, t.Y1 * N4.t21, -N4.t12 / Yc, -(t.Y1 / Yc) * N4.t22};
     M4 SA{};
     if (Fault fault = singperf(t.M1, t.k, t.ka2, kA2, LA, SA))
@@ -478,7 +482,7 @@ Fault ntype14(double f, const Ref &r, const Params &p, Mat2 &T) {
     // the pipe starts from the end of the chamber (an extended-tube outlet end):
     // (p2, -U2) = N5 (p3, U3).
     e[4] = D, e[5] = d2, e[6] = l2;
-    const Mat2 N5 = ntype5(f, r, e);
+    const Mat2 N5 = end_section5(f, r, e);
     const Mat2 EB{N5.t11, -Yb * N5.t21, N5.t12 / t.Y2, -(Yb / t.Y2) * N5.t22};
     M4 SB{};
     if (Fault fault = singperf(t.M2, t.k, t.kc2, kB2, LB, SB))

@@ -18,6 +18,9 @@ constexpr int kMaxParams = 13;
 constexpr int kMaxPoints = 10099;
 constexpr int kBands = 27;
 constexpr int kOctaves = 9;
+// First zero of J1': the first higher mode of a circular duct of diameter D cuts on at
+// kFirstCutOn c / (pi D).
+constexpr double kFirstCutOn = 1.8412;
 // Written in place of any value that is not a finite number.
 constexpr double kSentinel = 1e10;
 
@@ -66,6 +69,10 @@ Mat2 ntype3(double f, const Ref &r, const Params &p);
 // chamber, p[5] the pipe diameter.
 Mat2 ntype4(double f, const Ref &r, const Params &p);
 Mat2 ntype5(double f, const Ref &r, const Params &p);
+// The same ends as type 14 uses them to close its three-duct section: both ducts flow into
+// the closed end, and the selector p[3] gives the signs of the flow terms.
+Mat2 end_section4(double f, const Ref &r, const Params &p);
+Mat2 end_section5(double f, const Ref &r, const Params &p);
 Mat2 ntype6(double f, const Ref &r, const Params &p);
 Mat2 ntype7(double f, const Ref &r, const Params &p);
 // Extended-tube chamber (also type 9): p[4] the pipe diameter d, p[5] the chamber
@@ -147,6 +154,8 @@ struct Limits {
     double f_limit = 0, t_round_trip = 0;
     int n_length_lines = 0, points_flag = 0, elements_flag = 0;
 };
+// The widest cross-section of an element (m), on which its plane-wave model's limit rests.
+double element_width(const Element &e);
 Limits model_limits(const Model &m);
 
 struct LengthLine {

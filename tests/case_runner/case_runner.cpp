@@ -2,6 +2,7 @@
 
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
+#include "platform/process.h"
 #include "ui/testing/driver.h"
 #include "ui/model.h"
 #include "ui/ui.h"
@@ -184,6 +185,7 @@ class Runner {
     fs::path dir_, old_cwd_;
     CaseDriver drv_;
     Outcome out_;
+    std::vector<std::string> started_;  // programs started since the last expect-programs
     int line_no_ = 0;
 
     void fail(const std::string& what) {
@@ -227,10 +229,13 @@ class Runner {
         }
         drv_.consumed = drv_.shown.size();  // start-up is not the case's business
         drv_.errors.clear();
+        platform::set_start_observer(
+            [this](const std::vector<std::string>& argv) { started_.push_back(fs::path(argv[0]).filename().string()); });
         return true;
     }
 
     void teardown() {
+        platform::set_start_observer({});
         ui::reset_panels();
         std::error_code ec;
         fs::current_path(old_cwd_, ec);
@@ -318,6 +323,7 @@ class Runner {
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
             {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
+            {"expect-programs", {1, 1, &Runner::cmd_expect_programs}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"snapshot", {0, 0, &Runner::cmd_snapshot}},
@@ -674,6 +680,18 @@ class Runner {
             const auto& m = drv_.shown[drv_.consumed];
             mismatch("no message box", "\"" + m.title + "\": \"" + m.text + "\"");
         }
+    }
+
+    // The names of the programs started since the last expect-programs, in order, separated by
+    // blanks; "" for none.
+    void cmd_expect_programs(const std::vector<Token>& a) {
+        std::string got;
+        for (const std::string& name : started_) got += (got.empty() ? "" : " ") + name;
+        started_.clear();
+        std::istringstream words(a[1].text);
+        std::string want;
+        for (std::string w; words >> w;) want += (want.empty() ? "" : " ") + w;
+        if (got != want) mismatch("programs started \"" + want + "\"", "\"" + got + "\"");
     }
 
     void cmd_print(const std::vector<Token>& a) {

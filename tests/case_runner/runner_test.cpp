@@ -103,6 +103,21 @@ TEST(CaseRunner, MessageBoxesAreConsumedInOrderAndLeftoversFail) {
     EXPECT_NE(missing.failures[0].find("got none"), std::string::npos);
 }
 
+TEST(CaseRunner, ProgramsStartedAreNamedInTheOrderStarted) {
+    // Calculator 5 starts the barrier program when it opens and at every run; calculator 59 starts
+    // the four-pole solver at a run.
+    const char* calc5 = "open 5\nexpect-programs \"barrier\"\n";
+    auto ok = run(std::string(kSum) + "expect-programs \"\"\n" + calc5 +
+                  "run\nopen 59\nrun\nexpect-programs \" barrier  transfermat \"\n");
+    EXPECT_TRUE(ok.failures.empty()) << all(ok);
+
+    auto wrong = run(std::string(calc5) + "run\nexpect-programs \"\"\nexpect-programs \"\"\n");
+    ASSERT_EQ(wrong.failures.size(), 1u) << all(wrong);
+    EXPECT_NE(wrong.failures[0].find("t.case:4: expected programs started \"\", got \"barrier\""),
+              std::string::npos)
+        << wrong.failures[0];
+}
+
 int bad_layer_call(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) ui::set_value(4242, 1, 1.0);  // no such panel
     return 0;

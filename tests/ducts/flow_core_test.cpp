@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace flow_core;
@@ -128,13 +129,41 @@ TEST(FlowFittings, LossCoefficients) {
     // Without a step the fit gives no loss.
     c[0] = 1;
     EXPECT_NEAR(duct_fitting_k(2, c, 10), 0, 1e-3);
-    EXPECT_EQ(duct_fitting_k(4, c, 10), 1);
     EXPECT_EQ(duct_fitting_k(6, c, 10), 1);
-    // Fits beyond their range: (f) at its defaults, the mitred bend at R 0.2 and at V 0.
-    float f[4] = {1, 3, 1, 0};
-    EXPECT_LT(duct_fitting_k(5, f, 10), 0);
+    // Fits beyond their range: the mitred bend at R 0.2 and at V 0.
     EXPECT_LT(duct_fitting_k(7, m, 0.2f / 6.63f), 0);
     EXPECT_FALSE(std::isfinite(duct_fitting_k(7, m, 0)));
+}
+
+// Expansions on the upstream velocity. Step (Borda-Carnot): K = (1 - (d1/d2)^2)^2, 0 without
+// a step and 1 for a very large d2; the pipe catalogue's sudden expansions agree (d2/d1 = 10:
+// 0.98, 3: 0.79). Gradual (Crane TP-410): 2.6 sin(theta/2) of the step's K up to an included
+// angle of 45 degrees, all of it beyond. A contraction is no expansion and has no K.
+TEST(FlowFittings, Expansions) {
+    const struct {
+        int item;
+        float d1, d2, L;
+        double k;
+    } cases[] = {
+        {4, 1, 1.1f, 0, 0.0301},   {4, 1, 1.5f, 0, 0.3086},  {4, 1, 2, 0, 0.5625}, {4, 1, 3, 0, 0.7901},
+        {4, 1, 10, 0, 0.9801},     {4, 1, 1000, 0, 1.0000},  {4, 1, 1, 0, 0},
+        {5, 0.5f, 1, 2, 0.1814},   // theta 14.25 degrees
+        {5, 0.2f, 1, 1, 0.8899},   // 43.6 degrees
+        {5, 1, 3, 1, 0.7901},      // 90 degrees: the step's loss
+        {5, 0.5f, 1, 0.1f, 0.5625}, {5, 1, 1, 1, 0},
+    };
+    for (const auto &c : cases) {
+        float d[4] = {c.d1, c.d2, c.L, 0};
+        EXPECT_NEAR(duct_fitting_k(c.item, d, 10), c.k, 5e-5) << c.item << " " << c.d1 << " " << c.d2 << " " << c.L;
+    }
+    EXPECT_NEAR(duct_fitting_k(4, std::array<float, 4>{1, 3, 0, 0}.data(), 10), pipe_k(9, 1), 0.001);
+    EXPECT_NEAR(duct_fitting_k(4, std::array<float, 4>{1, 10, 0, 0}.data(), 10), pipe_k(9, 0), 0.001);
+    float contraction[4] = {2, 1, 1, 0};
+    EXPECT_FALSE(std::isfinite(duct_fitting_k(4, contraction, 10)));
+    EXPECT_FALSE(std::isfinite(duct_fitting_k(5, contraction, 10)));
+    // The step expansion's defaults are an expansion.
+    FittingSetup s = duct_fitting_setup(4);
+    EXPECT_LT(s.dims[0].value, s.dims[1].value);
 }
 
 TEST(FlowFittings, CatalogueAndVariants) {

@@ -102,10 +102,12 @@ TEST_F(FlowNoise, ListPositionsAcrossRefills) {
 }
 
 TEST_F(FlowNoise, FitsOutsideTheirRangeShowNoLoss) {
-    select(FIT_ITEM, 5); // (f) at its defaults: K < 0
+    select(FIT_ITEM, 4); // (e) with d2 < d1 is no expansion: no K
+    set(FIT_DIMS[1], 0.5);
     EXPECT_EQ(value(p34, FIT_K), 0);
     EXPECT_EQ(dimmed(p34, FIT_K), 1);
     EXPECT_EQ(value(p34, FIT_DP), 0);
+    EXPECT_EQ(dimmed(p34, FIT_DP), 1);
     select(FIT_ITEM, 7); // mitred bend at V 0
     set(FIT_SPEED, 0);
     EXPECT_EQ(value(p34, FIT_K), 0);
@@ -114,6 +116,7 @@ TEST_F(FlowNoise, FitsOutsideTheirRangeShowNoLoss) {
     set(FIT_DIMS[3], 45);
     EXPECT_NEAR(value(p34, FIT_K), 0.4698, 5e-5);
     EXPECT_EQ(dimmed(p34, FIT_K), 0);
+    EXPECT_EQ(dimmed(p34, FIT_DP), 0);
     EXPECT_EQ(visible_of(p34, FIT_ANGLE_NOTE), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ducts/plenum_panel.h"
 #include "solvers/chooser/chooser.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace plenum_panel;
@@ -116,6 +117,31 @@ TEST_F(Plenum, ProgramPointsIntoBands) {
     EXPECT_NEAR(plot.y[16], -10 * std::log10(std::pow(10.0, -0.3) / 2), 1e-4);
     EXPECT_FLOAT_EQ(plot.y[1], 0);
     EXPECT_FLOAT_EQ(plenum_point_tl[3], 301);
+}
+
+// The direct-and-reverberant formula needs the inlet to radiate into the plenum as a source of
+// many modes, which it does above the inlet duct's cut-on: the panel's 0.5 m inlet cuts on at
+// 0.586 c / d = 402 Hz, and the graph shades the bands below, up to 10 lg(402/25) = 12.06.
+TEST_F(Plenum, DirectFormulaShadesTheBandsBelowTheInletCutOn) {
+    auto mark = [&]() {
+        std::vector<ui::Plot> shaded;
+        for (const ui::Plot &x : plots(p, GRAPH))
+            if (x.polygon)
+                shaded.push_back(x);
+        return shaded;
+    };
+    set(METHOD, 0);
+    EXPECT_NEAR(value(p, CUTOFF), 401.9, 0.1);
+    std::vector<ui::Plot> m = mark();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NEAR(*std::min_element(m[0].x.begin(), m[0].x.end()), 0.0, 1e-9);
+    EXPECT_NEAR(*std::max_element(m[0].x.begin(), m[0].x.end()), 12.06, 0.01);
+    // The tabulated model holds at low frequencies too: no mark; nor without the plenum's loss.
+    set(METHOD, 10);
+    EXPECT_TRUE(mark().empty());
+    set(METHOD, 0);
+    set(INCLUDE_PLENUM, 0);
+    EXPECT_TRUE(mark().empty());
 }
 
 TEST_F(Plenum, EnablingByMethodAndBarrier) {

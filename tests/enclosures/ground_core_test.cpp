@@ -103,14 +103,15 @@ TEST(GroundReflection, LocallyReactingAtGrazingIncidenceIsTheClassicalForm) {
 }
 
 TEST(GroundReflection, ExtendedReactionTendsToThePlaneWaveFarAway) {
-    // k (r1 + r2) large: F(w) -> 0 and QE -> conj(R) of the plane wave (1 kHz, 10 km).
+    // k (r1 + r2) large: F(w) -> 0 and QE -> R of the plane wave in the same time convention
+    // (1 kHz, 10 km); it used to come out as conj(R).
     float theta = 1.4f, f = 1000, sigma = 200000;
     double rr = 0, ri = 0, s = 0;
     extentive_reactive(theta, f, sigma, &rr, &ri, &s, kAir);
     float qlr = 0, qli = 0, qer = 0, qei = 0;
     Spherical_wave_Rp(theta, f, sigma, 5000, 5000, &qlr, &qli, &qer, &qei, kAir);
     EXPECT_NEAR(qer, rr, 1e-4);
-    EXPECT_NEAR(qei, -ri, 1e-4);
+    EXPECT_NEAR(qei, ri, 1e-4);
 }
 
 TEST(GroundReflection, NormalIncidenceHasNoBoundaryLossTerm) {
@@ -120,9 +121,9 @@ TEST(GroundReflection, NormalIncidenceHasNoBoundaryLossTerm) {
     double rr = 0, ri = 0, s = 0;
     extentive_reactive(0.0f, 500, 200000, &rr, &ri, &s, kAir);
     EXPECT_NEAR(qer, rr, 1e-6);
-    EXPECT_NEAR(qei, -ri, 1e-6);
+    EXPECT_NEAR(qei, ri, 1e-6);
     EXPECT_NEAR(qlr, rr, 1e-6); // at normal incidence both forms meet
-    EXPECT_NEAR(qli, -ri, 1e-6);
+    EXPECT_NEAR(qli, ri, 1e-6);
 }
 
 TEST(GroundReflection, LossByModel) {

@@ -132,8 +132,9 @@ TEST(PolynomialPipe, DefaultsOfTypeTwentyTwo) {
         lp0[i] = static_cast<float>(polynomial_pipe_level(0, third_centre[i], 0.203, 100, rho));
         lp1[i] = static_cast<float>(polynomial_pipe_level(1, third_centre[i], 0.203, 100, rho));
     }
-    EXPECT_NEAR(sum(lp0, 27), 94.25, 0.005);
-    EXPECT_NEAR(sum(lp1, 27), 113.44, 0.005);
+    // levels re 20 uPa exactly: 10 lg(p^2 / 4e-10), 0.021 dB below the round "+ 94"
+    EXPECT_NEAR(sum(lp0, 27), 94.23, 0.005);
+    EXPECT_NEAR(sum(lp1, 27), 113.42, 0.005);
     EXPECT_NEAR(lp1[0] - lp0[0], 19.2, 0.05);
     EXPECT_NEAR(lp1[26] - lp0[26], 4.2, 0.05);
     int top = 0;
@@ -144,7 +145,7 @@ TEST(PolynomialPipe, DefaultsOfTypeTwentyTwo) {
     // pi f D / U = 1: the constant coefficient alone
     double f1 = 100 / (3.141592653589793 * 0.203);
     EXPECT_NEAR(polynomial_pipe_level(0, f1, 0.203, 100, rho),
-                10 * -5.637f + 10 * std::log10(rho * rho * 1e6 * 0.203 / 8) + 94, 1e-3);
+                10 * -5.637f + 10 * std::log10(rho * rho * 1e6 * 0.203 / 8 / 4e-10), 1e-3);
 }
 
 TEST(PipeElement, DefaultsAndTheShapeBoundaries) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace traffic_core;
@@ -173,7 +174,8 @@ TEST(Fhwa, DayNightAndCommunityLevels) {
     EXPECT_NEAR(d.l24, 60, 1e-9);
     EXPECT_NEAR(d.ldn, 66.41, 0.005);   // 10 lg(105/24)
     EXPECT_NEAR(d.cnel, 66.65, 0.005);  // 10 lg(111/24), evening weight 3
-    EXPECT_NEAR(fhwa_flow(1000, 100), 10 - 13.2, 1e-12);
+    // 10 lg(N pi D0 / (1000 S)) with D0 = 15 m: 10 lg(1000 pi 15 / 100000) = -3.2676
+    EXPECT_NEAR(fhwa_flow(1000, 100), -3.2676, 5e-5);
     EXPECT_TRUE(std::isnan(fhwa_flow(0, 100)));
     h[12] = fhwa_flow(0, 100);  // an hour without traffic counts as no energy
     EXPECT_NEAR(fhwa_day(h).l24, 60 + 10 * std::log10(23.0 / 24), 1e-9);
@@ -220,14 +222,33 @@ TEST(Rail, PropagationTerms) {
     EXPECT_NEAR(r.night - r.day, 4.8, 1e-9);
     in.day_trains = 0;
     EXPECT_TRUE(std::isnan(rail(in).day));
-    // the less negative of ground and screening counts
-    in.distance = 5;
-    in.height1 = in.height2 = 0.5;
-    in.absorbent = 1;
-    in.shadow = true;
-    in.over = 25;
-    r = rail(in);
-    EXPECT_NEAR(r.total - r.distance - r.air - r.view, r.ground, 1e-9);
+}
+
+// CRN takes whichever of the ground and the screening correction attenuates more (they do
+// not add). Receiver 100 m away at the source height: distance -10 lg 4 = -6.021, air
+// 0.2 - 0.8 = -0.6, view 10 lg pi - 5 = -0.029: -6.649 dB before ground or screening.
+// Ground at H = 1.5 m: -0.6 P 4.5 lg 4 = -1.626 P. Shadow: -7.75 lg(203 delta + 5.2), -21 beyond
+// 2.5 m; illuminated: 2.14 lg(delta + 0.001) + 0.88 up to 0.4 m, then 0.
+TEST(Rail, GroundOrScreeningWhicheverAttenuatesMore) {
+    const struct {
+        bool shadow;
+        double absorbent, delta, total;
+    } cases[] = {
+        {true, 0, 0.05, -15.841},  {true, 0, 0.5, -22.367},  {true, 0, 3, -27.649},
+        {true, 1, 0.05, -15.841},  {true, 1, 0.5, -22.367},  {true, 1, 3, -27.649},
+        {false, 0, 0.05, -8.535},  {false, 0, 0.5, -6.649},  {false, 0, 3, -6.649},
+        {false, 1, 0.05, -8.535},  {false, 1, 0.5, -8.275},  {false, 1, 3, -8.275},
+    };
+    for (const auto& c : cases) {
+        RailInput in;
+        in.distance = in.direct = 100;
+        in.absorbent = c.absorbent;
+        in.shadow = c.shadow;
+        in.over = 100 + c.delta;
+        RailResult r = rail(in);
+        EXPECT_NEAR(r.total, c.total, 0.001) << c.shadow << " " << c.absorbent << " " << c.delta;
+        EXPECT_NEAR(r.total - r.distance - r.air - r.view, std::min(r.ground, r.screening), 1e-9);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ TEST(CriteriaRatings, NcOutsideItsCurves) {
     r = rate_nc(o.v);
     EXPECT_NEAR(r.value, 10, 1e-4);
     EXPECT_EQ(r.text, "O");
+    // Below NC-15 each band extends its curves' own spacing: at 500 Hz NC-15 and NC-20 are
+    // 22 and 26 dB (5 NC per 4 dB), so 500 Hz alone at 18 dB rates 15 - 4 x 5/4 = NC 10; at
+    // 1 kHz (17 and 22 dB, 5 NC per 5 dB) 13 dB alone rates 15 - 4 = NC 11.
+    const struct {
+        int band;  // octave index, 500 Hz = 5
+        float level, nc;
+    } below[] = {{5, 18, 10}, {6, 13, 11}};
+    for (const auto& c : below) {
+        Oct q;
+        q.v[c.band] = c.level;
+        r = rate_nc(q.v);
+        EXPECT_NEAR(r.value, c.nc, 1e-4) << c.band;
+        EXPECT_EQ(r.text, "O");
+    }
 }
 
 TEST(CriteriaRatings, TiesNameTheHighestBandForNcAndTheLowestForNrAndRnc) {

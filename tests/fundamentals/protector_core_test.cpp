@@ -70,9 +70,12 @@ TEST(Protectors, ClassesOfAsNzs1269) {
 using namespace instrument_core;
 
 TEST(Instruments, MicrophoneAndVent) {
-    EXPECT_NEAR(mic_voltage_mv(-26, 94), 50.119, 0.0005);
-    EXPECT_NEAR(mic_g(50.1187, -26), 94, 1e-4);
-    EXPECT_NEAR(mic_s(50.1187, 94), -26, 1e-4);
+    // -26 dB re 1 V/Pa is 50.119 mV/Pa; 94 dB re 20 uPa is 1.002374 Pa: 50.238 mV; 1 Pa
+    // (93.979 dB) gives the sensitivity itself.
+    EXPECT_NEAR(mic_voltage_mv(-26, 94), 50.1187 * 1.002374, 0.0005);
+    EXPECT_NEAR(mic_voltage_mv(-26, 20 * std::log10(1 / 2e-5)), 50.1187, 0.0001);
+    EXPECT_NEAR(mic_g(50.1187, -26), 93.9794, 1e-4);
+    EXPECT_NEAR(mic_s(50.1187, 93.9794), -26, 1e-4);
     EXPECT_TRUE(std::isnan(mic_g(0, -26)));
     // Poiseuille: R = 8 mu l / (pi r^4)
     double mu = vent_viscosity(1.82e-5, 20);
@@ -132,10 +135,14 @@ TEST(Instruments, VibrationLevelsOfIso1683) {
 TEST(Instruments, DampingRelations) {
     DampingInput in{1, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 10, 50, 1, 1, 343};
     Damping d = damping(in);
-    // eta = 1/Q = 2.2/(f T60) = DR/(27.3 f) = delta/pi = df/f
+    // eta = 1/Q = delta/pi = df/f; a free decay loses 2 pi f eta of its energy per second:
+    // T60 = ln(10^6)/(2 pi f eta) = 2.19881 s and DR = 60/T60 = 27.2875 dB/s at 100 Hz
     EXPECT_NEAR(d.q, 100, 1e-9);
-    EXPECT_NEAR(d.t60, 2.2, 1e-12);
-    EXPECT_NEAR(d.dr, 27.3, 1e-12);
+    EXPECT_NEAR(d.t60, 2.19881, 5e-6);
+    EXPECT_NEAR(d.dr, 27.2875, 5e-5);
+    EXPECT_NEAR(d.t60 * d.dr, 60, 1e-9);
+    // Sabine's room with that T60, 24 ln 10 V / (c S alpha): V 50 m3, S 10 m2, c 343
+    EXPECT_NEAR(24 * std::log(10.0) * 50 / (343 * 10 * d.alpha), d.t60, 1e-9);
     EXPECT_NEAR(d.delta, 0.031416, 5e-7);
     EXPECT_NEAR(d.zeta, 0.0049999, 5e-8);
     EXPECT_NEAR(d.phi, 0.0099997, 5e-8);

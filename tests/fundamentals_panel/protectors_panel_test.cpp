@@ -130,9 +130,9 @@ TEST_F(Instruments, ColoursOfTheChosenAndComputedValues) {
     EXPECT_EQ(colour(ic::T60), ui::RED);
     EXPECT_EQ(colour(ic::ETA), ui::BLUE);
     EXPECT_EQ(colour(ic::ALPHA), ui::BLUE);
-    // T60 2.2 s at 100 Hz gives back a loss factor of 0.01
+    // T60 = ln(10^6) / (2 pi f eta) = 2.19881 s at 100 Hz gives back a loss factor of 0.01
     ui::user_commit_value(p43, ic::DAMP_F, 100);
-    ui::user_commit_value(p43, ic::T60, 2.2);
+    ui::user_commit_value(p43, ic::T60, 2.19881);
     EXPECT_NEAR(v(p43, ic::ETA), 0.01, 1e-6);
     EXPECT_NEAR(v(p43, ic::Q), 100, 1e-3);
 }

@@ -30,13 +30,33 @@ TEST(Impact, FlatSixtyInThirdOctaves) {
     EXPECT_NEAR(weighted_third(ln.l, 1).ci, -8.45, 0.005);
 }
 
-// Octaves at 60 dB: 2 kHz alone reaches the 10.0 dB sum at 66; CI = 10 lg 5 + 60 - 81.
+// ISO 717-2 in octaves: the reference values 67, 67, 65, 62, 49 dB (125 Hz..2 kHz) are
+// shifted until the unfavourable deviations sum to no more than 10 dB, and the rating is
+// the shifted value at 500 Hz less 5 dB. Octaves at 60 dB: 2 kHz alone reaches the 10.0 dB
+// sum at shift +1 (50 dB): 65 + 1 - 5 = 61; CI = 60 + 10 lg 5 - 61 - 15 = -9.01.
 TEST(Impact, FlatSixtyInOctaves) {
     Levels ln(60);
     Weighted w = weighted_octave(ln.l, 2);
-    EXPECT_EQ(w.level, 66);
-    EXPECT_NEAR(w.ci, -14.01, 0.005);
-    EXPECT_NEAR(weighted_octave(ln.l, 1).ci, 10 * std::log10(6.0) + 60 - 81, 0.005);
+    EXPECT_EQ(w.level, 61);
+    EXPECT_NEAR(w.ci, -9.01, 0.005);
+    EXPECT_NEAR(weighted_octave(ln.l, 1).ci, 10 * std::log10(6.0) + 60 - 61 - 15, 0.005);
+}
+
+// The octave rating of a spectrum equals its one-third-octave rating where the spectrum is
+// smooth: 60 dB in every third is 64.77 dB per octave, and both rate 66 (2 kHz: 64.8 dB
+// against 49 + 6 = 55, 9.8 dB). Octave Ln 65, 68, 70, 73, 76, 76, 72 dB (63 Hz..4 kHz):
+// 2 kHz 76 against 49 + 17 = 66 is 10 dB, so 65 + 17 - 5 = 77; the 125 Hz..2 kHz sum is
+// 80.64 dB, CI = 80.64 - 77 - 15 = -11.36.
+TEST(Impact, OctaveRatingMatchesThirds) {
+    Levels oct(64.77f);
+    EXPECT_EQ(weighted_octave(oct.l, 2).level, weighted_third(Levels(60).l, 4).level);
+    EXPECT_EQ(weighted_octave(oct.l, 2).level, 66);
+    Levels ln(0);
+    const float spectrum[7] = {65, 68, 70, 73, 76, 76, 72};
+    std::copy(spectrum, spectrum + 7, ln.l + 1);
+    Weighted w = weighted_octave(ln.l, 2);
+    EXPECT_EQ(w.level, 77);
+    EXPECT_NEAR(w.ci, -11.36, 0.005);
 }
 
 TEST(Impact, LimitsOfTheSearch) {

@@ -38,7 +38,8 @@ class Iic : public PartitionsTest {
 } // namespace
 
 // Direct entry of Ln = 60 dB in every band: IIC 40, Ln,w 66, CI -9.24 (from 100 Hz) and
-// -8.45 (from 50 Hz); octaves: Ln,w 66, CI -14.01.
+// -8.45 (from 50 Hz); octaves (ISO 717-2: the shifted value at 500 Hz less 5 dB): Ln,w 61,
+// CI = 60 + 10 lg 5 - 61 - 15 = -9.01.
 TEST_F(Iic, DirectEntryOfFlatLevels) {
     open();
     ui::set_value(p39, 262, 1);
@@ -50,8 +51,8 @@ TEST_F(Iic, DirectEntryOfFlatLevels) {
     EXPECT_EQ(v(p39, 184), 40);
     EXPECT_EQ(v(p39, 182), 66);
     EXPECT_NEAR(v(p39, 244), -9.24, 0.005);
-    EXPECT_EQ(v(p39, 178), 66);
-    EXPECT_NEAR(v(p39, 243), -14.01, 0.005);
+    EXPECT_EQ(v(p39, 178), 61);
+    EXPECT_NEAR(v(p39, 243), -9.01, 0.005);
     EXPECT_EQ(attr(p39, third.ln[0], ui::Attr::TextColor), ui::BLACK);
     EXPECT_EQ(attr(p39, 335, ui::Attr::TextColor), ui::BLACK);
     ui::set_value(p39, 372, 1);

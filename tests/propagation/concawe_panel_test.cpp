@@ -21,9 +21,8 @@ class ConcawePanel : public ShellTest {
         ShellTest::SetUp();
         multi_source_tables = multi_source_start();
         concawe_reset();
+        // No program in functions/: part 8 opens on calculator 22, and neither it nor 81 starts one.
         fs::create_directories(dir / "functions");
-        for (const char *program : {"barrier", "reflectpath"})  // part 8 opens calculator 22 first
-            fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / program, dir / "functions" / program);
         start();
         ui::user_menu(menu_bar, 24);  // part 8
         ui::user_click(part_panel, 5);

@@ -1,5 +1,5 @@
-// Calculator 83 through its panels: the reflection program's failures (with a stand-in), the
-// project-file section, the text table and the report.
+// Calculator 83 through its panels: the reflection term without its program (a failing
+// stand-in in its place), the project-file section, the text table and the report.
 #include "app/propagation/iso9613.h"
 #include "app/propagation/iso9613_ids.h"
 #include "app/shell/catalogue.h"
@@ -24,9 +24,6 @@ class Iso9613Panel : public ShellTest {
         iso9613_reset();
         multi_source_tables = multi_source_start();
         fs::create_directories(dir / "functions");
-        // Part 8 opens on calculator 22 first, which starts the ray program.
-        for (const char *name : {"barrier", "reflectpath"})
-            fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / name, dir / "functions" / name);
         use_program(fs::path(QEX_FUNCTIONS_DIR) / "facadeloss");
         start();
     }
@@ -65,57 +62,28 @@ class Iso9613Panel : public ShellTest {
 
 }  // namespace
 
-TEST_F(Iso9613Panel, ReflectionProgramFailuresGiveNoReflection) {
-    open83();
-    EXPECT_TRUE(drv.messages.empty()) << drv.messages.front().title << ": " << drv.messages.front().text;
-    // The default wall: a reflection the real program computes.
-    EXPECT_LT(value(p, kArefl[4]), 0.0f);
+// The panels' default wall in y = 30 (corners (-50, 30, 0), (50, 30, 0), (50, 30, 10)), alpha
+// 0.2, D 0; source (-20, 0, 1), receiver (20, 0, 1.5). The image source (-20, 60, 1) sees the
+// receiver through (0, 30, 1.25); a = b = sqrt(20^2 + 30^2 + 0.25^2) = 36.056 m,
+// d = sqrt(40^2 + 0.5^2) = 40.003 m: Arefl = -10 lg(1 + 0.8 (40.003 / 72.113)^2) = -0.96 dB in
+// every band (the wall is large enough from 63 Hz on). The term is the reflection program's own
+// code run inside the calculator: a stand-in program that only fails changes nothing.
+TEST_F(Iso9613Panel, ReflectionTermNeedsNoProgram) {
     use_program(FAKE_FACADELOSS);
-    struct Failure {
-        const char *answer;
-        int status;
-        std::string reason;
-    } failures[] = {
-        {"0 0 0 0\n1 2 3\n4 5 6\n-1 -1 -1 -1 -1 -1 -1 -1\n", 3, "it ended with status 3"},
-        {"0 0 0 0\n1 2 3\n", 0, "its path lengths are missing or not numbers"},
-        {nullptr, 0, "it wrote no output \"facadeloss.OUT\""},
-    };
-    for (const Failure &f : failures) {
-        fs::remove(dir / "fake_facadeloss.out");
-        if (f.answer)
-            write("fake_facadeloss.out", f.answer);
-        write("fake_facadeloss.exit", std::to_string(f.status));
-        drv.messages.clear();
-        iso9613_cal();
-        // One message per run, however many pairs.
-        ASSERT_EQ(drv.messages.size(), 1u) << f.reason;
-        EXPECT_EQ(drv.messages[0].title, "Error");
-        EXPECT_EQ(drv.messages[0].text, "The reflection program failed: " + f.reason +
-                                            ". The reflection term is taken as 0 dB.");
-        EXPECT_EQ(status_line(0), "Reflection program failed: " + f.reason);
-        for (int c : kArefl)
-            EXPECT_EQ(value(p, c), 0.0f) << f.reason;
-    }
-    // With the term switched off the failure is only in the status list.
-    ui::set_value(p, kSwitch[T_AREFL], 0);
-    drv.messages.clear();
+    write("fake_facadeloss.exit", "3");
+    open83();
     iso9613_cal();
-    EXPECT_TRUE(drv.messages.empty());
-    // A good answer: read case-insensitively, four status lines, the terms shown.
-    fs::remove(dir / "fake_facadeloss.exit");
-    write("fake_facadeloss.out", "   1   0   0   1\n 1 2 3\n 4 5 6\n -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -1.5 -2.5\n");
-    ui::set_value(p, kSwitch[T_AREFL], 1);
-    iso9613_cal();
-    EXPECT_TRUE(drv.messages.empty());
-    EXPECT_EQ(value(p, kArefl[7]), -2.5f);
-    EXPECT_EQ(status_line(0), "#1: Reflected ray cannot arrive at receiver");
-    EXPECT_EQ(status_line(3), "#4: Reflecting surface is too small to result in a reflection at some frequencies");
-    // The program got the pair: plane, sound speed, D, source, receiver with its ground.
-    std::vector<std::string> seen = lines("fake_facadeloss.seen");
-    ASSERT_EQ(seen.size(), 8u);
-    EXPECT_EQ(seen[0].substr(0, 2), "1\t");
-    EXPECT_EQ(seen[2], "-20.000000\t0.000000\t1.000000");
-    EXPECT_EQ(seen[3], "20.000000\t0.000000\t1.500000\t0.000000");
+    EXPECT_TRUE(drv.messages.empty()) << drv.messages.front().title << ": " << drv.messages.front().text;
+    for (int c : kArefl)
+        EXPECT_NEAR(value(p, c), -0.96f, 0.005f) << c;
+    EXPECT_NEAR(value(sub_panel_2, OUT1_X), 0.0f, 0.001f);
+    EXPECT_NEAR(value(sub_panel_2, OUT1_Y), 30.0f, 0.001f);
+    EXPECT_NEAR(value(sub_panel_2, OUT1_Z), 1.25f, 0.001f);
+    EXPECT_NEAR(value(sub_panel_2, OUT2_X), 36.056f, 0.001f);
+    EXPECT_EQ(status_line(0), "#1: No error");
+    EXPECT_EQ(status_line(3), "#4: No error");
+    EXPECT_FALSE(fs::exists(dir / "fake_facadeloss.seen"));
+    EXPECT_FALSE(fs::exists(dir / "facadeloss.inp"));
 }
 
 TEST_F(Iso9613Panel, SectionKeepsAllTwentyEntries) {

@@ -22,21 +22,22 @@ void expect_bands(const Oct &got, const std::array<double, 9> &want, double tol,
 // ---- source and distance --------------------------------------------------------------------
 
 TEST(SourceTerm, PointLineAndAreaAgainstTheirClosedForms) {
-    // Point: L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 26.
+    // Point: L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 120 - 20 lg(2e-5), the levels re
+    // 1 pW and 20 uPa exactly (-26.021 dB, not the round -26).
     SourceGeometry pt;
     pt.r = 100;
-    double want = 100 - 40 - 10 * std::log10(4 * kPi) + 10 * std::log10(415.0) - 26;
+    double want = 100 - 40 - 10 * std::log10(4 * kPi) + 10 * std::log10(415.0) - 120 - 20 * std::log10(2e-5);
     EXPECT_NEAR(level_from_power(100, spreading_factor(pt, 415)), want, 1e-9);
 
     // Line l 20 m seen from r 10 m under 45 and -45 degrees: p^2 = (W/l) rho c (pi/2)/(4 pi r),
-    // 10 lg(413.66 / 1600) - 26 = -31.875 dB.
+    // 10 lg(413.66 / 1600) - 26.021 = -31.895 dB.
     SourceGeometry line;
     line.type = LINE;
     line.r = 10;
     line.length = 20;
     line.alpha1_deg = 45;
     line.alpha2_deg = -45;
-    EXPECT_NEAR(level_from_power(100, spreading_factor(line, 413.66)), 100 - 31.875, 5e-4);
+    EXPECT_NEAR(level_from_power(100, spreading_factor(line, 413.66)), 100 - 31.8954, 5e-4);
 
     // A small area far away radiates into a half space: 3.01 dB over the free point source.
     SourceGeometry area;

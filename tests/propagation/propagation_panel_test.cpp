@@ -1,16 +1,19 @@
-// Calculator 22 through its panels: the ray program's exchange and its failures (with a
-// stand-in), the run's terms against their closed forms, the input checks, the project-file
-// section, the text table and the export.
+// Calculator 22 through its panels: the rays and the barrier term from the code of the programs
+// reflectpath and barrier run in the calculator, with no program started, the run's terms against
+// their closed forms, the input checks, the project-file section, the text table and the export.
 #include "app/enclosures/barrier.h"
+#include "app/enclosures/barrier_panel.h"
 #include "app/propagation/core/air_absorption.h"
 #include "app/propagation/ground_table.h"
 #include "app/propagation/propagation.h"
 #include "app/propagation/propagation_ids.h"
 #include "app/shell/project.h"
+#include "platform/process.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using namespace prop_ids;
@@ -20,26 +23,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// One line of "reflect_path.out" in the program's own layout.
-std::string ray_line(const double (&v)[15]) {
-    std::string s;
-    char buf[32];
-    for (double x : v) {
-        std::snprintf(buf, sizeof buf, "%15.8E ", x);
-        s += buf;
-    }
-    return s + "\n";
-}
-
-// The straight rays between (-50, 0, 2) and (50, 0, 1.5) over flat ground at z = 0.
+// The straight rays between (-50, 0, 2) and (x, 0, 1.5) over flat ground at z = 0, with the sound
+// speed c: the image source at z = -2 gives the reflected path and the reflection point.
 struct Rays {
     double row[15];
-    Rays() {
-        double d = 100, hs = 2, hr = 1.5;
+    Rays(double x, double c) {
+        double d = x + 50, hs = 2, hr = 1.5;
         double r = std::hypot(d, hs - hr), refl = std::hypot(d, hs + hr);
         double xs = d * hs / (hs + hr);
         double v[15] = {d, r, refl, std::atan((hs + hr) / d) * 180 / kPi, xs, hs, hr, std::hypot(xs, hs),
-                        std::hypot(d - xs, hr), refl - r, (refl - r) / 343.2, 343.2, 1e10, 1e10, 1e10};
+                        std::hypot(d - xs, hr), refl - r, (refl - r) / c, c, 1e10, 1e10, 1e10};
         std::copy(v, v + 15, row);
     }
 };
@@ -47,23 +40,23 @@ struct Rays {
 class PropagationPanel : public ShellTest {
   protected:
     int p = 0;
+    // No program in functions/: the calculator runs the code of reflectpath and barrier itself,
+    // and no test of it starts a program.
+    std::vector<std::string> started;
     void SetUp() override {
         ShellTest::SetUp();
         propagation_reset();
         ground_table_reset();
         fs::create_directories(dir / "functions");
-        fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / "barrier", dir / "functions" / "barrier");
-        use_real_program();
         start();
+        platform::set_start_observer([this](const std::vector<std::string> &argv) { started.push_back(argv[0]); });
     }
-    void use_real_program() {
-        fs::remove(dir / "functions" / "reflectpath");
-        fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / "reflectpath", dir / "functions" / "reflectpath");
-    }
-    void use_fake_program(const std::string &answer) {
-        fs::remove(dir / "functions" / "reflectpath");
-        fs::copy_file(FAKE_REFLECTPATH, dir / "functions" / "reflectpath");
-        write("fake_reflectpath.out", answer);
+    void TearDown() override {
+        platform::set_start_observer({});
+        EXPECT_TRUE(started.empty()) << started.size() << " programs, the first " << started.front();
+        for (const char *file : {"reflectpath.inp", "reflect_path.out", "barrier.inp", "barrier.out"})
+            EXPECT_FALSE(fs::exists(dir / file)) << file;
+        ShellTest::TearDown();
     }
     void open22() {
         ui::user_menu(menu_bar, 24);
@@ -116,7 +109,8 @@ TEST_F(PropagationPanel, DefaultRunFollowsTheClosedForms) {
     double r = std::hypot(100.0, 0.5);
     EXPECT_NEAR(value(p, DISTANCE_R), r, 1e-3);
     double rho_c = ambient.rho_c;
-    double l0 = 100 - 20 * std::log10(r) - 10 * std::log10(4 * kPi) + 10 * std::log10(rho_c) - 26;
+    double l0 = 100 - 20 * std::log10(r) - 10 * std::log10(4 * kPi) + 10 * std::log10(rho_c) - 120 -
+                20 * std::log10(2e-5);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(value(p, kL0[i]), l0, 2e-3) << i;
     static const double centre[9] = {31.5, 63, 125, 250, 500, 1000, 2000, 4000, 8000};
@@ -143,83 +137,60 @@ TEST_F(PropagationPanel, DefaultRunFollowsTheClosedForms) {
         EXPECT_FLOAT_EQ(value(p, kLp[i]), value(p, kL0[i])) << i;
 }
 
-TEST_F(PropagationPanel, RayProgramFailuresStopTheRun) {
+// The rays of the run from the ray program's code, with no program started and no exchange file
+// written: the fifteen straight-ray values of the default geometry against the image source, to
+// the eight digits that the program's output carries.
+TEST_F(PropagationPanel, RaysNeedNoProgram) {
     open22();
-    struct Failure {
-        std::string answer;
-        int status;
-        std::string text;
-    } failures[] = {
-        {"", 0, "The ray program failed: its output \"reflect_path.out\" is empty"},
-        {"1 2 3\n", 0, "The ray program failed: the first line of \"reflect_path.out\" does not hold 15 numbers"},
-        {ray_line(Rays().row), 3, "The ray program failed: it ended with status 3"},
-    };
-    for (const Failure &f : failures) {
-        use_fake_program(f.answer);
-        write("fake_reflectpath.exit", std::to_string(f.status));
-        propaga_run();
-        expect_message("Error", f.text);
-        EXPECT_EQ(dimmed(p, kLp[5]), 1);
-        EXPECT_EQ(dimmed(p, OVERALL_A), 1);
-        EXPECT_EQ(plots(), 0);
-    }
-    // No output at all.
-    use_fake_program("");
-    fs::remove(dir / "fake_reflectpath.out");
-    write("fake_reflectpath.exit", "0");
-    propaga_run();
-    expect_message("Error", "The ray program failed: it wrote no output");
-    // A good answer again: results back, one curve.
-    use_fake_program(ray_line(Rays().row));
-    propaga_run();
-    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_TRUE(drv.messages.empty()) << drv.messages.front().text;
+    const Rays rays(50, ambient.c_air);
+    for (int k = 0; k < 15; ++k)
+        EXPECT_NEAR(ray_straight[k], rays.row[k], 1e-7 * std::max(1.0, std::fabs(rays.row[k]))) << k;
+    EXPECT_NEAR(value(sub_panel_1, G_RS), rays.row[7], 1e-3);
+    EXPECT_NEAR(value(sub_panel_1, G_RR), rays.row[8], 1e-3);
+    EXPECT_NEAR(value(sub_panel_1, G_BETA), rays.row[3], 1e-4);
+    EXPECT_NEAR(value(sub_panel_3, M_HR), 1.5, 1e-6);
     EXPECT_EQ(dimmed(p, kLp[5]), 0);
+    EXPECT_EQ(dimmed(p, OVERALL_A), 0);
     EXPECT_EQ(plots(), 1);
-    // The program got the straight-ray example's input.
-    std::vector<std::string> seen = lines("fake_reflectpath.seen");
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0], "0");
-    EXPECT_EQ(seen[1], "-50.000000\t0.000000\t2.000000");
-    EXPECT_EQ(seen[2], "50.000000\t0.000000\t1.500000\t0.000000");
 }
 
 TEST_F(PropagationPanel, EveryMethodTakesThisRunsGeometry) {
     open22();
-    Rays rays;
-    use_fake_program(ray_line(rays.row));
     for (int m : {0, 1, 2}) {
         ui::set_value(p, METHOD, m);
         propaga_run();
-        EXPECT_NEAR(value(p, DISTANCE_R), rays.row[1], 1e-3) << m;
+        EXPECT_NEAR(value(p, DISTANCE_R), std::hypot(100.0, 0.5), 1e-3) << m;
     }
     // Methods 0 and 1: constant ground terms.
     ui::set_value(p, METHOD, 1);
     propaga_run();
     EXPECT_FLOAT_EQ(value(p, kAg[4]), -3.0f);
     // Moving the receiver changes the path of the plane-wave method too.
-    rays.row[0] = 200;
-    rays.row[1] = std::hypot(200.0, 0.5);
+    ui::set_value(p, R_X, 150.0f);
     ui::set_value(p, METHOD, 2);
-    use_fake_program(ray_line(rays.row));
     propaga_run();
-    EXPECT_NEAR(value(p, DISTANCE_R), rays.row[1], 1e-3);
+    EXPECT_NEAR(value(p, DISTANCE_R), std::hypot(200.0, 0.5), 1e-3);
 
-    // No second line: straight rays for the circular methods as well; Am is unusable there.
+    // Neither wind nor a temperature gradient: straight rays for the circular methods as well; Am
+    // is unusable there.
     ui::set_value(p, METHOD, 40);
     propaga_run();
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_DOUBLE_EQ(ray_curved[12], 1e10);
-    EXPECT_NEAR(ray_curved[1], rays.row[1], 1e-6);
+    EXPECT_NEAR(ray_curved[1], std::hypot(200.0, 0.5), 1e-5);
     EXPECT_EQ(dimmed(p, TICK_AM), 1);
     EXPECT_NE(value(p, kAg[4]), 0.0f);
 
-    // A reflection outside the span: no ground term for the reflecting methods.
-    rays.row[2] = 9999;
-    rays.row[3] = 9999;
-    use_fake_program(ray_line(rays.row));
+    // A source in a dip, 1 m below the level ground that runs to the receiver: the image
+    // construction puts the reflection outside the span, and the reflecting methods have no
+    // ground term.
+    ui::set_value(p, S_GROUND, -2.0f);
+    ui::set_value(p, S_Z, -1.0f);
     for (int m : {2, 3, 40, 41}) {
         ui::set_value(p, METHOD, m);
         propaga_run();
+        EXPECT_DOUBLE_EQ(ray_straight[2], 9999.0) << m;
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(value(p, kAg[i]), 0.0f) << m << " band " << i;
     }
@@ -227,7 +198,6 @@ TEST_F(PropagationPanel, EveryMethodTakesThisRunsGeometry) {
 
 TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
     open22();
-    use_fake_program(ray_line(Rays().row));
     ui::set_value(p, SOURCE_TYPE, 1);
     ui::set_value(p, LINE_ALPHA1, 30.0f);
     ui::set_value(p, LINE_ALPHA2, 30.0f);
@@ -258,9 +228,10 @@ TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
 TEST_F(PropagationPanel, TypedFreeFieldLevelGivesThePowerBack) {
     open22();
     ui::user_commit_value(p, kL0[5], 60.0);
-    // L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 26 solved for Lw.
+    // L0 = Lw - 20 lg r - 10 lg 4 pi + 10 lg(rho c) - 120 - 20 lg(2e-5) solved for Lw.
     double r = value(p, DISTANCE_R);
-    double lw = 60 + 20 * std::log10(r) + 10 * std::log10(4 * kPi) - 10 * std::log10(ambient.rho_c) + 26;
+    double lw = 60 + 20 * std::log10(r) + 10 * std::log10(4 * kPi) - 10 * std::log10(ambient.rho_c) + 120 +
+                20 * std::log10(2e-5);
     EXPECT_NEAR(value(p, kLw[5]), lw, 2e-3);
 }
 
@@ -373,4 +344,117 @@ TEST_F(PropagationPanel, TextTableAndExport) {
     std::snprintf(want, sizeof want, "   31.5\t 81.3\t  0.0\t%5.1f\t  0.0", value(p, kL0[0]));
     EXPECT_EQ(x[4].substr(0, std::string(want).size()), want);
     EXPECT_EQ(x[13], "QEX output END");
+}
+
+namespace {
+
+// Calculator 22's barrier term on a set of geometries: panel 12 as the user sets it and the
+// propagation method of panel 89, which chooses panel 12's ground and ray model.
+struct Setting {
+    int panel_resource; // 12 or 89
+    int control;
+    double value;
+    bool integer;
+};
+struct BarrierCase {
+    const char *name;
+    std::vector<Setting> settings;
+};
+
+std::vector<BarrierCase> barrier_cases() {
+    using namespace barrier_panel_ctrl;
+    return {
+        {"shadow zone", {}},
+        {"ends off", {{12, ENDS, 0, true}}},
+        {"ground paths off", {{12, GROUND_PATHS, 0, true}}},
+        {"bright zone", {{12, B1_TOP, 1.2, false}, {12, B2_TOP, 1.2, false}}},
+        {"double barrier", {{12, BARRIER_TYPE, 2, true}, {12, B3_X, 5, false}, {12, B3_TOP, 4, false}, {12, B4_TOP, 4, false}}},
+        {"beside an end", {{12, B1_Y, 5, false}, {12, B2_Y, 60, false}}},
+        {"Menounou, spherical wave", {{12, barrier_panel_ctrl::METHOD, 1, true}, {12, WAVE_TYPE, 2, true}}},
+        {"Kurze and Anderson", {{12, barrier_panel_ctrl::METHOD, 3, true}}},
+        {"plane-wave ground", {{89, prop_ids::METHOD, 2, true}}},
+        {"hard ground", {{89, prop_ids::METHOD, 1, true}}},
+        {"logarithmic wind", {{89, prop_ids::METHOD, 40, true}, {89, prop_ids::WIND, 5, false}, {89, prop_ids::TEMP_GRADIENT, 10, false}}},
+        {"power-law wind", {{89, prop_ids::METHOD, 41, true}, {89, prop_ids::WIND, 5, false}, {89, prop_ids::TEMP_GRADIENT, 10, false}}},
+    };
+}
+
+void expect_same_table(const barrier_core::PathTable &a, const barrier_core::PathTable &b, const char *name) {
+    using namespace barrier_core;
+    EXPECT_EQ(a.flag, b.flag) << name;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(a.vals[k], b.vals[k]) << name;
+    for (int k = 0; k < INTS; ++k)
+        EXPECT_EQ(a.ints[k], b.ints[k]) << name;
+    for (int r = 0; r < ROWS; ++r) {
+        EXPECT_EQ(a.row_code[r], b.row_code[r]) << name;
+        for (int c = 0; c < COLUMNS; ++c)
+            EXPECT_EQ(a.cols[c][r], b.cols[c][r]) << name << " row " << r << " column " << c;
+    }
+}
+
+} // namespace
+
+// The barrier term from the barrier program's code run in the calculator, for each geometry: the
+// path table is the one functions/barrier writes for panel 12's input, and the nine octave terms
+// are those the calculator showed when every run started the program, to the last bit of their
+// floats. No run starts a program; only the comparison here does.
+TEST_F(PropagationPanel, BarrierTermIsTheProgramsOwn) {
+    std::map<std::string, std::vector<float>> before;
+    {
+        std::ifstream f(fs::path(QEX_TEST_DATA) / "calculator22_barrier_terms.txt");
+        for (std::string line; std::getline(f, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream in(line);
+            std::string name;
+            std::getline(in, name, '\t');
+            for (float v; in >> v;)
+                before[name].push_back(v);
+        }
+    }
+    fs::copy_file(fs::path(QEX_FUNCTIONS_DIR) / "barrier", dir / "functions" / "barrier");
+    open22();
+    int across = 0;
+    for (const BarrierCase &c : barrier_cases()) {
+        std::vector<std::pair<Setting, double>> old;
+        auto set = [&](const Setting &s, double v) {
+            int panel = s.panel_resource == 12 ? barrier_panel : calculator_panel;
+            if (s.integer)
+                ui::set_value(panel, s.control, static_cast<int>(v));
+            else
+                ui::set_value(panel, s.control, static_cast<float>(v));
+        };
+        for (const Setting &s : c.settings) {
+            double v = 0;
+            ui::get_value(s.panel_resource == 12 ? barrier_panel : calculator_panel, s.control, v);
+            old.push_back({s, v});
+            set(s, s.value);
+        }
+        propaga_run();
+        EXPECT_TRUE(drv.messages.empty()) << c.name << ": " << drv.messages.front().text;
+        drv.messages.clear();
+        EXPECT_TRUE(started.empty()) << c.name;
+        const std::vector<float> &want = before[c.name];
+        ASSERT_EQ(want.size(), 9u) << c.name;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(prop_bar_att[i], want[i]) << c.name << " band " << i;
+            EXPECT_EQ(value(p, kAb[i]), want[i]) << c.name << " band " << i;
+            EXPECT_FALSE(std::signbit(value(p, kAb[i]))) << c.name << " band " << i; // no "-0"
+        }
+        across += want[4] > 1.0f;
+
+        barrier_core::PathTable by_program, here;
+        std::string why_program, why_here;
+        const barrier_core::ProgramInput in = barrier_program_input();
+        ASSERT_EQ(barrier_path_table(in, true, by_program, why_program), 0) << c.name << ": " << why_program;
+        ASSERT_EQ(barrier_path_table(in, false, here, why_here), 0) << c.name << ": " << why_here;
+        expect_same_table(by_program, here, c.name);
+        started.clear();
+        for (auto &[s, v] : old)
+            set(s, v);
+    }
+    EXPECT_GE(across, 10); // all but the barrier beside the line of sight screen at 500 Hz
+    fs::remove(dir / "barrier.inp");
+    fs::remove(dir / "barrier.out");
 }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fs = std::filesystem;
@@ -37,9 +38,20 @@ class FourPole : public RoomsTest {
         p = calculator_panel;
         r = sub_panel_3;
     }
+    // The curves of the graph, without the shaded mark of the model's limit.
     std::vector<ui::Plot> plots() {
-        std::vector<ui::Plot> out;
-        ui::get_plots(r, 42, out);
+        std::vector<ui::Plot> all, out;
+        ui::get_plots(r, 42, all);
+        for (const ui::Plot& x : all)
+            if (!x.polygon && x.text.empty()) out.push_back(x);
+        return out;
+    }
+    // The shaded mark's polygon and label, if any.
+    std::vector<ui::Plot> marks() {
+        std::vector<ui::Plot> all, out;
+        ui::get_plots(r, 42, all);
+        for (const ui::Plot& x : all)
+            if (x.polygon || !x.text.empty()) out.push_back(x);
         return out;
     }
     int items(int panel, int control) {
@@ -125,6 +137,12 @@ TEST_F(FourPole, DefaultModelRunsAndReadsBack) {
     EXPECT_TRUE(std::isfinite(v(p, 27)));
     EXPECT_EQ(fourpole_results.n, 2000);
     EXPECT_EQ(plots().size(), 1u);
+    // The widest element is the 0.3 m chamber between 127 mm pipes: plane waves hold up to
+    // 1.8412 c / (pi D) = 669.9 Hz, and the graph shades what lies above.
+    EXPECT_NEAR(v(p, 27), 669.9, 0.05);
+    std::vector<ui::Plot> m = marks();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_NEAR(*std::min_element(m[0].x.begin(), m[0].x.end()), v(p, 27), 0.01);
     // "Read input file" brings the written model back over edits.
     ui::user_commit_value(p, 9, 5);
     ui::user_select_index(p, 13, 1);
@@ -329,6 +347,7 @@ class FourPoleFailure : public FourPole {
         for (int c : {58, 49, 27, 67, 50}) EXPECT_TRUE(std::isnan(v(p, c))) << c;
         for (int b = 0; b < 27; ++b) EXPECT_TRUE(std::isnan(v(r, kThirdTl[b]))) << b;
         EXPECT_TRUE(plots().empty());
+        EXPECT_TRUE(marks().empty());
         EXPECT_EQ(fourpole_results.n, 0);
         EXPECT_EQ(dimmed(p, 2), 1);
         EXPECT_EQ(items(sub_panel_4, 5), 0);

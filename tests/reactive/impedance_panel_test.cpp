@@ -5,6 +5,9 @@
 #include "app/reactive/impedance.h"
 #include "app/shell/figures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 class Impedance : public RoomsTest {
@@ -14,12 +17,43 @@ class Impedance : public RoomsTest {
         open(51);
         p92 = calculator_panel;
     }
+    // The curves of a graph, without the shaded mark of the model's limit.
     size_t plots(int panel, int graph) {
         std::vector<ui::Plot> p;
         ui::get_plots(panel, graph, p);
-        return p.size();
+        return std::count_if(p.begin(), p.end(), [](const ui::Plot& x) { return !x.polygon && x.text.empty(); });
+    }
+    // The shaded mark: its lowest x, or NaN when there is none.
+    double mark_from(int panel, int graph) {
+        std::vector<ui::Plot> p;
+        ui::get_plots(panel, graph, p);
+        for (const ui::Plot& x : p)
+            if (x.polygon) return *std::min_element(x.x.begin(), x.x.end());
+        return std::nan("");
     }
 };
+
+// The default tube of 50 mm holds plane waves up to 0.586 c / d = 4019 Hz: both graphs shade
+// what lies above, from band position 10 lg(4019/25) = 22.06 and from 4019 Hz.
+TEST_F(Impedance, GraphsShadeWhatLiesAboveTheModelsLimit) {
+    open51();
+    double f_lim = 0;
+    ui::get_value(p92, 14, f_lim);
+    EXPECT_NEAR(f_lim, 4019, 1);
+    EXPECT_NEAR(mark_from(p92, 19), 22.06, 0.01);
+    ui::user_commit_value(zoom_panel, 4, 25);
+    ui::user_commit_value(zoom_panel, 3, 10000);
+    ui::user_commit_value(p92, 20, 0);
+    ui::user_select_index(p92, 31, 1);
+    EXPECT_NEAR(mark_from(zoom_panel, 8), f_lim, 0.01);
+    // One mark, whatever the number of runs; none where the whole range lies below the limit.
+    ui::user_commit_value(zoom_panel, 3, 1000);
+    ui::user_select_index(p92, 31, 0);
+    EXPECT_TRUE(std::isnan(mark_from(zoom_panel, 8)));
+    std::vector<ui::Plot> all;
+    ui::get_plots(p92, 19, all);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const ui::Plot& x) { return x.polygon; }), 1);
+}
 
 TEST_F(Impedance, OverlapAddsBandCurvesWhileTheZoomKeepsOne) {
     open51();

@@ -135,6 +135,32 @@ TEST_F(Muffler, QuarterWaveLengthAndQ) {
     EXPECT_NEAR(out.q_res, 3.0, 1e-3);
 }
 
+// Effective lengths of a 1 m tail pipe of 0.1 m diameter without flow: two unflanged ends
+// of 0.61 a each (a baffle no larger than the pipe; Levine and Schwinger's 0.6133 a within
+// 0.5 %) give 1 + 1.22 x 0.05 = 1.0610 m; two ends in large baffles of 8a/3pi each give
+// 1 + 16 x 0.05/3pi = 1.0849 m; ends opening into an outside tube of twice the diameter
+// (blocking 0.5) (8a/3pi)(1 - 1.25 x 0.5) each: 1 + 0.75 x 0.08488 = 1.0318 m.
+TEST_F(Muffler, EffectiveLengthsOfTheDucts) {
+    in.tail.length = 1.0f;
+    const struct {
+        float D;
+        bool extended;
+        double le;
+    } ends[] = {{0.1f, false, 1.0610}, {1.0f, false, 1.0849}, {0.2f, true, 1.0318}};
+    for (const auto& e : ends) {
+        in.tail.D1 = in.tail.D2 = e.D;
+        in.tail.ext1 = in.tail.ext2 = e.extended;
+        get_gas_properties_tl(in, 100.0f, 100.0f, false, *fr, m);
+        EXPECT_NEAR(fr->tail.le_both, e.le, 5e-5) << e.D;
+        EXPECT_NEAR(fr->tail.le, e.le, 5e-5) << e.D;
+    }
+    EXPECT_TRUE(m.empty());
+    // with one end only the length carries one correction
+    get_gas_properties_tl(in, 100.0f, 100.0f, true, *fr, m);
+    EXPECT_NEAR(fr->tail.le, 1.0159, 5e-5);
+    EXPECT_NEAR(fr->tail.le_both, 1.0318, 5e-5);
+}
+
 TEST_F(Muffler, LowPassFilterResonanceAndInsertionLoss) {
     LowPassIn l;
     LowPassOut out;

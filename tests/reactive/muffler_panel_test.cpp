@@ -3,12 +3,40 @@
 
 #include "app/reactive/muffler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
 
-class Muffler52 : public RoomsTest {};
+class Muffler52 : public RoomsTest {
+  protected:
+    // The lowest x of the shaded mark on a graph, or NaN when there is none.
+    double mark_from(int panel, int graph) {
+        std::vector<ui::Plot> p;
+        ui::get_plots(panel, graph, p);
+        for (const ui::Plot& x : p)
+            if (x.polygon) return *std::min_element(x.x.begin(), x.x.end());
+        return std::nan("");
+    }
+};
+
+// A 320 mm chamber cuts on at 628.0 Hz: both graphs shade what lies above, the band graph
+// from position 10 lg(628.0/3.15) = 23.00, the narrow band from 628.0 Hz; a 150 mm chamber
+// holds plane waves to 1339.8 Hz, above the band graph's last band (1250 Hz).
+TEST_F(Muffler52, GraphsShadeWhatLiesAboveTheChambersCutOn) {
+    open(52);
+    int p = calculator_panel;
+    ui::user_select_index(p, 32, 2);
+    ui::user_commit_value(sub_panel_4, 7, 0.0176715);
+    EXPECT_NEAR(v(p, 39), 1339.8, 0.1);
+    EXPECT_TRUE(std::isnan(mark_from(p, 19)));
+    EXPECT_NEAR(mark_from(zoom_panel, 6), 1339.8, 0.1);
+    ui::user_commit_value(sub_panel_4, 7, 0.0804248);
+    EXPECT_NEAR(v(p, 39), 628.0, 0.05);
+    EXPECT_NEAR(mark_from(p, 19), 23.00, 0.01);
+    EXPECT_NEAR(mark_from(zoom_panel, 6), 628.0, 0.05);
+}
 
 TEST_F(Muffler52, SectionRoundTripWithItsSideEffects) {
     open(52);

@@ -70,8 +70,10 @@ TEST(Analytical, PlateProperties) {
     Plate steel{1, 1, 0.001, 1, 7800, 0.29, 207e9, false};
     PlateProperties pp = plate_properties(steel, 342.9);
     EXPECT_NEAR(pp.cl, 5380, 5);
-    EXPECT_NEAR(pp.fc, std::sqrt(12.0) * 342.9 * 342.9 / (2 * std::numbers::pi * pp.cl * 0.001), 20);
-    EXPECT_NEAR(pp.fc, 12000, 100);
+    // (c^2 / 2 pi) sqrt(12 rho (1 - nu^2) / (E h^2)) = 12042.9 Hz, to the display's 0.1 Hz
+    double fc = 342.9 * 342.9 / (2 * std::numbers::pi) * std::sqrt(12 * 7800 * (1 - 0.29 * 0.29) / (207e9 * 1e-6));
+    EXPECT_NEAR(pp.fc, fc, 0.05);
+    EXPECT_NEAR(pp.fc, 12042.9, 0.05);
     EXPECT_NEAR(pp.modal_density, std::sqrt(3.0) / (pp.cl * 0.001), 1e-12);
     Plate two = steel;
     two.count = 2;

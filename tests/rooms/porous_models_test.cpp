@@ -200,3 +200,106 @@ TEST(ResonanceRoot, TopOfTheBracketAndAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The power-law models as their papers print them: Zc = rho c (1 + a X^-b - j c X^-d),
+// k = k0 (1 + e X^-f - j g X^-h), the wavenumber's pairs being the phase (e, f) and the
+// attenuation (g, h) constants. Kept apart from the program's table.
+struct Published {
+    const char* name;
+    double a, b, c, d, e, f, g, h;
+};
+const Published kPapers[4] = {
+    {"Delany and Bazley 1970", 0.0571, 0.754, 0.087, 0.732, 0.0978, 0.700, 0.189, 0.595},
+    // Applied Acoustics 66 (2005): k = k0 [1 + 0.121 X^-0.530 - j 0.159 X^-0.571]
+    {"Garai and Pompoli 2005", 0.078, 0.623, 0.074, 0.660, 0.121, 0.530, 0.159, 0.571},
+    // Applied Acoustics 19 (1986): propagation constant k0 [0.168 X^-0.715 + j (1 + 0.136 X^-0.491)]
+    {"Dunn and Davern 1986", 0.114, 0.369, 0.0985, 0.758, 0.136, 0.491, 0.168, 0.715},
+    {"Qunli 1988", 0.212, 0.455, 0.105, 0.607, 0.163, 0.592, 0.188, 0.544},
+};
+
+void published(const Published& m, double f, double sigma, cd& zc, cd& k) {
+    double x = kAir.rho0 * f / sigma;
+    zc = double(kAir.rho_c) * cd(1 + m.a * std::pow(x, -m.b), -m.c * std::pow(x, -m.d));
+    k = k0(f) * cd(1 + m.e * std::pow(x, -m.f), -m.g * std::pow(x, -m.h));
+}
+
+// Normal-incidence absorption of a layer of thickness d on a partitioned air cavity of depth
+// L on a rigid wall, by the impedance transfer Zn = Zc (Zb + j Zc tan kd)/(Zc + j Zb tan kd).
+double layer_on_cavity(const Published& m, double f, double sigma, double d, double L) {
+    cd zc, k;
+    published(m, f, sigma, zc, k);
+    const cd j(0, 1);
+    cd zb = -j * double(kAir.rho_c) / std::tan(k0(f) * L);
+    cd t = std::tan(k * d);
+    cd zn = zc * (zb + j * zc * t) / (zc + j * zb * t);
+    return 1 - std::norm((zn - double(kAir.rho_c)) / (zn + double(kAir.rho_c)));
+}
+
+}  // namespace
+
+TEST(PowerLawModels, EveryModelIsItsPaper) {
+    for (int set = 1; set <= 4; ++set) {
+        const Published& m = kPapers[set - 1];
+        for (double x : {0.01, 0.05, 0.3, 1.0}) {
+            double f = 1000, sigma = kAir.rho0 * f / x;
+            double zr, zi, kr, ki;
+            Cx_Flow_Delaney(float(f), set, float(sigma), &zr, &zi, &kr, &ki, kAir);
+            cd zc, k;
+            published(m, f, sigma, zc, k);
+            EXPECT_NEAR(zr / zc.real(), 1, 1e-5) << m.name << " X " << x;
+            EXPECT_NEAR(zi / zc.imag(), 1, 1e-5) << m.name << " X " << x;
+            EXPECT_NEAR(kr / k.real(), 1, 1e-5) << m.name << " X " << x;
+            EXPECT_NEAR(ki / k.imag(), 1, 1e-5) << m.name << " X " << x;
+        }
+    }
+}
+
+TEST(PowerLawModels, GaraiPompoliLayerOnACavity) {
+    // 50 mm of 20 kPa s/m2 on a 50 mm partitioned cavity, normal incidence, 125 Hz to 4 kHz:
+    // 0.224, 0.571, 0.944, 0.931, 0.942, 0.996 (with the wavenumber's pairs swapped the
+    // program gave 0.089, 0.545, 0.991, 0.844, 0.943, 0.985).
+    const double f[6] = {125, 250, 500, 1000, 2000, 4000};
+    const double expected[6] = {0.224, 0.571, 0.944, 0.931, 0.942, 0.996};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(layer_on_cavity(kPapers[1], f[i], 20000, 0.05, 0.05), expected[i], 5e-4) << f[i];
+        double zr, zi;
+        double zb = -kAir.rho_c / std::tan(k0(f[i]) * 0.05);
+        ZN_transfer(2, float(f[i]), 20000.0f, 0.05f, 0.0, zb, &zr, &zi, kAir);
+        double alpha = 1 - std::norm((cd(zr, zi) - double(kAir.rho_c)) / (cd(zr, zi) + double(kAir.rho_c)));
+        EXPECT_NEAR(alpha, layer_on_cavity(kPapers[1], f[i], 20000, 0.05, 0.05), 1e-5) << f[i];
+    }
+}
+
+TEST(PowerLawModels, PassiveInsideTheirFitRange) {
+    // A layer that gives no energy back has an effective density rho = Zc k / w with
+    // Im rho <= 0 and a bulk modulus K = Zc w / k with Im K >= 0 (e^{jwt}). Every set is
+    // passive over X = 0.02 to 1; with their wavenumber pairs swapped Garai and Pompoli, and
+    // Dunn and Davern, were not (Dunn and Davern up to X = 0.41, Garai and Pompoli to 0.09).
+    auto passive = [](cd zc, cd k, double f) {
+        double w = 2 * kPi * f;
+        return (zc * k / w).imag() <= 0 && (zc * w / k).imag() >= 0;
+    };
+    for (int set = 1; set <= 4; ++set) {
+        float lo = 0, hi = 0;
+        ASSERT_TRUE(porous_model_range(set, lo, hi));
+        EXPECT_FLOAT_EQ(lo, 0.01f);
+        EXPECT_FLOAT_EQ(hi, 1.0f);
+        for (double x = 0.02; x <= 1.0; x *= 1.1) {
+            double f = 1000, sigma = kAir.rho0 * f / x;
+            double zr, zi, kr, ki;
+            Cx_Flow_Delaney(float(f), set, float(sigma), &zr, &zi, &kr, &ki, kAir);
+            EXPECT_TRUE(passive({zr, zi}, {kr, ki}, f)) << kPapers[set - 1].name << " X " << x;
+        }
+    }
+    // The swapped Dunn and Davern wavenumber, for the record: active at X = 0.1.
+    Published swapped = kPapers[2];
+    std::swap(swapped.e, swapped.g);
+    std::swap(swapped.f, swapped.h);
+    cd zc, k;
+    published(swapped, 1000, kAir.rho0 * 1000 / 0.1, zc, k);
+    EXPECT_FALSE(passive(zc, k, 1000));
+    float lo, hi;
+    EXPECT_FALSE(porous_model_range(0, lo, hi));
+}

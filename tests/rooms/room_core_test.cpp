@@ -34,6 +34,17 @@ TEST(AirAbsorption, IsoTableAt20DegreesAnd70Percent) {
     EXPECT_EQ(air_absorption_equation(101325.0f, 20.0f, 50.0f, 0.0f), 0.0);
 }
 
+TEST(AirAbsorption, AwayFromTwentyDegrees) {
+    // ISO 9613-1 equations at 10 degrees C, 70 %, 101.325 kPa (by hand, with the standard's
+    // saturation pressure -6.8346 (T01/T)^1.261 + 4.6151): 3.66 dB/km at 1 kHz, 9.70 at 2 kHz
+    // and 9.66 at the exact mid-band 1995 Hz. Cooler air absorbs less at 1 kHz and more at
+    // 2 kHz than at 20 degrees (4.98 and 9.04): the temperature terms of both relaxations count.
+    EXPECT_NEAR(air_absorption_equation(101325.0f, 10.0f, 70.0f, 1000.0f), 3.66, 0.005);
+    EXPECT_NEAR(air_absorption_equation(101325.0f, 10.0f, 70.0f, 2000.0f), 9.70, 0.005);
+    EXPECT_NEAR(air_absorption_equation(101325.0f, 10.0f, 70.0f, 1995.26f), 9.66, 0.005);
+    EXPECT_NEAR(air_absorption_equation(101325.0f, 10.0f, 70.0f, 8000.0f), 118.4, 0.05);
+}
+
 // A 10 x 8 x 3 m room, six surfaces of alpha 0.2 and six more of area 0 that must not count.
 struct Box {
     float area[kSurfaces] = {80, 80, 30, 30, 24, 24, 0, 0, 0, 0, 0, 0};

@@ -120,7 +120,7 @@ TEST(PlaneRadiator, PlateAndFacade) {
     double rc = 1.206 * 342.9;
     Plate p{10, 5, 5, 0, 10};
     double W = power_from_level(100);
-    EXPECT_NEAR(pressure_level(W * plate_pressure_factor(p, rc)), 71.58, 0.005);
+    EXPECT_NEAR(pressure_level(W * plate_pressure_factor(p, rc)), 71.56, 0.005);
     p.d = 100;
     double hemispherical = 100 - 10 * std::log10(2 * kPi * 1e4) + 10 * std::log10(rc / 400);
     EXPECT_NEAR(pressure_level(W * plate_pressure_factor(p, rc)), hemispherical, 0.02);

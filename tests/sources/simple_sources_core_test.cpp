@@ -36,13 +36,13 @@ TEST(SimpleSources, WorkedExample) {
     Geometry g = unit();
     SourceResult mono = simple_source(MONOPOLE, m, g, TYPED_Q, 0.01);
     EXPECT_NEAR(mono.Lw, 100.29, 0.005);
-    EXPECT_NEAR(mono.Lp, 89.46, 0.005);
+    EXPECT_NEAR(mono.Lp, 89.44, 0.005); // re 20 uPa exactly; 10 lg p^2 + 94 gave 89.46
     EXPECT_NEAR(mono.u0, 0.1125, 5e-5);
     EXPECT_NEAR(mono.q0, 0.01 * std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(q_max(100, 0.1), 1.861, 5e-4);
     SourceResult di = simple_source(DIPOLE, m, g, TYPED_Q, 0.01);
     EXPECT_NEAR(di.Lw, 86.80, 0.005);
-    EXPECT_NEAR(di.Lp, 80.74, 0.005);
+    EXPECT_NEAR(di.Lp, 80.72, 0.005);
     // The radial specific impedance of a dipole field, rho c (x + j x^2) / (2x + j (x^2 - 2)), x = kr.
     double x = m.k * g.r;
     double rc = m.rho * m.c;

@@ -122,8 +122,11 @@ TEST_F(SourcePanels, LineExport) {
     export_to("l.xls");
     std::string got = read_file(dir / "l.xls");
     EXPECT_EQ(got, golden("linesource.xls"));
-    // coherent line at 100 Hz: Lp 82.62, Lw 100.43
-    EXPECT_NE(got.find("  100.0\t 82.6\t100.4\n"), std::string::npos);
+    // coherent line at 100 Hz, its own cylindrical wave: Lp 84.94, Lw (rho c k q^2 / 4) 102.77
+    // (the monopole power over a cylinder gave 82.62 and 100.43); at 1 kHz, far from the
+    // line, rho^2 c^2 k q^2 / (8 pi r) = 1.2468 Pa^2: 94.94 dB, Lw 112.77 dB
+    EXPECT_NE(got.find("  100.0\t 84.9\t102.8\n"), std::string::npos);
+    EXPECT_NE(got.find(" 1000.0\t 94.9\t112.8\n"), std::string::npos);
 }
 
 TEST_F(SourcePanels, PlaneSectionWritesWhatThePanelShows) {

@@ -149,3 +149,27 @@ TEST(Absorber, InputsThatMakeNoSystem) {
     EXPECT_EQ(absorber(in).problem, nullptr);
     EXPECT_NE(absorber_curves(in, 1, 30).problem, nullptr);
 }
+
+TEST(Absorber, OptimumCurvesHaveDenHartogsEqualPeaks) {
+    // Optimum design for 100 kg (mu = 0.1) while the other absorber field holds 50 kg: the
+    // optimum curves belong to the 100 kg design. Both fixed points of an optimally tuned
+    // absorber lie at X_st sqrt(1 + 2/mu) whatever the damping, at
+    // g^2 = (1 -+ sqrt(mu/(2 + mu)))/(1 + mu); with the optimum damping the two peaks stand
+    // just above them (Den Hartog, Mechanical Vibrations, 3.6).
+    Inputs in = machine();
+    in.absorber_mass = 50;
+    const double mu = 0.1, f1 = std::sqrt(4000.0) / kTwoPi;
+    const double fixed_level = 20 * std::log10(1000.0 / 4e6 * std::sqrt(1 + 2 / mu)) + 240; // 181.18 dB
+    for (double s : {-1.0, 1.0}) {
+        double f = f1 * std::sqrt((1 + s * std::sqrt(mu / (2 + mu))) / (1 + mu));
+        Curves c = absorber_curves(in, f, f);
+        ASSERT_EQ(c.problem, nullptr);
+        EXPECT_NEAR(c.level[3][0], fixed_level, 0.01) << f;
+    }
+    Curves c = absorber_curves(in, 5, 15);
+    float peak = 0;
+    for (float v : c.level[3])
+        peak = std::max(peak, v);
+    EXPECT_GT(peak, fixed_level - 0.05);
+    EXPECT_LT(peak, fixed_level + 0.2);
+}

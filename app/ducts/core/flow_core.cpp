@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace flow_core {
 
@@ -179,8 +180,8 @@ FittingSetup duct_fitting_setup(int item) {
     switch (item) {
     case 0:
     case 1: in(0, "r (m)", 1); in(1, "D (m)", 1); break;
-    case 2:
-    case 4: in(0, "d1 (m)", 2); in(1, "d2 (m)", 1); break;
+    case 2: in(0, "d1 (m)", 2); in(1, "d2 (m)", 1); break;
+    case 4: in(0, "d1 (m)", 1); in(1, "d2 (m)", 2); break;
     case 3: in(0, "d1 (m)", 2); in(1, "d2 (m)", 1); in(2, "L (m)", 1); break;
     case 5: in(0, "d1 (m)", 1); in(1, "d2 (m)", 3); in(2, "L (m)", 1); break;
     case 7:
@@ -193,6 +194,17 @@ FittingSetup duct_fitting_setup(int item) {
     }
     return s;
 }
+
+namespace {
+// Borda-Carnot: a sudden expansion from d1 to d2 loses (1 - (d1/d2)^2)^2 of the upstream
+// dynamic pressure; an expansion of d1 > d2 is none and has no value.
+double sudden_expansion_k(double d1, double d2) {
+    if (!(d1 > 0 && d2 >= d1))
+        return std::nan("");
+    double r = (d1 / d2) * (d1 / d2);
+    return (1 - r) * (1 - r);
+}
+} // namespace
 
 float duct_fitting_k(int item, const float dims[4], float speed) {
     double a = dims[0], b = dims[1], c = dims[2];
@@ -211,12 +223,18 @@ float duct_fitting_k(int item, const float dims[4], float speed) {
         k = (0.223 - 0.0135 * std::exp(x / 0.357)) * (0.358 - 0.311 / (std::pow(g / 2.426, 2.929) + 1));
         break;
     }
+    case 4: k = sudden_expansion_k(a, b); break;
     case 5: {
-        double x = a / b, g = (b - a) / c;
-        k = (0.88 - 1.014 * std::exp(-g / 0.422)) * (0.37 - 1.38 * x);
+        // A conical diffuser of included angle theta (tan(theta/2) = (d2 - d1)/2L) loses
+        // 2.6 sin(theta/2) of the sudden expansion's loss up to 45 degrees and all of it
+        // beyond (Crane TP-410, after Gibson). The first fit of this item,
+        // (0.88 - 1.014 e^(-g/0.422)) (0.37 - 1.38 d1/d2), was negative above d1/d2 = 0.27
+        // and several times too small below it.
+        double half = std::atan((b - a) / (2 * c));
+        double share = half <= std::numbers::pi / 8 ? 2.6 * std::sin(half) : 1.0;
+        k = c > 0 ? share * sudden_expansion_k(a, b) : std::nan("");
         break;
     }
-    case 4:
     case 6: k = 1; break;
     case 7: {
         double H = a, W = b, angle = dims[3];

@@ -341,7 +341,9 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
                        std::vector<std::string> *trace) {
     for (int i = 0; i < THIRDS; ++i) {
         float f = centre[i];
-        bool traced = i == o.trace_band;
+        // The trace lines and the paths that do not count are worked out for the traced band only:
+        // the propagation calculators run this for every one of hundreds of pairs.
+        bool traced = trace && i == o.trace_band;
         add(trace, traced, format("1/3 octave centre frequency (Hz): %8.1f", f));
         double with = 1.0, without = 1.0;
         if (!(o.fresnel_bad == 1 && o.method != MAEKAWA)) {
@@ -349,6 +351,9 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
             if (o.flag_neg != 1) {
                 float n2 = static_cast<float>(f * col(t, SRC_REFL_LEG2, 1) / 1000.0);
                 for (int r = 1; r < ROWS; ++r) {
+                    bool counts = selected(r, o.ends, o.ground_paths);
+                    if (!counts && !traced)
+                        continue;
                     double l = col(t, PATH_LENGTH, r), d = col(t, PATH_DIRECT, r), n1k = col(t, FRESNEL_1K, r);
                     float ni = static_cast<float>(f * n1k / 1000.0);
                     bool gone = absent(t, r);
@@ -359,11 +364,14 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
                     if (r == 2 || r == 3 || r == 4 || ((r == 7 || r == 8) && !gone))
                         att_reflec = path_reflection(t, r, i, loss);
                     total[r] = att_barr + att_reflec;
-                    double diff = n1k < 0 ? -(l - d) : l - d;
-                    add(trace, traced, kHeadings[r]);
-                    add(trace, traced, format("A+B=%f, d=%f, diff=%f, Ni=%8.2f", l, d, diff, ni));
-                    add(trace, traced,
-                        format("att_barr=%5.2f, att_reflec=%5.2f, att_total=%5.2f", att_barr, att_reflec, total[r]));
+                    if (traced) {
+                        double diff = n1k < 0 ? -(l - d) : l - d;
+                        add(trace, traced, kHeadings[r]);
+                        add(trace, traced, format("A+B=%f, d=%f, diff=%f, Ni=%8.2f", l, d, diff, ni));
+                        add(trace, traced,
+                            format("att_barr=%5.2f, att_reflec=%5.2f, att_total=%5.2f", att_barr, att_reflec,
+                                   total[r]));
+                    }
                 }
                 with = 0.0;
                 for (int r = 1; r < ROWS; ++r)
@@ -372,16 +380,18 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
             }
             float r0 = path_reflection(t, 0, i, loss);
             without = 1.0 + std::pow(10.0, -r0 / 10.0);
-            add(trace, traced, format(unscreened_format(o.unscreened_side, false), 0.0, r0));
+            if (traced)
+                add(trace, traced, format(unscreened_format(o.unscreened_side, false), 0.0, r0));
             if (o.flag_neg == 1)
                 with = without;
         }
         float il = db(without) - db(with);
         // A path table whose lengths give no number earns the barrier no credit.
         third[i] = std::isnan(il) ? 0.0f : std::clamp(il, 0.0f, 24.0f);
-        add(trace, traced,
-            format("****** Total Barrier NR: NR_with=%5.2f, NR_without=%5.2f, NR_barrier=%5.2f", -db(with),
-                   -db(without), third[i]));
+        if (traced)
+            add(trace, traced,
+                format("****** Total Barrier NR: NR_with=%5.2f, NR_without=%5.2f, NR_barrier=%5.2f", -db(with),
+                       -db(without), third[i]));
     }
     octaves(third, oct);
 }

@@ -149,8 +149,10 @@ double extentive_reactive(float theta, float f, float sigma, double *Rre, double
 
 namespace {
 
-// The model's internal coefficients YE (extended reaction) and, when asked, YL (locally
-// reacting); the routine returns their conjugates.
+// The coefficients YE (extended reaction) and, when asked, YL (locally reacting), both in the
+// time convention exp(-i w t) of the boundary-loss factor F(w): the plane-wave coefficient, the
+// numerical distance and F are all formed there, and the routine returns the conjugates, which
+// belong to the convention exp(+i w t) of the porous model and of the callers' path phase.
 void spherical_coefficients(float theta, float f, float sigma, float r1, float r2, const PorousAir &air,
                             cd &ye, cd *yl) {
     // One evaluation of the porous model gives both the ground's values and q1.
@@ -159,17 +161,17 @@ void spherical_coefficients(float theta, float f, float sigma, float r1, float r
     cd a(ar, ai), b(br, bi);
     double k = 2.0 * kPi * f / air.c0;
     double rc = air.rho_c;
-    // The model works with the conjugates of the ground's values.
+    // The porous model's values are those of exp(+i w t); their conjugates those of exp(-i w t).
     cd z = std::conj(rc * std::sqrt(a * b)), kk = std::conj(k * std::sqrt(a / b)), m = std::conj(a);
     double s = std::sin(static_cast<double>(theta)), c = std::cos(static_cast<double>(theta));
 
     cd eta = (k / kk) * (k / kk);
     cd refr = std::sqrt(1.0 - eta * s * s);
     cd re = (z * c - rc * refr) / (z * c + rc * refr);
-    ye = std::conj(re);
+    ye = re;
     cd rl = (z * c - rc) / (z * c + rc);
     if (yl)
-        *yl = std::conj(rl);
+        *yl = rl;
     // At normal incidence the boundary-loss term has no value: Q is the plane-wave one.
     if (!(s > 0.0))
         return;
@@ -185,12 +187,12 @@ void spherical_coefficients(float theta, float f, float sigma, float r1, float r
     cd u = std::sqrt(1.0 - rcz); // rho c / Z not squared here
     cd mm = (u * s + rc * g * c) / p;
     cd we = cd(a_dist, a_dist) * e / std::sqrt(1.0 + mm);
-    ye += be * boundary_loss(we) * (1.0 - std::conj(re));
+    ye += be * boundary_loss(we) * (1.0 - re);
     if (yl) {
         cd cc = c + rcz;
         double bl = std::sqrt((1.0 + s) / (2.0 * s));
         cd wl = cd(a_dist, a_dist) * cc / std::sqrt(1.0 + s);
-        *yl += bl * boundary_loss(wl) * (1.0 - std::conj(rl));
+        *yl += bl * boundary_loss(wl) * (1.0 - rl);
     }
 }
 

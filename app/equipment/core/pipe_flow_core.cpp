@@ -2,6 +2,7 @@
 
 #include "app/equipment/core/valve_core.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/levels.h"
 
 #include <cmath>
 
@@ -141,7 +142,7 @@ double polynomial_pipe_level(int kind, double f, double diameter, double speed, 
         g += kPipeFlowCoef[kind + 2 * w] * xw;
         xw *= x;
     }
-    return 10.0 * g + 10 * lg(density * density * speed * speed * speed * diameter / 8) + 94;
+    return 10.0 * g + levels::spl_of_p2(density * density * speed * speed * speed * diameter / 8);
 }
 
 double element_shape(double x) {

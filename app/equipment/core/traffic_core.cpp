@@ -255,8 +255,10 @@ FhwaDistance fhwa_distance(double distance, double angle, double d1, double d2) 
     return r;
 }
 
+// 10 lg(N pi D0 / (S T)) with D0 = 15 m, N vehicles an hour, S in km/h and T = 1 h:
+// 10 lg(N/S) - 13.27, not the round 13.2.
 double fhwa_flow(double volume, double speed) {
-    return volume > 0 ? 10 * lg(volume / speed) - 13.2 : std::nan("");
+    return volume > 0 ? 10 * lg(volume * kPi * 15 / (1000 * speed)) : std::nan("");
 }
 
 FhwaDay fhwa_day(const double* h) {
@@ -333,7 +335,9 @@ RailResult rail(const RailInput& in) {
                         : 10 * lg(theta - std::sin(theta) * std::cos(2 * phi)) - 5;
     r.reflections = 2.5 * in.reflections[0] + 2.5 * in.reflections[1] + 1.5 * in.reflections[2];
     r.screens = -1.5 * in.screens;
-    r.total = r.distance + r.air + std::max(r.ground, r.screening) + r.view + r.reflections + r.screens;
+    // CRN uses whichever of the ground and the screening correction attenuates more; they do
+    // not add, and a barrier must be able to reach the total.
+    r.total = r.distance + r.air + std::min(r.ground, r.screening) + r.view + r.reflections + r.screens;
     r.receiver_sel = r.train_sel + r.total;
     r.night = in.night_trains > 0 ? r.receiver_sel + 10 * lg(in.night_trains) - 43.3 : std::nan("");
     r.day = in.day_trains > 0 ? r.receiver_sel + 10 * lg(in.day_trains) - 48.1 : std::nan("");

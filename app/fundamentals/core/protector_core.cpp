@@ -1,5 +1,7 @@
 #include "app/fundamentals/core/protector_core.h"
 
+#include "app/shell/core/levels.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -66,9 +68,13 @@ const char* verdict(double level) {
 
 namespace instrument_core {
 
-double mic_voltage_mv(double s, double g) { return finite_or_none(1000.0 * std::pow(10.0, (s + g - 94.0) / 20.0)); }
-double mic_g(double v, double s) { return finite_or_none(20.0 * lg(v / 1000.0) + 94.0 - s); }
-double mic_s(double v, double g) { return finite_or_none(20.0 * lg(v / 1000.0) + 94.0 - g); }
+// 20 lg(1 Pa / 20 uPa) = 93.979 dB: a level of 94 dB is 1.00237 Pa, not 1 Pa.
+namespace {
+const double kPascalLevel = -20.0 * std::log10(levels::kPressureRef);
+}
+double mic_voltage_mv(double s, double g) { return finite_or_none(1000.0 * std::pow(10.0, (s + g - kPascalLevel) / 20.0)); }
+double mic_g(double v, double s) { return finite_or_none(20.0 * lg(v / 1000.0) + kPascalLevel - s); }
+double mic_s(double v, double g) { return finite_or_none(20.0 * lg(v / 1000.0) + kPascalLevel - g); }
 
 double vent_viscosity(double mu0, double temp_c) {
     return finite_or_none(mu0 * std::pow(temp_c + 273.15, 0.7) / std::pow(293.15, 0.7));
@@ -127,17 +133,28 @@ Vibration vibration(double f, int selection, const Vibration& in) {
     return out;
 }
 
+// A free decay of loss factor eta at f falls by 20 lg e^(pi f eta) dB a second (energy
+// e^(-2 pi f eta t)): DR = 20 pi f eta / ln 10 = 27.288 f eta, T60 = 60 / DR =
+// ln(10^6) / (2 pi f eta) = 2.1988 / (f eta); Sabine's room of the same T60,
+// 24 ln 10 V / (c S alpha), absorbs alpha = 8 pi f eta V / (c S). The rounded 2.2, 27.3 and
+// 25.1 made T60 and DR disagree with each other (DR 40.04 dB/s at T60 1.5 s).
+namespace {
+const double kDecayRate = 20.0 * PI / std::log(10.0);
+const double kT60 = 60.0 / kDecayRate;
+constexpr double kSabine = 8.0 * PI;
+}  // namespace
+
 double loss_factor(const DampingInput& in) {
     switch (in.selection) {
     case 2: return 1 / in.q;
     case 3: return in.zeta < 1 ? 2 * in.zeta / std::sqrt(1 - in.zeta * in.zeta) : NO_VALUE;
     case 4: return in.delta / PI;
     case 5: return std::tan(in.phi);
-    case 11: return 2.2 / (in.f * in.t60);
-    case 12: return in.dr / (27.3 * in.f);
+    case 11: return kT60 / (in.f * in.t60);
+    case 12: return in.dr / (kDecayRate * in.f);
     case 13: return in.df / in.f;
     case 14: return in.k59 * in.b / (PI * in.f);
-    case 15: return in.c * in.s * in.alpha / (25.1 * in.f * in.v);
+    case 15: return in.c * in.s * in.alpha / (kSabine * in.f * in.v);
     case 21: return in.w / in.k56;
     default: return in.eta;
     }
@@ -149,14 +166,14 @@ Damping damping(const DampingInput& in) {
     d.eta = eta;
     d.q = finite_or_none(1 / eta);
     d.zeta = finite_or_none(std::sqrt(eta * eta / (eta * eta + 4)));
-    d.t60 = finite_or_none(2.2 / (in.f * eta));
-    d.dr = finite_or_none(27.3 * in.f * eta);
+    d.t60 = finite_or_none(kT60 / (in.f * eta));
+    d.dr = finite_or_none(kDecayRate * in.f * eta);
     d.b = finite_or_none(eta * PI * in.f / in.k59);
     d.delta = finite_or_none(PI * eta);
     d.phi = finite_or_none(std::atan(eta));
     d.df = finite_or_none(eta * in.f);
     d.w = finite_or_none(eta * in.k56);
-    d.alpha = finite_or_none(eta * 25.1 * in.f * in.v / (in.c * in.s));
+    d.alpha = finite_or_none(eta * kSabine * in.f * in.v / (in.c * in.s));
     return d;
 }
 

@@ -32,7 +32,7 @@ const char* verdict(double level);
 
 namespace instrument_core {
 
-// ---- microphone sensitivity: S + G - 94 dB is the voltage level in dB re 1 V ----------
+// ---- microphone sensitivity: S + G - 93.979 dB is the voltage level in dB re 1 V ------
 double mic_voltage_mv(double s, double g);
 double mic_g(double voltage_mv, double s);
 double mic_s(double voltage_mv, double g);

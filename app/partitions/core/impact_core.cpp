@@ -8,9 +8,9 @@ namespace impact_core {
 // clang-format off
 const float contour_third[27] = {0, 0, 0, 0, 0, 0,
     62, 62, 62, 62, 62, 62, 61, 60, 59, 58, 57, 54, 51, 48, 45, 42, 0, 0, 0, 0, 0};
-// ISO 717-2's octave reference values less 5 dB, so that the weighted level is the
-// shifted value at 500 Hz.
-const float contour_octave[9] = {0, 0, 62, 62, 60, 57, 44, 0, 0};
+// ISO 717-2's octave reference values; the octave rating is the shifted value at 500 Hz
+// less 5 dB.
+const float contour_octave[9] = {0, 0, 67, 67, 65, 62, 49, 0, 0};
 // clang-format on
 
 namespace {
@@ -30,8 +30,10 @@ double level_sum(const float *l, int first, int last) {
 }
 
 // The lowest shift whose unfavourable deviations (in tenths, so that the limit is exact)
-// sum to no more than `limit` dB; the weighted level is 60 + shift.
-float weighted_level(const float *l, const float *contour, int first, int last, double limit) {
+// sum to no more than `limit` dB; the weighted level is the shifted contour at 500 Hz
+// (`at500` + shift) less `reduction`.
+float weighted_level(const float *l, const float *contour, int first, int last, double limit,
+                     int at500, int reduction) {
     for (int s = kFirstShift; s <= kLastShift; ++s) {
         double sum = 0.0;
         bool pass = true;
@@ -40,7 +42,7 @@ float weighted_level(const float *l, const float *contour, int first, int last, 
             pass = sum <= 10.0 * limit;
         }
         if (pass)
-            return static_cast<float>(60 + s);
+            return static_cast<float>(at500 + s - reduction);
     }
     return 111.0f;
 }
@@ -69,14 +71,14 @@ float iic_third(const float ln[27]) {
 
 Weighted weighted_third(const float ln[27], int lowest) {
     Weighted w;
-    w.level = weighted_level(ln, contour_third, 6, 21, 32.0);
+    w.level = weighted_level(ln, contour_third, 6, 21, 32.0, 60, 0);
     w.ci = static_cast<float>(level_sum(ln, lowest + 2, 20) - w.level - 15.0);
     return w;
 }
 
 Weighted weighted_octave(const float ln[9], int lowest) {
     Weighted w;
-    w.level = weighted_level(ln, contour_octave, 2, 6, 10.0);
+    w.level = weighted_level(ln, contour_octave, 2, 6, 10.0, 65, 5);
     w.ci = static_cast<float>(level_sum(ln, lowest, 6) - w.level - 15.0);
     return w;
 }

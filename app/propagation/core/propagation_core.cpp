@@ -1,5 +1,7 @@
 #include "app/propagation/core/propagation_core.h"
 
+#include "app/shell/core/levels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,11 +74,11 @@ double spreading_factor(const SourceGeometry &g, double rho_c) {
 
 double level_from_power(double lw, double g) {
     double w = std::pow(10.0, (lw - 120.0) / 10.0);
-    return 10.0 * std::log10(w * g) + 94.0;
+    return levels::spl_of_p2(w * g);
 }
 
 double power_from_level(double level, double g) {
-    double p2 = std::pow(10.0, (level - 94.0) / 10.0);
+    double p2 = levels::p2_of_spl(level);
     return 10.0 * std::log10(p2 / g) + 120.0;
 }
 

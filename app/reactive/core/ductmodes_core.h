@@ -18,7 +18,10 @@ struct DuctModeIn {
 };
 
 struct DuctModeOut {
-    int count_rect = 0, count_circ = 0;
+    // Modes cut on below f, the plane wave included. A circular mode of order m > 0 counts
+    // twice, once for each orientation (cos m phi and sin m phi); above k0 d/2 = 1000 (a
+    // quarter of a million modes) the circular count is Weyl's (k0 a)^2/4 + k0 a/2.
+    double count_rect = 0, count_circ = 0;
     float cuton_rect = 0, cuton_circ = 0;
     // Phase speeds; below cut-on there is no real value and the flag is false (0 shown).
     float phase_rect = 0, phase_circ = 0;
@@ -28,7 +31,8 @@ struct DuctModeOut {
 
 void duct_modal_properties(const DuctModeIn& in, DuctModeOut& out);
 
-// The zero of J'_m of the Bessel table (order 0..8, radial index 0..4, held to the table).
+// The zero of J'_m of the Bessel table to four decimals (order 0..8, radial index 0..4,
+// held to the table; radial index 0 of order 0 is the plane wave).
 float bessel_zero(int order, int radial);
 
 // Gas: ratio of specific heats, pressure (kPa), temperature (deg C), molar mass (kg/mol).

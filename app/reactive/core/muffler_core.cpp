@@ -62,21 +62,19 @@ void section(bool circular, const DuctIn& d, DuctState& s) {
     }
 }
 
-// Blocking factor of a duct end of radius a with the baffle or outside-tube diameter D.
-float end_factor(float a, float& D, bool extended, Messages& m, const char* baffle_text) {
-    if (extended) {
-        float e = 2.0f * a / D;
-        if (e > 0.6f)
-            once(m, "Inaccurate end correction", "Duct diameter should not be more than 0.6 times outside tube diameter");
-        return std::min(e, 0.8f);
-    }
-    float r = 2.0f * a / D;
-    float e = r <= 0.33f ? 0.0f : r < 1.0f ? (r - 0.33f) * 0.2251f / 0.67f : 0.2251f;
-    if (r > 1.0f) {
-        once(m, "Warning", baffle_text);
-        D = 2.0f * a;
-    }
-    return e;
+// Messages of a shared relation, each shown once per computation.
+void say_once(Messages& m, const Messages& said) {
+    for (const Message& x : said) once(m, x.title.c_str(), x.text.c_str());
+}
+
+// End correction of a duct end of radius a opening into an outside tube of diameter D
+// (extended) or in a baffle of diameter D, without flow.
+float duct_end_correction(float a, float& D, bool extended, Messages& m, const char* baffle_text) {
+    Messages said;
+    float dl = extended ? end_into_tube(a, D, said, "Duct diameter should not be more than 0.6 times outside tube diameter")
+                        : end_in_baffle(a, D, said, "Warning", baffle_text);
+    say_once(m, said);
+    return dl;
 }
 
 // Resistance of a tube with mean flow M: the opening resistance of the shared relations.
@@ -139,13 +137,13 @@ void get_gas_properties_tl(const MufflerIn& in, float f_x, float f_r, bool one_e
     t.M = in.volume_flow / (t.S * c);
     fr.gas.flow_speed = in.volume_flow / s.S;
     s.D1 = in.source.D1, s.D2 = in.source.D2, t.D1 = in.tail.D1, t.D2 = in.tail.D2;
-    auto corr = [](const DuctState& d, float e) {
-        return sq(1.0f - d.M) * 8.0f * d.a / (3.0f * kPi) * (1.0f - 1.25f * e);
+    auto corr = [&](DuctState& d, float& D, bool extended, const char* text) {
+        return sq(1.0f - d.M) * duct_end_correction(d.a, D, extended, m, text);
     };
-    float s1 = corr(s, end_factor(s.a, s.D1, in.source.ext1, m, "Baffle diameter cannot be smaller than duct diameter (end 1)"));
-    float s2 = corr(s, end_factor(s.a, s.D2, in.source.ext2, m, "Baffle diameter cannot be smaller than duct diameter (end 2)"));
-    float t1 = corr(t, end_factor(t.a, t.D1, in.tail.ext1, m, "Baffle diameter cannot be smaller than duct diameter (end 1)"));
-    float t2 = corr(t, end_factor(t.a, t.D2, in.tail.ext2, m, "Baffle diameter cannot be smaller than duct diameter (end 2)"));
+    float s1 = corr(s, s.D1, in.source.ext1, "Baffle diameter cannot be smaller than duct diameter (end 1)");
+    float s2 = corr(s, s.D2, in.source.ext2, "Baffle diameter cannot be smaller than duct diameter (end 2)");
+    float t1 = corr(t, t.D1, in.tail.ext1, "Baffle diameter cannot be smaller than duct diameter (end 1)");
+    float t2 = corr(t, t.D2, in.tail.ext2, "Baffle diameter cannot be smaller than duct diameter (end 2)");
     s.le = in.source.length + s1 + (one_end ? 0.0f : s2);
     t.le = in.tail.length + t2 + (one_end ? 0.0f : t1);
     s.le_both = in.source.length + s1 + s2;
@@ -225,6 +223,8 @@ void helmholtz_tl(const MufflerIn& in, const HelmTlIn& h, Frame& fr, HelmTlOut& 
         largest = std::max(largest, 2.0f * std::sqrt(h.popup_A * h.popup_q / kPi));
         out.f_lim = 0.5f * c / largest;
     }
+    // The duct that carries the resonator holds plane waves only below its own cut-on.
+    out.f_lim = std::min(out.f_lim, 0.586f * c / std::max(duct_diameter(fr.tail), duct_diameter(fr.source)));
     int mode = h.model > 0 ? 2 : h.mode;
     const float dd = sq(1.0f - M) * end_into_duct_side(a, h.Dd);
     const float dc = sq(1.0f - M) * 0.82f * a * (1.0f - 1.33f * 2.0f * a / h.Dc);
@@ -339,15 +339,14 @@ void volume_tl(const MufflerIn& in, const ChamberIn& ch, Frame& fr, ChamberOut& 
         Pt = 2.0f * kPi * a;
         Vt = ch.lt * St;
         Mt = in.volume_flow / (St * c);
-        float e = 2.0f * a / ch.D;
-        if (2.0f * a > 0.6f * ch.D)
-            once(m, "Inaccurate end correction", "Tube diameter should not be more than 0.6 times duct diameter");
-        if (2.0f * a > 0.8f * ch.D) e = 0.8f;
+        Messages said;
+        const float dl = end_into_tube(a, ch.D, said, "Tube diameter should not be more than 0.6 times duct diameter");
+        say_once(m, said);
         if (ch.D < 2.0f * a) {
             once(m, "Warning", "baffle diameter cannot be smaller than tube diameter");
             out.D = 2.0f * a;
         }
-        le = ch.lt + sq(1.0f - Mt) * (1.0f - 1.25f * e) * 8.0f * a / (3.0f * kPi);
+        le = ch.lt + sq(1.0f - Mt) * dl;
         out.f_r = c / (2.0f * kPi) * std::sqrt(St / (le * Vt));
     }
     const float R_set = ch.lumped ? rho * c / ch.Qt * std::sqrt(le_tail / (V * S_tail))
@@ -366,6 +365,11 @@ void volume_tl(const MufflerIn& in, const ChamberIn& ch, Frame& fr, ChamberOut& 
     }
     out.f_min = ch.tl ? calculate_expassion_tl(fr, ch.L, ch.S_ch, fr.source.S, c) : calculate_il(fr, in.use_source);
     out.f_lim = 0.586f * c / std::max(duct_diameter(fr.tail), duct_diameter(fr.source));
+    // The chamber is the widest section of the chamber formula and of the lumped volume: plane
+    // waves alone fill it up to its first cut-on, 1.8412 c / (pi D), D the diameter of a circle
+    // of its area.
+    if (ch.tl || ch.lumped)
+        out.f_lim = std::min(out.f_lim, 1.8412f * c / (kPi * std::sqrt(4.0f * ch.S_ch / kPi)));
     if (!ch.tl) out.f_lim = std::min(out.f_lim, c / (4.0f * std::cbrt(V)));
     if (ch.lumped) {
         Frame again = fr;
@@ -390,7 +394,7 @@ void lpfilter_tl(const MufflerIn& in, const LowPassIn& l, Frame& fr, LowPassOut&
         out.St = l.St;
         d = std::sqrt(4.0f * l.St / kPi);
         float Mt = 4.0f * Q / (kPi * d * d) / c;
-        float le = l.L + sq(1.0f - Mt) * 0.61f * d;
+        float le = l.L + sq(1.0f - Mt) * 2.0f * end_free(d / 2.0f);
         f0 = c * d / (2.0f * kPi) * std::sqrt(inv * kPi / (4.0f * le));
         out.fc = f0 / 0.65f;
     } else {
@@ -408,7 +412,7 @@ void lpfilter_tl(const MufflerIn& in, const LowPassIn& l, Frame& fr, LowPassOut&
     const float Ut = 4.0f * Q / (kPi * d * d), Uin = 4.0f * Q / (kPi * Din * Din), Uout = 4.0f * Q / (kPi * Dout * Dout);
     out.dp = rho / 2.0f * (2.0f * Ut * Ut + 0.5f * Uout * Uout + Uin * Uin);
     const float a = d / 2.0f, S = kPi * a * a, P = 2.0f * kPi * a, Mt = Ut / c;
-    const float le = l.L + sq(1.0f - Mt) * 0.61f * d;
+    const float le = l.L + sq(1.0f - Mt) * 2.0f * end_free(a);
     out.le = le;
     auto volume_x = [&](float V, float w) { return -rho * c * c / (V * w); };
     float F = 1.0f;

@@ -131,7 +131,8 @@ PlateProperties plate_properties(const Plate& p, double c) {
     PlateProperties pp;
     pp.surface_mass = p.density * p.h;
     pp.cl = std::sqrt(p.modulus / (p.density * (1.0 - p.poisson * p.poisson)));
-    pp.fc = 0.551 * c * c / (pp.cl * p.h);
+    // c^2 / (2 pi) sqrt(m / B) of a thin plate: sqrt(12) c^2 / (2 pi cL h), 0.55133 c^2 / (cL h).
+    pp.fc = std::sqrt(12.0) / (2.0 * kPi) * c * c / (pp.cl * p.h);
     pp.modal_density = std::sqrt(3.0) * p.a * p.b * p.count / (pp.cl * p.h);
     pp.f11 = 0.453 * pp.cl * p.h * (1.0 / (p.a * p.a) + 1.0 / (p.b * p.b));
     if (p.clamped) pp.f11 *= clamped_factor(p.b / p.a);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <thread>
@@ -183,6 +184,70 @@ Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir&
     return pt;
 }
 
+bool within_fit_range(const Inputs& in, const Facing& fc, float f, const PorousAir& air) {
+    float lo = 0, hi = 0;
+    if (!fc.porous_layer || !porous_model_range(in.model, lo, hi)) return true;
+    auto inside = [&](float sigma) {
+        double x = static_cast<double>(air.rho0) * f / sigma;
+        return x >= lo && x <= hi;
+    };
+    if (!in.several) return inside(in.sigma);
+    for (int j = 0; j < std::min(in.layer_count, kMaxLayers); ++j)
+        if (!inside(in.layers[j].sigma)) return false;
+    return true;
+}
+
+float presentable_absorption(float alpha) {
+    constexpr float kRounding = 1e-4f;
+    if (alpha >= -kRounding && alpha <= 0.0f) return 0.0f;
+    if (alpha >= 1.0f && alpha <= 1.0f + kRounding) return 1.0f;
+    if (alpha > 0.0f && alpha < 1.0f) return alpha;
+    return kNaN;
+}
+
+const char* porous_input_problem(const Inputs& in) {
+    if (!(in.single_f > 0)) return "The single frequency must be greater than 0 Hz.";
+    if (in.porous && !in.several) {
+        if (!(in.sigma > 0)) return "The flow resistivity σ must be greater than 0 Pa s/m².";
+        if (!(in.thickness > 0)) return "The layer thickness must be greater than 0 m.";
+    }
+    if (in.porous && in.several) {
+        static char text[120];
+        if (in.layer_count < 1) return "The number of layers must be at least 1 (at most 10 are used).";
+        for (int j = 0; j < std::min(in.layer_count, kMaxLayers); ++j) {
+            if (!(in.layers[j].sigma > 0)) {
+                std::snprintf(text, sizeof text, "The flow resistivity σ of layer %d must be greater than 0 Pa s/m².", j + 1);
+                return text;
+            }
+            if (!(in.layers[j].thickness > 0)) {
+                std::snprintf(text, sizeof text, "The thickness of layer %d must be greater than 0 m.", j + 1);
+                return text;
+            }
+        }
+    }
+    if (in.cavity && !(in.cavity_depth > 0)) return "The cavity depth must be greater than 0 m.";
+    if (in.cavity && !in.partitioned && !(in.angle_deg >= 0 && in.angle_deg < 90))
+        return "The angle of incidence must be from 0 to below 90 degrees.";
+    if (in.film) {
+        if (!(in.film_density > 0)) return "The film density must be greater than 0 kg/m³.";
+        if (!(in.film_thickness_mm > 0)) return "The film thickness must be greater than 0 mm.";
+    }
+    if (in.sheet) {
+        if (!(in.sheet_density > 0)) return "The sheet density must be greater than 0 kg/m³.";
+        if (!(in.sheet_thickness_mm > 0)) return "The sheet thickness must be greater than 0 mm.";
+        if (!(in.open_area > 0 && in.open_area <= 100))
+            return "The open area must be greater than 0 % and at most 100 %.";
+        if (in.circular && !(in.hole_d_mm > 0)) return "The hole diameter must be greater than 0 mm.";
+        if (!in.circular) {
+            if (!(in.hole_area > 0)) return "The hole area must be greater than 0 m².";
+            if (!(in.hole_perimeter > 0)) return "The hole perimeter must be greater than 0 m.";
+            if (!(in.hole_ratio >= 1)) return "The hole aspect ratio must be at least 1.";
+        }
+        if (!(in.mach > -1 && in.mach < 1)) return "The flow Mach number must lie between -1 and 1.";
+    }
+    return nullptr;
+}
+
 namespace {
 
 template <int N> void store(float (&series)[kSeries][N], int i, const Point& p) {
@@ -198,8 +263,12 @@ template <int N> void store(float (&series)[kSeries][N], int i, const Point& p) 
 void porous_run(const Inputs& in, const PorousAir& air, Results& out) {
     out.facing = facing_values(in, air);
     const Facing& fc = out.facing;
-    for (int i = 0; i < 9; ++i) store(out.oct, i, porous_point(in, fc, oct_centre[i], air));
+    for (int i = 0; i < 9; ++i) {
+        store(out.oct, i, porous_point(in, fc, oct_centre[i], air));
+        out.oct_in_range[i] = within_fit_range(in, fc, oct_centre[i], air);
+    }
     out.single = porous_point(in, fc, in.single_f, air);
+    out.single_in_range = within_fit_range(in, fc, in.single_f, air);
     for (int i = 0; i < 27; ++i) store(out.third, i, porous_point(in, fc, third_centre[i], air));
     // The narrow-band points are independent: they are shared out over the machine's
     // cores, point i to thread i mod n, which gives each the same mix of slow low and

@@ -39,6 +39,8 @@ struct Inputs {
     float film_density = 0, film_thickness_mm = 0;
     float sheet_density = 0, sheet_thickness_mm = 0, open_area = 0;  // kg/m3, mm, percent
     float hole_d_mm = 0;
+    bool circular = true;  // circular holes, else the equivalent diameter of other holes
+    float hole_area = 0, hole_perimeter = 0, hole_ratio = 1;  // other holes: m2, m, ratio
     bool square = true;  // hole pattern: square, else staggered
     float mach = 0;
     float single_f = 1000;
@@ -74,7 +76,25 @@ struct Results {
     float narrow[kSeries][kNarrowPoints] = {};
     Point single;  // at the single frequency
     Facing facing;
+    // Whether every porous layer lies inside the fit range of its model at the octave
+    // centres and at the single frequency (always so for the rational model).
+    bool oct_in_range[9] = {};
+    bool single_in_range = true;
 };
+
+// Whether every porous layer of the construction lies inside the fit range of the
+// chosen model at frequency f.
+bool within_fit_range(const Inputs& in, const Facing& fc, float f, const PorousAir& air);
+
+// An absorption coefficient as a result: values within rounding of 0 or 1 are held
+// there; one further outside (a fit beyond its range) has no physical value: NaN.
+float presentable_absorption(float alpha);
+
+// The first input of the construction that no absorber can have (a thickness, depth,
+// density, flow resistivity or hole size of 0 or below, an open area outside 0 to 100 %,
+// no layers), as the sentence the user is shown; nullptr when every input can be.
+// Only the elements in the construction are checked.
+const char* porous_input_problem(const Inputs& in);
 
 // Equivalent diameter (mm) of non-circular holes of area A (m2), perimeter P (m) and
 // aspect ratio r.

@@ -6,12 +6,29 @@
 
 using cd = std::complex<double>;
 
+// Garai and Pompoli, and Dunn and Davern, print their propagation constant as
+// alpha + j beta, attenuation first: the attenuation pair goes to C7, C8 and the phase
+// pair to C5, C6 (taken the other way round the medium amplifies sound).
 const float porous_coef_sets[4][8] = {
     {0.0571f, 0.754f, 0.087f, 0.732f, 0.0978f, 0.700f, 0.189f, 0.595f},
-    {0.078f, 0.623f, 0.074f, 0.660f, 0.159f, 0.571f, 0.121f, 0.530f},
-    {0.114f, 0.369f, 0.0985f, 0.758f, 0.168f, 0.715f, 0.136f, 0.491f},
+    {0.078f, 0.623f, 0.074f, 0.660f, 0.121f, 0.530f, 0.159f, 0.571f},
+    {0.114f, 0.369f, 0.0985f, 0.758f, 0.136f, 0.491f, 0.168f, 0.715f},
     {0.212f, 0.455f, 0.105f, 0.607f, 0.163f, 0.592f, 0.188f, 0.544f},
 };
+
+const float porous_fit_range[4][2] = {
+    {0.01f, 1.0f},
+    {0.01f, 1.0f},
+    {0.01f, 1.0f},
+    {0.01f, 1.0f},
+};
+
+bool porous_model_range(int model, float& x_lo, float& x_hi) {
+    if (model < 1 || model > 4) return false;
+    x_lo = porous_fit_range[model - 1][0];
+    x_hi = porous_fit_range[model - 1][1];
+    return true;
+}
 
 namespace {
 

@@ -22,6 +22,13 @@ struct PorousAir {
 // Coefficients C1 ... C8 of the power-law models, sets 1 to 4: Delany and Bazley,
 // Garai and Pompoli, Dunn and Davern, Qunli.
 extern const float porous_coef_sets[4][8];
+// The range of X = rho0 f / sigma over which each power-law set was fitted, (lowest,
+// highest); outside it a set may describe a medium that gives energy back (Delany and
+// Bazley below X = 0.013, for one).
+extern const float porous_fit_range[4][2];
+// The fit range of a model number (1 to 4); false for the rational model, which holds
+// for every X.
+bool porous_model_range(int model, float& x_lo, float& x_hi);
 
 // tan(re + j im).
 void Cx_Tan(double re, double im, double* out_re, double* out_im);

@@ -8,15 +8,44 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-double line_power(const LineSource &s, double q) { return q * q * s.k * s.k * s.rho * s.c / (4.0 * kPi); }
+namespace {
 
-double line_strength(const LineSource &s, double W) {
-    return std::sqrt(W / (s.k * s.k * s.rho * s.c / (4.0 * kPi)));
+// The monopole power q^2 k^2 rho c / (4 pi) of one source on its own (per metre of a
+// continuous line): what the sources of an incoherent or finite line radiate.
+double monopole_power_factor(const LineSource &s) { return s.k * s.k * s.rho * s.c / (4.0 * kPi); }
+
+// A coherent line of volume velocity q/D per metre radiates the cylindrical wave
+// p = (w rho q / (4 D)) H0(kr) (e^{jwt}, second-kind Hankel function), mean square
+// p^2 = rho^2 c^2 k^2 q^2 |H0(kr)|^2 / (16 D^2), and the power rho c k q^2 / (4 D) per source
+// (per metre of a continuous line), which the far field 2/(pi k r) of |H0|^2 carries over a
+// cylinder of radius r.
+double coherent_power_factor(const LineSource &s) { return s.rho * s.c * s.k / (4.0 * s.D); }
+
+double hankel0_norm2(double x) {
+    double j = std::cyl_bessel_j(0.0, x), y = std::cyl_neumann(0.0, x);
+    return j * j + y * y;
 }
+
+// p^2 of the coherent line per unit of q^2.
+double coherent_p2_per_q2(const LineSource &s) {
+    double rc = s.rho * s.c;
+    return rc * rc * s.k * s.k * hankel0_norm2(s.k * s.r) / (16.0 * s.D * s.D);
+}
+
+double power_factor(const LineSource &s) {
+    return s.type == LINE_COHERENT ? coherent_power_factor(s) : monopole_power_factor(s);
+}
+
+} // namespace
+
+double line_power(const LineSource &s, double q) { return q * q * power_factor(s); }
+
+double line_strength(const LineSource &s, double W) { return std::sqrt(W / power_factor(s)); }
 
 double line_pressure_factor(const LineSource &s) {
     double rc = s.rho * s.c;
-    double coherent = rc / (2.0 * kPi * s.D * s.r);
+    // The coherent line's own radiation, per watt of the source power of its type.
+    double coherent = coherent_p2_per_q2(s) / power_factor(s);
     double finite = rc * (s.a1 - s.a2) / (4.0 * kPi * s.D * s.r);
     switch (s.type) {
     case LINE_INCOHERENT:

@@ -24,13 +24,16 @@ struct LineSource {
 };
 
 // Power of one source (per metre of a continuous line) from its r.m.s. volume velocity
-// q, and back.
+// q, and back: in a coherent line (type 1) the power it radiates there, rho c k q^2 / (4 D);
+// otherwise the power of the source on its own, q^2 k^2 rho c / (4 pi).
 double line_power(const LineSource &s, double q);
 double line_strength(const LineSource &s, double W);
 
 // p² = W · line_pressure_factor: the mean-square pressure at the receiver per watt of one
-// source. The blended line follows the coherent line up to r = 0.1 L, the finite line from
-// r = 0.5 L, and moves between them linearly in r/L, so the pressure is continuous.
+// source. The coherent line radiates the cylindrical wave (w rho q / (4 D)) H0(kr) of its
+// own, so its p² tends to rho c W / (2 pi D r) far from the line. The blended line follows
+// the coherent line of the same q up to r = 0.1 L, the finite line from r = 0.5 L, and moves
+// between them linearly in r/L, so the pressure is continuous.
 double line_pressure_factor(const LineSource &s);
 
 // Total power of a finite line from the power of one source, and back.

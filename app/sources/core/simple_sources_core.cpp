@@ -1,5 +1,7 @@
 #include "app/sources/core/simple_sources_core.h"
 
+#include "app/shell/core/levels.h"
+
 #include <cmath>
 
 namespace sources {
@@ -80,9 +82,9 @@ double q0_from_velocity(Family family, const Geometry &g, double u0) {
 double wave_number(double f, double c) { return 2.0 * kPi * f / c; }
 
 double power_level(double W) { return 10.0 * std::log10(W) + 120.0; }
-double pressure_level(double p2) { return 10.0 * std::log10(p2) + 94.0; }
+double pressure_level(double p2) { return levels::spl_of_p2(p2); }
 double power_from_level(double Lw) { return std::pow(10.0, (Lw - 120.0) / 10.0); }
-double pressure2_from_level(double Lp) { return std::pow(10.0, (Lp - 94.0) / 10.0); }
+double pressure2_from_level(double Lp) { return levels::p2_of_spl(Lp); }
 
 double source_power(Family family, const Medium &m, const Geometry &g, double q) {
     double rc = m.rho * m.c;

@@ -9,7 +9,7 @@
 // q is the r.m.s. volume velocity (m³/s), q0 = √2 q its amplitude, u0 a surface-velocity
 // amplitude (m/s). h (and l) are half the separation of the elementary sources, centre to
 // each source, so ρck⁴h²q²/3π is the classic ρck⁴(2h)²q²/12π. Levels: Lw = 10 lg W + 120,
-// Lp = 10 lg p² + 94.
+// Lp = 10 lg(p² / (2e-5 Pa)²).
 
 namespace sources {
 
@@ -66,7 +66,7 @@ double vortex_power(const Medium &m, double F, double N, double a);
 double vortex_force(const Medium &m, double W, double N, double a);
 
 double power_level(double W);     // 10 lg W + 120
-double pressure_level(double p2); // 10 lg p² + 94
+double pressure_level(double p2); // 10 lg(p² / (2e-5 Pa)²)
 double power_from_level(double Lw);
 double pressure2_from_level(double Lp);
 

@@ -1,6 +1,7 @@
 #include "app/sources/core/soundpower_core.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace power {
 
@@ -77,7 +78,8 @@ double nearfield_level(double lp, double s, double k1, double k2, double rho_c) 
     return lp + 10.0 * lg(s) - k1 - k2 - impedance_term(rho_c);
 }
 
-double critical_frequency(double c, double cl, double h) { return 0.551 * c * c / (cl * h); }
+// sqrt(12) c^2 / (2 pi cL h), the thin plate's c^2 / (2 pi) sqrt(m / B): 0.55133, not 0.551.
+double critical_frequency(double c, double cl, double h) { return std::sqrt(12.0) / (2.0 * std::numbers::pi) * c * c / (cl * h); }
 
 double vibration_level(double v, double s, double sigma) {
     return 10.0 * lg(v * v) + 10.0 * lg(s) + 10.0 * lg(sigma) + 146.0;

@@ -119,10 +119,12 @@ Curves absorber_curves(const Inputs &in, double f_lo, double f_hi) {
     float M = static_cast<float>(in.machine_mass), m = static_cast<float>(in.absorber_mass);
     float K = static_cast<float>(1e6 * r.machine_stiffness);
     float k = static_cast<float>(1e6 * r.absorber_stiffness);
+    // The optimum absorber is tuned and damped for its own mass, not for the given one.
+    float m_opt = static_cast<float>(in.optimum_mass);
     float k_opt = static_cast<float>(1e6 * r.optimum_stiffness);
     float c1 = static_cast<float>(2 * in.machine_zeta * std::sqrt(M * K));
     float c2 = static_cast<float>(2 * in.absorber_zeta * std::sqrt(m * k));
-    float c_opt = static_cast<float>(2 * r.optimum_zeta * std::sqrt(m * k_opt));
+    float c_opt = static_cast<float>(2 * r.optimum_zeta * std::sqrt(m_opt * k_opt));
     float F = static_cast<float>(F0);
     for (int i = 0; i < kCurvePoints; ++i) {
         float f = static_cast<float>(f_lo + i * (f_hi - f_lo) / (kCurvePoints - 1));
@@ -130,8 +132,8 @@ Curves absorber_curves(const Inputs &in, double f_lo, double f_hi) {
         c.level[0][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, M, 0, 0, 1)));
         c.level[1][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m, k, c2, 1)));
         c.level[2][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m, k, c2, 0)));
-        c.level[3][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m, k_opt, c_opt, 1)));
-        c.level[4][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m, k_opt, c_opt, 0)));
+        c.level[3][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m_opt, k_opt, c_opt, 1)));
+        c.level[4][i] = static_cast<float>(level(viba_amplitude(F, f, M, K, c1, m_opt, k_opt, c_opt, 0)));
     }
     return c;
 }

@@ -53,8 +53,9 @@ struct Curves {
     // with the given absorber, machine and absorber with the optimum absorber.
     float level[5][kCurvePoints] = {};
 };
-// The five curves from f_lo to f_hi in 120 steps; the optimum curves use the given
-// absorber mass with the optimum stiffness and damping ratio.
+// The five curves from f_lo to f_hi in 120 steps; the optimum curves use the mass of the
+// optimum design with its stiffness and damping ratio. The levels are of the displacement
+// amplitude F0/|Z| (of the kind of F0: peak-to-peak for a peak-to-peak force).
 Curves absorber_curves(const Inputs &in, double f_lo, double f_hi);
 
 // The curve ring 40 plots: 0 to 4 a curve as it is, 5 and 6 the machine's reduction by

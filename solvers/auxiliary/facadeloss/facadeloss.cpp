@@ -200,9 +200,20 @@ std::string format_output(const Result& r) {
   return s;
 }
 
+bool solve(std::string_view input, std::string& output, std::string& err) {
+  Input in;
+  output.clear();
+  if (!parse_input(input, in, err)) return false;
+  output = format_output(compute(in));
+  return true;
+}
+
 int run(const std::filesystem::path& dir, std::string& err) {
-  const auto make = [](const Input& in) { return format_output(compute(in)); };
-  return aux::run_exchange<Input>(dir, kInputName, kOutputName, err, parse_input, make) ? 0 : 1;
+  std::string text, body;
+  return aux::start_run(dir, kInputName, kOutputName, text, err) && solve(text, body, err) &&
+                 aux::finish_run(dir, kOutputName, body, err)
+             ? 0
+             : 1;
 }
 
 }  // namespace facadeloss

@@ -42,6 +42,10 @@ struct Result {
 bool parse_input(std::string_view text, Input& in, std::string& err);
 Result compute(const Input& in);
 std::string format_output(const Result& r);
+// A whole run without files: the text of "facadeloss.inp" in, the text of "facadeloss.OUT"
+// out, for the calculator that needs one for every source-receiver pair. False with the
+// refusal in `err`.
+bool solve(std::string_view input, std::string& output, std::string& err);
 int run(const std::filesystem::path& dir, std::string& err);
 
 }  // namespace facadeloss

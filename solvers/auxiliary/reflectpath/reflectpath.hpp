@@ -41,6 +41,9 @@ Result compute(const Input& in);
 // Fortran Ew.d: 0.ddd mantissa, exponent E+xx (or +xxx without E beyond 99).
 std::string format_e(double v, int width, int digits);
 std::string format_output(const Result& r);
+// A whole run without files: the text of "reflectpath.inp" in, the text of "reflect_path.out"
+// out, for the calculator that needs the rays at every run. False with the refusal in `err`.
+bool solve(std::string_view input, std::string& output, std::string& err);
 int run(const std::filesystem::path& dir, std::string& err);
 
 }  // namespace reflectpath

@@ -91,9 +91,10 @@ struct TeeTau {
 // The T of impedances zf, zm (index 1..3) in wave case 1 (forces only), 2 (the
 // in-line pair also carries the moment) or 3 (moments, and the in-line force);
 // a pinned joint passes no moment. extra_f and extra_m are added to the
-// imaginary parts of the force and moment sums, which the junction keeps.
+// imaginary parts of the force and moment sums, which the junction keeps unless
+// `keep` is false.
 TeeTau tee_tau(Model& m, int j, const Complex* zf, const Complex* zm, int wave_case, bool pinned, double extra_f,
-               double extra_m);
+               double extra_m, bool keep = true);
 
 // A user coefficient fixes the in-line pair; the others keep their ratio to it.
 void fix_in_line_pair(TeeTau& t, double user_tau);

@@ -115,11 +115,11 @@ void junction_loop(Model& m) {
 }
 
 TeeTau tee_tau(Model& m, int j, const Complex* zf, const Complex* zm, int wave_case, bool pinned, double extra_f,
-               double extra_m) {
+               double extra_m, bool keep) {
   const bool moments = wave_case != 1;
   Complex sf = zf[1] + zf[2] + zf[3], sm = zm[1] + zm[2] + zm[3];
-  keep_force_sum(m, j, sf);
-  if (moments) keep_moment_sum(m, j, sm);
+  if (keep) keep_force_sum(m, j, sf);
+  if (keep && moments) keep_moment_sum(m, j, sm);
   auto Fo = [&](int a, int b) { return transmission_term(zf[a].real(), zf[b].real(), sf.real(), sf.imag() + extra_f); };
   auto Mo = [&](int a, int b) { return transmission_term(zm[a].real(), zm[b].real(), sm.real(), sm.imag() + extra_m); };
   TeeTau t;

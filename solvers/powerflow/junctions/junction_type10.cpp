@@ -28,15 +28,23 @@ void junction_type10(Model& m, int j) {
     return;
   }
   // The beam moves as a line mass; the plate is driven along a line.
-  Complex z1(0, w * m.sub_density[s1] * m.sub_area[s1]);
+  const Complex z10(0, w * m.sub_density[s1] * m.sub_area[s1]);
   double v = 2.0 * m.sub_surface_mass[s2] * m.sub_bend_speed[s2];
-  Complex z2(v, v);
+  const Complex z20(v, v);
+  Complex z1 = z10, z2 = z20;
   spring_at(m, j, g, 1, z1, false);
   spring_at(m, j, g, 2, z2, false);
   keep_force_impedance(m, j, s1, z1);
   keep_force_impedance(m, j, s2, z2);
-  Complex sum = z1 + z2;
-  double tau = transmission_term(z1.imag(), z2.real(), sum.real(), sum.imag());
+  // Averaged over the directions of the plate's diffuse field; the line mass is the
+  // same for every trace.
+  double tau = direction_average(plate.phase > 0 ? w / plate.phase : 0.0, [&](double ky) {
+    Complex a = z10, b = oblique(m, s2, Edge::InfiniteForce, z20, ky);
+    spring_at(m, j, g, 1, a, false);
+    spring_at(m, j, g, 2, b, false);
+    Complex sum = a + b;
+    return transmission_term(a.imag(), b.real(), sum.real(), sum.imag());
+  });
   set_tau(m, s1, s2, tau);
   set_reciprocal_clf(m, s2, s1, line_clf(m, s2, tau, plate.group, length));
 }

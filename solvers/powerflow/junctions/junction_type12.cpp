@@ -1,4 +1,6 @@
 // Two plates joined in line along their edges (positions 1 and 3).
+#include <algorithm>
+
 #include "junction_types.h"
 #include "line_rules.h"
 #include "point_rules.h"
@@ -26,12 +28,20 @@ void junction_type12(Model& m, int j) {
     line_pair_user(m, s1, s3, m.grp_user_clf[j][g], w1, length);
     return;
   }
-  Complex z1 = plate_bending_force_impedance(m, s1), z3 = plate_bending_force_impedance(m, s3);
+  const Complex z10 = plate_bending_force_impedance(m, s1), z30 = plate_bending_force_impedance(m, s3);
+  Complex z1 = z10, z3 = z30;
   spring_at(m, j, g, 1, z1, false);
   spring_at(m, j, g, 2, z3, false);
   keep_force_impedance(m, j, s1, z1);
   keep_force_impedance(m, j, s3, z3);
-  line_pair(m, s1, s3, pair_term(z1, z3, 0), w1, w3, length);
+  const double faster = std::max(w1.phase, w3.phase);
+  double tau = direction_average(faster > 0 ? omega(m) / faster : 0.0, [&](double ky) {
+    Complex a = oblique(m, s1, Edge::Force, z10, ky), b = oblique(m, s3, Edge::Force, z30, ky);
+    spring_at(m, j, g, 1, a, false);
+    spring_at(m, j, g, 2, b, false);
+    return pair_term(a, b, 0);
+  });
+  line_pair(m, s1, s3, tau, w1, w3, length);
 }
 
 }  // namespace powerflow

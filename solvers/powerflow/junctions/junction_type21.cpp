@@ -1,4 +1,6 @@
 // Two plates continuing each other in one plane along a line.
+#include <algorithm>
+
 #include "junction_types.h"
 #include "line_rules.h"
 #include "point_rules.h"
@@ -29,14 +31,28 @@ void junction_type21(Model& m, int j) {
       line_pair_user(m, s1, s2, m.grp_user_clf[j][g], w1, length);
       continue;
     }
-    Complex zf[3], zm[3];
+    Complex zf0[3], zm0[3];
     for (int p = 1; p <= 2; ++p) {
-      zf[p] = c == 1 ? plate_in_plane_impedance(m, s[p]) : plate_bending_force_impedance(m, s[p]);
-      if (c == 2) zm[p] = plate_bending_moment_impedance(m, s[p]);
+      zf0[p] = c == 1 ? plate_in_plane_impedance(m, s[p]) : plate_bending_force_impedance(m, s[p]);
+      if (c == 2) zm0[p] = plate_bending_moment_impedance(m, s[p]);
     }
+    // The impedances at normal incidence are the junction's own record.
+    Complex zf[3] = {zf0[0], zf0[1], zf0[2]}, zm[3] = {zm0[0], zm0[1], zm0[2]};
     apply_flexible_connector(m, j, g, 2, zf, zm, c == 2);
     keep_impedances(m, j, s, 2, zf, zm, c == 2);
-    double tau = c == 2 ? force_moment_tau(m, j, zf, zm, 0, 0) : pair_term(zf[1], zf[2], 0);
+    if (c == 2) force_moment_tau(m, j, zf, zm, 0, 0);
+    const bool pinned = m.jn_pinned[j] != 0;
+    double tau = direction_average(faster_wavenumber(m, s1, s2), [&](double ky) {
+      Complex f[3], mo[3];
+      for (int p = 1; p <= 2; ++p) {
+        f[p] = oblique(m, s[p], c == 1 ? Edge::InPlane : Edge::Force, zf0[p], ky);
+        if (c == 2) mo[p] = oblique(m, s[p], Edge::Moment, zm0[p], ky);
+      }
+      apply_flexible_connector(m, j, g, 2, f, mo, c == 2);
+      double t = pair_term(f[1], f[2], 0);
+      if (c == 2 && !pinned) t += pair_term(mo[1], mo[2], 0);
+      return std::min(t, 1.0);
+    });
     line_pair(m, s1, s2, tau, w1, w2, length);
   }
 }

@@ -40,7 +40,23 @@ void junction_type22(Model& m, int j) {
     keep_force_impedance(m, j, s1, z1);
     keep_force_impedance(m, j, s2, z2);
     keep_force_sum(m, j, z1 + z2);
-    double tau = (c == 3 && m.jn_pinned[j] != 0) ? 0 : pair_term(z1, z2, 0);
+    if (c == 3 && m.jn_pinned[j] != 0) {
+      line_pair(m, s1, s2, 0, w1, w2, length);
+      continue;
+    }
+    // At the corner each plate in bending meets the other's in-plane stiffness: its edge
+    // turns but does not move (c = 3), or carries its force into the other's plane.
+    auto edge = [&](bool in) { return in ? Edge::InPlane : c == 3 ? Edge::PinnedMoment : Edge::Force; };
+    const Complex z10 = in1 ? plate_in_plane_impedance(m, s1) : c == 3 ? plate_bending_moment_impedance(m, s1)
+                                                                        : plate_bending_force_impedance(m, s1);
+    const Complex z20 = in2 ? plate_in_plane_impedance(m, s2) : c == 3 ? plate_bending_moment_impedance(m, s2)
+                                                                        : plate_bending_force_impedance(m, s2);
+    double tau = direction_average(faster_wavenumber(m, s1, s2), [&](double ky) {
+      Complex a = oblique(m, s1, edge(in1), z10, ky), b = oblique(m, s2, edge(in2), z20, ky);
+      spring_at(m, j, g, 1, a, c == 3);
+      spring_at(m, j, g, 2, b, c == 3);
+      return pair_term(a, b, 0);
+    });
     line_pair(m, s1, s2, tau, w1, w2, length);
   }
 }

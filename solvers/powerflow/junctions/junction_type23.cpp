@@ -30,11 +30,14 @@ void junction_type23(Model& m, int j) {
     m.grp_result_type[j][g] = 23;
 
     Complex zf[4], zm[4];
+    Edge ef[4] = {}, em[4] = {};
     bool moments = wave_case != 1;
     if (wave_case == 1) {
       zf[1] = plate_in_plane_impedance(m, s[1]);
       zf[3] = plate_in_plane_impedance(m, s[3]);
       zf[2] = plate_bending_force_impedance(m, s[2]);
+      ef[1] = ef[3] = Edge::InPlane;
+      ef[2] = Edge::Force;
       keep_wave(m, s[1], true);
       keep_wave(m, s[2], false);
       keep_wave(m, s[3], true);
@@ -42,15 +45,38 @@ void junction_type23(Model& m, int j) {
       for (int p : {1, 3}) {
         zf[p] = plate_bending_force_impedance(m, s[p]);
         zm[p] = plate_bending_moment_impedance(m, s[p]);
+        ef[p] = Edge::Force;
       }
       zf[2] = plate_in_plane_impedance(m, s[2]);
       zm[2] = plate_bending_moment_impedance(m, s[2]);
+      ef[2] = Edge::InPlane;
+      // The line of a T turns but hardly moves: the plates' in-plane stiffness holds it.
+      em[1] = em[2] = em[3] = Edge::PinnedMoment;
       keep_wave(m, s[1], false);
       keep_wave(m, s[2], wave_case == 2);
       keep_wave(m, s[3], false);
     }
+    const Complex zf0[4] = {zf[0], zf[1], zf[2], zf[3]}, zm0[4] = {zm[0], zm[1], zm[2], zm[3]};
     apply_flexible_connector(m, j, g, 3, zf, zm, moments);
     keep_impedances(m, j, s, 3, zf, zm, moments);
+    // Each pair's coefficient, averaged over the directions of the faster of the two.
+    auto oblique_tee = [&](double ky) {
+      Complex f[4], mo[4];
+      for (int p = 1; p <= 3; ++p) {
+        f[p] = oblique(m, s[p], ef[p], zf0[p], ky);
+        mo[p] = moments ? oblique(m, s[p], em[p], zm0[p], ky) : zm0[p];
+      }
+      apply_flexible_connector(m, j, g, 3, f, mo, moments);
+      return tee_tau(m, j, f, mo, wave_case, pinned, 0, 0, false);
+    };
+    auto averaged_tee = [&]() {
+      tee_tau(m, j, zf, zm, wave_case, pinned, 0, 0);  // the sums at normal incidence, kept
+      TeeTau a;
+      a.t12 = direction_average(faster_wavenumber(m, s[1], s[2]), [&](double ky) { return oblique_tee(ky).t12; });
+      a.t13 = direction_average(faster_wavenumber(m, s[1], s[3]), [&](double ky) { return oblique_tee(ky).t13; });
+      a.t23 = direction_average(faster_wavenumber(m, s[2], s[3]), [&](double ky) { return oblique_tee(ky).t23; });
+      return a;
+    };
 
     TeeTau t;
     bool user = user_clf_given(m.grp_user_clf[j][g]);
@@ -61,7 +87,7 @@ void junction_type23(Model& m, int j) {
       t.t12 = zf[3].real() != 0 ? tau_u * zf[2].real() / zf[3].real() : 0;
       t.t23 = zf[1].real() != 0 ? t.t12 * zf[3].real() / zf[1].real() : 0;
     } else {
-      t = tee_tau(m, j, zf, zm, wave_case, pinned, 0, 0);
+      t = averaged_tee();
       if (user) fix_in_line_pair(t, tau_u);
     }
     set_tau(m, s[1], s[2], t.t12);

@@ -38,39 +38,77 @@ void junction_type24(Model& m, int j) {
     if (c == 3 && user && pinned) {
       if (m.jn_pinned[j] == 1) m.grp_error_code[j][g] = kGrpPinnedUser;
     } else {
-      Complex z[5], b[5], mm[5];
+      // The impedances of each position at the trace wavenumber ky, springs included.
+      Complex z0[5], b0[5], mm0[5];
       for (int p = 1; p <= 4; ++p) {
-        z[p] = (c == 3 || in_plane_pos[p]) ? plate_in_plane_impedance(m, s[p]) : plate_bending_force_impedance(m, s[p]);
-        b[p] = plate_bending_force_impedance(m, s[p]);
-        mm[p] = plate_bending_moment_impedance(m, s[p]);
-        spring_at(m, j, g, p, z[p], false);
-        if (c == 3) spring_at(m, j, g, p, b[p], false);
-        spring_at(m, j, g, p, mm[p], true);
+        z0[p] = (c == 3 || in_plane_pos[p]) ? plate_in_plane_impedance(m, s[p]) : plate_bending_force_impedance(m, s[p]);
+        b0[p] = plate_bending_force_impedance(m, s[p]);
+        mm0[p] = plate_bending_moment_impedance(m, s[p]);
       }
-      keep_impedances(m, j, s, 4, z, mm, true);
-      Complex sz, sm;
-      for (int p = 1; p <= 4; ++p) sz += z[p], sm += mm[p];
-      Complex sa = z[1] + b[2] + z[3] + b[4], sb = b[1] + z[2] + b[3] + z[4];
-      keep_force_sum(m, j, c == 3 ? sa : sz);
-      keep_moment_sum(m, j, sm);
-      auto F = [&](int a, int q) { return transmission_term(z[a].real(), z[q].real(), sz.real(), sz.imag()); };
-      auto Mo = [&](int a, int q) { return transmission_term(mm[a].real(), mm[q].real(), sm.real(), sm.imag()); };
-      auto FA = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), sa.real(), sa.imag()); };
-      auto FB = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), sb.real(), sb.imag()); };
-      if (c != 3) {
-        for (int a = 1; a <= 4; ++a)
-          for (int q = a + 1; q <= 4; ++q) tau[a][q] = F(a, q);
-        // The pair of bending halves of one plate also carries the moment.
-        if (!pinned) {
-          if (c == 1) tau[2][4] += Mo(2, 4);
-          else tau[1][3] += Mo(1, 3);
+      struct Sides {
+        Complex z[5], b[5], mm[5], sz, sm, sa, sb;
+      };
+      auto sides_at = [&](double ky) {
+        Sides d;
+        for (int p = 1; p <= 4; ++p) {
+          bool in = c == 3 || in_plane_pos[p];
+          d.z[p] = oblique(m, s[p], in ? Edge::InPlane : Edge::Force, z0[p], ky);
+          d.b[p] = oblique(m, s[p], Edge::Force, b0[p], ky);
+          // The crossing line turns but hardly moves: the plates' in-plane stiffness holds it.
+          d.mm[p] = oblique(m, s[p], Edge::PinnedMoment, mm0[p], ky);
+          spring_at(m, j, g, p, d.z[p], false);
+          if (c == 3) spring_at(m, j, g, p, d.b[p], false);
+          spring_at(m, j, g, p, d.mm[p], true);
         }
-      } else {
-        for (auto [a, q] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
-          tau[a][q] = pinned ? 0 : Mo(a, q);
-        tau[1][3] = FB(1, 3) + (pinned ? 0 : Mo(1, 3));
-        tau[2][4] = FA(2, 4) + (pinned ? 0 : Mo(2, 4));
-      }
+        for (int p = 1; p <= 4; ++p) d.sz += d.z[p], d.sm += d.mm[p];
+        d.sa = d.z[1] + d.b[2] + d.z[3] + d.b[4];
+        d.sb = d.b[1] + d.z[2] + d.b[3] + d.z[4];
+        return d;
+      };
+      auto table_at = [&](const Sides& d, double (&t)[5][5]) {
+        auto F = [&](int a, int q) { return transmission_term(d.z[a].real(), d.z[q].real(), d.sz.real(), d.sz.imag()); };
+        auto Mo = [&](int a, int q) {
+          return transmission_term(d.mm[a].real(), d.mm[q].real(), d.sm.real(), d.sm.imag());
+        };
+        auto FA = [&](int a, int q) { return transmission_term(d.b[a].real(), d.b[q].real(), d.sa.real(), d.sa.imag()); };
+        auto FB = [&](int a, int q) { return transmission_term(d.b[a].real(), d.b[q].real(), d.sb.real(), d.sb.imag()); };
+        if (c != 3) {
+          for (int a = 1; a <= 4; ++a)
+            for (int q = a + 1; q <= 4; ++q) t[a][q] = F(a, q);
+          // The pair of bending halves of one plate also carries the moment.
+          if (!pinned) {
+            if (c == 1) t[2][4] += Mo(2, 4);
+            else t[1][3] += Mo(1, 3);
+          }
+        } else {
+          for (auto [a, q] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
+            t[a][q] = pinned ? 0 : Mo(a, q);
+          t[1][3] = FB(1, 3) + (pinned ? 0 : Mo(1, 3));
+          t[2][4] = FA(2, 4) + (pinned ? 0 : Mo(2, 4));
+        }
+      };
+      const Sides n0 = sides_at(0);
+      const Complex* z = n0.z;
+      const Complex* b = n0.b;
+      const Complex* mm = n0.mm;
+      keep_impedances(m, j, s, 4, z, mm, true);
+      keep_force_sum(m, j, c == 3 ? n0.sa : n0.sz);
+      keep_moment_sum(m, j, n0.sm);
+      // Each pair averaged over the directions of the faster of the two.
+      for (int a = 1; a <= 4; ++a)
+        for (int q = a + 1; q <= 4; ++q)
+          tau[a][q] = direction_average(faster_wavenumber(m, s[a], s[q]), [&](double ky) {
+            double t[5][5] = {};
+            table_at(sides_at(ky), t);
+            return t[a][q];
+          });
+      // The user's value keeps the ratios of the normal-incidence terms.
+      auto Mo = [&](int a, int q) {
+        return transmission_term(mm[a].real(), mm[q].real(), n0.sm.real(), n0.sm.imag());
+      };
+      auto F = [&](int a, int q) { return transmission_term(z[a].real(), z[q].real(), n0.sz.real(), n0.sz.imag()); };
+      auto FA = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), n0.sa.real(), n0.sa.imag()); };
+      auto FB = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), n0.sb.real(), n0.sb.imag()); };
       if (user) {
         double tu = line_tau(m, s[1], m.grp_user_clf[j][g], m.sub_group_speed[s[1]], length);
         double R[5];

@@ -1,5 +1,7 @@
 #include "line_rules.h"
 
+#include <algorithm>
+
 namespace powerflow {
 
 Complex plate_in_plane_impedance(const Model& m, int s) {
@@ -63,6 +65,55 @@ void line_clf_from_tau(Model& m, int a, int b, double length, bool from_a) {
     set_reciprocal_clf(m, a, b, line_clf(m, a, tau, wa.group, length));
   else
     set_reciprocal_clf(m, b, a, line_clf(m, b, tau, wb.group, length));
+}
+
+namespace {
+
+// sqrt(k^2 - ky^2) of a wave that travels away from the line, -j sqrt(ky^2 - k^2) of one
+// that decays away from it.
+Complex normal_wavenumber(double k, double ky) {
+  double d = k * k - ky * ky;
+  return d >= 0 ? Complex(std::sqrt(d), 0) : Complex(0, -std::sqrt(-d));
+}
+
+}  // namespace
+
+Complex oblique(const Model& m, int s, Edge e, Complex z0, double ky) {
+  if (ky == 0) return z0;
+  const Complex j(0, 1);
+  if (e == Edge::InPlane) {
+    double cl = m.sub_long_speed[s];
+    if (!(cl > 0)) return z0;
+    double kl = omega(m) / cl;
+    return z0 * kl / normal_wavenumber(kl, ky);
+  }
+  double kb = m.sub_bend_wavenumber[s];
+  if (!(kb > 0)) return z0;
+  Complex kx = normal_wavenumber(kb, ky);
+  double kappa = std::sqrt(kb * kb + ky * ky);
+  Complex ratio;
+  switch (e) {
+    case Edge::Force:
+      ratio = kx * kx * kappa * kappa * (j * kx - kappa) / (std::pow(kb, 5) * (j - 1.0));
+      break;
+    case Edge::Moment:
+      ratio = kx * kappa * (j * kx - kappa) / (std::pow(kb, 3) * (j - 1.0));
+      break;
+    case Edge::PinnedMoment:
+      ratio = (kx - j * kappa) / (kb * (1.0 - j));
+      break;
+    case Edge::InfiniteForce:
+      ratio = kx * kappa * (kappa + j * kx) / (std::pow(kb, 3) * (1.0 + j));
+      break;
+    case Edge::InPlane:
+      break;
+  }
+  return z0 * ratio;
+}
+
+double faster_wavenumber(const Model& m, int a, int b) {
+  double c = std::max(double(m.sub_phase_speed[a]), double(m.sub_phase_speed[b]));
+  return c > 0 ? omega(m) / c : 0.0;
 }
 
 }  // namespace powerflow

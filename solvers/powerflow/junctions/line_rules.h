@@ -1,6 +1,8 @@
 // Line impedances of plate edges and the conversions of the line junctions.
 #pragma once
 
+#include <cmath>
+
 #include "junction.h"
 #include "plate_sets.h"
 
@@ -45,5 +47,39 @@ void line_pair_user(Model& m, int a, int b, double eta, LineWave wa, double leng
 // line_pair with the speeds that the junction kept for a and b; `from_a` takes the
 // factor from a whatever the speeds (the pair of a user value).
 void line_clf_from_tau(Model& m, int a, int b, double length, bool from_a = false);
+
+// The edge impedances of a plate for a wave that meets the line obliquely, its trace
+// along the line having the wavenumber ky (ky = 0 at normal incidence):
+//   InPlane       in-plane waves, m'' w / kx;
+//   Force         transverse force on an edge free of moment, D kx^2 kappa^2 (j kx - kappa) / (2 j w kB^2);
+//   Moment        moment on an edge free of shear force, proportional to kx kappa (j kx - kappa);
+//   PinnedMoment  moment on an edge held against translation, (D / w)(kx - j kappa);
+//   InfiniteForce line force inside a plate that goes on on both sides, (2 D / w) kx kappa (kappa + j kx);
+// with kx = sqrt(k^2 - ky^2) (-j sqrt(ky^2 - k^2) beyond k) and kappa = sqrt(kB^2 + ky^2).
+// Each is z0 (the normal-incidence value the junction uses) times its ratio to its own
+// value at ky = 0, so that z0 and its springs stay as they are.
+enum class Edge { InPlane, Force, Moment, PinnedMoment, InfiniteForce };
+Complex oblique(const Model& m, int s, Edge e, Complex z0, double ky);
+
+// The direction average int_0^{pi/2} tau(k sin theta) cos theta d theta of a line
+// junction's transmission coefficient over the angles of incidence theta of a diffuse
+// field of wavenumber k, tau_at(ky) the coefficient for the trace wavenumber ky. The
+// coupling loss factor of the line rule takes this mean, not the normal-incidence value.
+template <class F> double direction_average(double k, F tau_at) {
+  if (!(k > 0)) return tau_at(0.0);
+  const int n = 256;  // Simpson panels over 0 .. pi/2
+  const double h = kPiD / 2 / n;
+  double s = 0;
+  for (int i = 0; i <= n; ++i) {
+    double th = i * h;
+    double v = tau_at(k * std::sin(th)) * std::cos(th);
+    s += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * v;
+  }
+  return s * h / 3;
+}
+
+// The wavenumber w / c of the faster of a and b by the trace speeds kept for them: the
+// side whose waves of every direction reach the other, and the one the factor is taken from.
+double faster_wavenumber(const Model& m, int a, int b);
 
 }  // namespace powerflow

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -10,6 +11,7 @@
 #include "junctions/junction.h"
 #include "model.h"
 #include "model_builder.h"
+#include "direction_reference.h"
 
 using namespace powerflow;
 
@@ -75,6 +77,32 @@ struct Net {
 
 }  // namespace
 
+
+TEST(powerflow_junction_library, LineJunctionsTakeTheDirectionAverage) {
+  // A diffuse field meets the line at every angle: the coupling takes
+  // tau_bar = int tau(theta) cos theta dtheta, not tau(0). The corner of two like plates has
+  // tau(theta) = cos^2(theta)/2 (ref::corner_tau), so 1/3 where the normal incidence gave 0.5;
+  // plates of 10 and 40 kg/m2 (cB 400 and 800 m/s) by the same wave solution.
+  EXPECT_NEAR(ref::mean_over_directions(kW / 400, [](double ky) { return ref::corner_tau(10, 400, 10, 400, ky); }),
+              1.0 / 3, 1e-6);
+  for (auto [m2, cb2] : {std::pair{10.0, 400.0}, std::pair{40.0, 800.0}}) {
+    Net n(2);
+    n.plate(1, 9);
+    n.plate(2, 9, 5000, cb2);
+    n.m->sub_surface_mass[2] = static_cast<float>(m2);
+    n.m->sub_bend_stiffness[2] = static_cast<float>(m2 * std::pow(cb2 * cb2 / kW, 2));
+    n.junction(22, {1, 2}, 2);
+    Model& m = n.run();
+    // the factor is taken from the faster plate, whose every direction reaches the other
+    bool from2 = cb2 > 400;
+    double want = from2 ? ref::mean_over_directions(kW / cb2, [&](double ky) { return ref::corner_tau(m2, cb2, 10, 400, ky); })
+                        : ref::mean_over_directions(kW / 400, [&](double ky) { return ref::corner_tau(10, 400, m2, cb2, ky); });
+    EXPECT_NEAR(n.tau(1, 2), want, 1e-4 * want) << m2;
+    double cg = 2 * (from2 ? cb2 : 400);
+    EXPECT_NEAR(from2 ? m.clf[2][1] : m.clf[1][2], want * cg * 2 / (3.14159265358979 * kW * 10), 1e-4 * m.clf[1][2]);
+  }
+}
+
 TEST(powerflow_junction_library, EqualAxialBeamsTransmitEverything) {
   Net n(2);
   n.beam(1, 1);
@@ -98,7 +126,11 @@ TEST(powerflow_junction_library, EqualAxialBeamsTransmitEverything) {
 }
 
 TEST(powerflow_junction_library, EqualPlatesInLine) {
-  for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, 0.5}, std::tuple{7, 0, 1.0}}) {
+  // Rigidly in line the plate goes on: 1 at every angle (the force and moment shares,
+  // cos^2(theta)/2 and (1 + sin^2 theta)/2, add up to 1). Pinned, only the force crosses:
+  // 4 Re Z^2 / |2 Z|^2 with Z = D kx^2 kappa^2 (j kx - kappa) / (2 j w kB^2), cos^2(theta)/2, whose
+  // mean over the directions is 1/3 (0.5 at normal incidence).
+  for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, 1.0 / 3}, std::tuple{7, 0, 1.0}}) {
     Net n(2);
     n.plate(1, type);
     n.plate(2, type);
@@ -113,27 +145,30 @@ TEST(powerflow_junction_library, EqualPlatesInLine) {
 }
 
 TEST(powerflow_junction_library, RigidMomentOnlyJunctionsOfIdenticalPlates) {
-  // tau = 2 / n^2 between plates that meet only through the edge moment.
+  // Between n like plates that meet only through the edge moment of a still line,
+  // tau(theta) = (4 / n^2) Re Z^2 / |Z|^2 = (4 / n^2) cos^2(theta) / 2, and its mean over
+  // the directions (4 / n^2) / 3: 1/3, 4/27 and 1/12 (at normal incidence 2 / n^2: 1/2,
+  // 2/9 and 1/8).
   Net corner(2);
   corner.plate(1, 9);
   corner.plate(2, 9);
   corner.junction(22, {1, 2});
   corner.run();
-  EXPECT_NEAR(corner.tau(1, 2), 2.0 / 4, 1e-6);
+  EXPECT_NEAR(corner.tau(1, 2), 1.0 / 3, 1e-6);
 
   Net tee(3);
   for (int s = 1; s <= 3; ++s) tee.plate(s, 9);
   tee.junction(23, {1, 2, 3});
   tee.run();
-  EXPECT_NEAR(tee.tau(1, 2), 2.0 / 9, 1e-6);
-  EXPECT_NEAR(tee.tau(2, 3), 2.0 / 9, 1e-6);
+  EXPECT_NEAR(tee.tau(1, 2), 4.0 / 27, 1e-6);
+  EXPECT_NEAR(tee.tau(2, 3), 4.0 / 27, 1e-6);
 
   Net cross(4);
   for (int s = 1; s <= 4; ++s) cross.plate(s, 9);
   cross.junction(24, {1, 2, 3, 4});
   cross.run();
   for (auto [a, b] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
-    EXPECT_NEAR(cross.tau(a, b), 1.0 / 8, 1e-6);
+    EXPECT_NEAR(cross.tau(a, b), 1.0 / 12, 1e-6);
 }
 
 TEST(powerflow_junction_library, DuctAreaChange) {
@@ -166,11 +201,30 @@ TEST(powerflow_junction_library, WorkedCrossJunction) {
     n.junction(24, {1, 2, 3, 4}, 2, pinned);
     Model& m = n.run();
     EXPECT_EQ(m.grp_subtype[1][1], 1);
-    EXPECT_NEAR(n.tau(1, 3), 9.23e-1, 5e-4);
+    // Averaged over the directions of the faster side (the in-plane plates for 1-3 and the
+    // pairs across, the bending plates for 2-4) with the edge impedances of ref; at normal
+    // incidence these were 0.923, 0.0369 and 1.48e-3 (pinned) or 0.126.
+    auto sides = [](double ky, ref::cd* z, ref::cd* mo) {
+      for (int p : {1, 3}) z[p] = ref::in_plane(10, 5000, ky);
+      for (int p : {2, 4}) z[p] = ref::free_force(10, 400, ky);
+      for (int p = 1; p <= 4; ++p) mo[p] = ref::pinned_moment(10, 400, ky);
+    };
+    auto pair_tau = [&](int a, int b, double ky) {
+      ref::cd z[5], mo[5];
+      sides(ky, z, mo);
+      double t = ref::share(z[a], z[b], z[1] + z[2] + z[3] + z[4]);
+      if (a == 2 && b == 4 && !pinned) t += ref::share(mo[2], mo[4], mo[1] + mo[2] + mo[3] + mo[4]);
+      return t;
+    };
+    const double kl = kW / 5000, kb = kW / 400;
+    double t13 = ref::mean_over_directions(kl, [&](double ky) { return pair_tau(1, 3, ky); });
+    double t12 = ref::mean_over_directions(kl, [&](double ky) { return pair_tau(1, 2, ky); });
+    double t24 = ref::mean_over_directions(kb, [&](double ky) { return pair_tau(2, 4, ky); });
+    EXPECT_NEAR(n.tau(1, 3), t13, 1e-4 * t13);
     for (auto [a, b] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
-      EXPECT_NEAR(n.tau(a, b), 3.69e-2, 5e-5);
+      EXPECT_NEAR(n.tau(a, b), t12, 1e-4 * t12);
     EXPECT_NEAR(m.jn_moment_imp_re[1][2], 8.11, 5e-3);
-    EXPECT_NEAR(n.tau(2, 4), pinned ? 1.48e-3 : 1.26e-1, pinned ? 5e-6 : 5e-4);
+    EXPECT_NEAR(n.tau(2, 4), t24, 1e-4 * t24);
   }
 }
 
@@ -286,12 +340,18 @@ TEST(powerflow_junction_library, PointConnectedPlatesOnALongLineAreReciprocal) {
   short_line.run();
   EXPECT_NEAR(short_line.tau(1, 2), 0.5, 1e-6);
 
+  // Edges joined in line by their force: cos^2(theta)/2, 1/3 over the directions (0.5 at
+  // normal incidence).
   Net in_line(3);
   in_line.plate(1, 9);
   in_line.plate(3, 9);
   in_line.junction(12, {1, 0, 3}, 1);
   in_line.run();
-  EXPECT_NEAR(in_line.tau(1, 3), 0.5, 1e-6);
+  EXPECT_NEAR(in_line.tau(1, 3), ref::mean_over_directions(kW / 400, [](double ky) {
+    ref::cd z = ref::free_force(10, 400, ky);
+    return ref::share(z, z, 2.0 * z);
+  }), 1e-6);
+  EXPECT_NEAR(in_line.tau(1, 3), 1.0 / 3, 1e-6);
 }
 
 TEST(powerflow_junction_library, FourBeamsAllBending) {
@@ -443,10 +503,16 @@ TEST(powerflow_junction_library, SteelStiffenerOnASteelPlate) {
   auto m = pftest::solve_files(dir);
   // The plate's field meets the beam along 2 m: tau c_g L / (pi w S) with the plate's
   // bending speed and area, the beam (a line mass of w rho A) taking
-  // tau = 4 w rho A Z / (Z^2 + (Z + w rho A)^2), Z = 2 m'' cB.
+  // tau = 4 w rho A Re Z / |Z + j w rho A|^2.
+  // Averaged over the directions of the plate's field with the line impedance
+  // (2 D / w) kx kappa (kappa + j kx) of a plate going on on both sides (2 m'' cB (1 + j) at
+  // normal incidence).
   const double w = 2 * 3.14159265358979 * 1000, cb = m->sub_bend_speed[2];
-  const double Z = 2 * 7800 * 0.005 * cb, X = w * 7800 * 0.005;
-  const double tau = 4 * X * Z / (Z * Z + (Z + X) * (Z + X));
+  const double X = w * 7800 * 0.005;
+  const double tau = ref::mean_over_directions(w / cb, [&](double ky) {
+    ref::cd Z = ref::infinite_force(7800 * 0.005, cb, ky);
+    return 4 * X * Z.real() / std::norm(Z + ref::cd(0, X));
+  });
   const double eta_pb = tau * 2 * cb * 2 / (3.14159265358979 * w * 4);
   EXPECT_NEAR(m->clf[2][1], eta_pb, 1e-5 * eta_pb);
   EXPECT_NEAR(m->clf[1][2], eta_pb * m->sub_modal_density[2] / m->sub_modal_density[1], 1e-4 * m->clf[1][2]);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "junctions/junction.h"
+#include "direction_reference.h"
 #include "model.h"
 #include "outputs.h"
 
@@ -70,16 +71,27 @@ TEST(powerflow_line_junction, WorkedTJunction) {
   auto m = t_junction();
   m->sub_modal_density[2] = 2.0f;
   junction_loop(*m);
-  EXPECT_NEAR(m->trans_coeff[1][3], 9.61e-1, 5e-4);
-  EXPECT_NEAR(m->trans_coeff[1][2], 3.84e-2, 5e-5);
-  EXPECT_NEAR(m->trans_coeff[2][3], 3.84e-2, 5e-5);
+  // Over the directions of the in-plane plates' field (the faster side of every pair),
+  // tau = 4 Re Za Re Zb / |Z1 + Z2 + Z3|^2 with the oblique edge impedances of ref (at normal
+  // incidence 0.961 and 0.0384).
+  auto t = [](int a, int b) {
+    return ref::mean_over_directions(kW / 5000, [&](double ky) {
+      ref::cd z[4] = {0, ref::in_plane(10, 5000, ky), ref::free_force(10, 400, ky), ref::in_plane(10, 5000, ky)};
+      return ref::share(z[a], z[b], z[1] + z[2] + z[3]);
+    });
+  };
+  const double t13 = t(1, 3), t12 = t(1, 2);
+  EXPECT_NEAR(m->trans_coeff[1][3], t13, 1e-4 * t13);
+  EXPECT_NEAR(m->trans_coeff[1][2], t12, 1e-4 * t12);
+  EXPECT_NEAR(m->trans_coeff[2][3], t12, 1e-4 * t12);
   EXPECT_EQ(m->trans_coeff[3][1], m->trans_coeff[1][3]);
   // tau c_g L / (pi w S) from the in-plane plates, whose waves meet the line at
-  // every angle: 0.9608 5000 2 / (pi 2 pi 1000 10) = 4.87e-2 and 0.03843 ... = 1.95e-3;
-  // the bending plate's factor back follows from the modal densities, 0.5 / 2 of it.
-  EXPECT_NEAR(m->clf[1][3], 4.867e-2, 5e-5);
-  EXPECT_NEAR(m->clf[1][2], 1.947e-3, 5e-6);
-  EXPECT_NEAR(m->clf[2][1], 1.947e-3 * 0.5 / 2, 2e-6);
+  // every angle; the bending plate's factor back follows from the modal densities,
+  // 0.5 / 2 of it (at normal incidence 4.867e-2 and 1.947e-3).
+  const double rule = 5000.0 * 2 / (3.1415927 * kW * 10);
+  EXPECT_NEAR(m->clf[1][3], t13 * rule, 1e-4 * t13 * rule);
+  EXPECT_NEAR(m->clf[1][2], t12 * rule, 1e-4 * t12 * rule);
+  EXPECT_NEAR(m->clf[2][1], t12 * rule * 0.5 / 2, 1e-4 * t12 * rule);
   EXPECT_FLOAT_EQ(m->sub_group_speed[1], 5000);
   EXPECT_FLOAT_EQ(m->sub_group_speed[2], 800);
   EXPECT_EQ(m->grp_subtype[1][1], 1);
@@ -101,7 +113,10 @@ TEST(powerflow_line_junction, UserClfFixesPairOneThree) {
   auto edge = t_junction();
   edge->grp_user_clf[1][1] = 1.1e-10f;  // counts as not given
   junction_loop(*edge);
-  EXPECT_NEAR(edge->clf[1][3], 4.867e-2, 5e-5);
+  auto computed = t_junction();
+  junction_loop(*computed);
+  EXPECT_EQ(edge->clf[1][3], computed->clf[1][3]);
+  EXPECT_GT(edge->clf[1][3], 0.04f);
 }
 
 TEST(powerflow_line_junction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsMoments) {
@@ -122,9 +137,14 @@ TEST(powerflow_line_junction, IdenticalBendingPlatesAreReciprocalAndPinnedDropsM
     if (pinned) {
       EXPECT_EQ(m->trans_coeff[1][2], 0.0f);
       EXPECT_EQ(m->trans_coeff[2][3], 0.0f);
-      // Only the force term: 4 Z1 Z3 / ((Z1+Z2+Z3)_re^2 + ..._im^2); Z1 = Z3 = 2000 (1+i), Z2 = m'' cL.
-      double z = 2000, z2 = 10 * 5000.0;
-      EXPECT_NEAR(m->trans_coeff[1][3], 4 * z * z / ((2 * z + z2) * (2 * z + z2) + 4 * z * z), 1e-6);
+      // Only the force term, 4 Re Z1 Re Z3 / |Z1 + Z2 + Z3|^2 with the bending edges 1 and 3
+      // and the in-plane edge 2 (m'' cL at normal incidence, where this was 5.46e-3),
+      // averaged over the directions of the bending field.
+      double want = ref::mean_over_directions(kW / 400, [](double ky) {
+        ref::cd z = ref::free_force(10, 400, ky), z2 = ref::in_plane(10, 5000, ky);
+        return ref::share(z, z, 2.0 * z + z2);
+      });
+      EXPECT_NEAR(m->trans_coeff[1][3], want, 1e-4 * want);
     } else {
       EXPECT_GT(m->trans_coeff[1][2], 0.0f);
     }
@@ -227,4 +247,37 @@ TEST(powerflow_junction_results, DuplicatePairsAreMarked) {
   junction_results_first_pass(*m);
   EXPECT_EQ(m->grp_error_code[1][1], 0);
   EXPECT_EQ(m->grp_error_code[2][1], kGrpDuplicate);
+}
+
+TEST(powerflow_junction_results, PlateToRoomShowsTheRadiationEfficiencyItUses) {
+  // Above coincidence a plate radiates with sigma above 1 (here 1.21, entered for the
+  // forced response): the coupling rho c sigma / (w m'') uses it, and the TAU column of the
+  // plate-to-room junction, which is that sigma, shows it (it was held at 0.999).
+  auto m = std::make_unique<Model>();
+  m->n_subsystems = 2;
+  m->band_freq = 8000;
+  m->sub_type[1] = 16;  // room
+  m->sub_density[1] = 1.206f;
+  m->sub_long_speed[1] = 343;
+  m->sub_volume[1] = 50;
+  m->sub_type[2] = 9;  // plate
+  m->sub_surface_mass[2] = 23.4f;
+  m->sub_area[2] = 10;
+  m->sub_forced_rad_method[2] = 4;
+  m->sub_user_forced_rad_eff[2] = 1.21f;
+  m->sub_modal_density[1] = 1;
+  m->sub_modal_density[2] = 0.1f;
+  m->n_junctions = 1;
+  m->jn_type[1] = 31;
+  m->jn_group_count[1] = 1;
+  m->grp_sub[1][1][1] = 1;
+  m->grp_sub[1][1][2] = 2;
+  junction_loop(*m);
+  const double w = 2 * 3.1415927 * 8000;
+  EXPECT_NEAR(m->clf[2][1], 1.206 * 343 * 1.21 / (w * 23.4), 1e-6 * m->clf[2][1]);
+  junction_results_first_pass(*m);
+  Outputs o;
+  junction_results_second_pass(*m, o);
+  EXPECT_NE(o.junction_results.find("0.121E+01"), std::string::npos) << o.junction_results;
+  EXPECT_EQ(o.junction_results.find("0.999E+00"), std::string::npos) << o.junction_results;
 }

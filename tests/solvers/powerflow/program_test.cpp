@@ -109,20 +109,24 @@ TEST(powerflow_program, GoldenOutputFiles) {
   //   so above coincidence sigma = 1 / sqrt(1 - fc / f) = 1.94 (Maidanik and
   //   Leppington), Fahy 0.51 times that, 0.991; Craik into a cavity 0.45 sqrt(P f / c0)
   //   = 2.77, the other cavity values capped at 3.
-  // - tau(1,3) = 4 Z^2 / ((2Z + B)^2 + B^2), Z = m'' cL = 5e4, B = m'' cB / 2 = 2000:
-  //   0.961, TL 0.174 dB; tau(1,2) = 4 Z B / (...) = 0.0384, TL 14.2 dB.
-  // - clf = tau c_g L / (pi w S) from the in-plane side: clf(1,3) = 4.87e-2,
-  //   clf(1,2) = 1.95e-3; n1 = S w / cL^2 = 2.51e-3, n2 = S w / (2 cB^2) = 0.196, so
-  //   clf(2,1) = n1 clf(1,2) / n2 = 2.49e-5.
+  // - tau = 4 Re Za Re Zb / |Z1 + Z2 + Z3|^2 averaged over the directions of the in-plane
+  //   plates' field (the in-plane edges m'' w / kx, the bending edge free of moment; see
+  //   direction_reference.h): tau(1,3) = 0.969, TL 0.136 dB; tau(1,2) = 0.0304, TL 15.2 dB
+  //   (at normal incidence 0.961 and 0.0384).
+  // - clf = tau c_g L / (pi w S) from the in-plane side, c_g L / (pi w S) = 0.05066:
+  //   clf(1,3) = 4.91e-2, clf(1,2) = 1.54e-3; n1 = S w / cL^2 = 2.51e-3,
+  //   n2 = S w / (2 cB^2) = 0.196, so clf(2,1) = n1 clf(1,2) / n2 = 1.97e-5.
   // - input power 1 / (8 sqrt(D m'')) = 4.91e-4 W; with e1 = e3 the balance gives
-  //   e1 = clf(1,2) e2 / (eta + clf(1,2)) = 0.163 e2, e2 = 3.96e-5, E2 = 7.78e-6 J, so
-  //   <v2^2> = E2 / 100 kg = 7.78e-2 mm^2/s^2 (108.9 dB) and <v1^2> = 1.62e-4 (82.1 dB).
+  //   e1 = clf(1,2) e2 / (eta + clf(1,2)) = 0.1334 e2 and
+  //   e2 = P / (w (eta n2 + 2 n1 clf(1,2) (1 - 0.1334))) = 3.97e-5, E2 = 7.79e-6 J, so
+  //   <v2^2> = E2 / 100 kg = 7.79e-2 mm^2/s^2 (108.9 dB) and
+  //   <v1^2> = 0.1334 (n1 / n2) <v2^2> = 1.33e-4 (81.2 dB).
   std::string clf = pftest::read_file(dir + "/CLF.txt");
-  EXPECT_NE(clf.find("       1     0.100E-01   0.195E-02   0.487E-01   0.000E+00\r\n"), std::string::npos);
-  EXPECT_NE(clf.find("       2     0.249E-04   0.100E-01   0.249E-04   0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(clf.find("       1     0.100E-01   0.154E-02   0.491E-01   0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(clf.find("       2     0.197E-04   0.100E-01   0.197E-04   0.000E+00\r\n"), std::string::npos);
   std::string res = pftest::read_file(dir + "/SEAresults.txt");
-  EXPECT_NE(res.find("2 45  0.778E-01  0.109E+03  0.000E+00  0.000E+00\r\n"), std::string::npos);
-  EXPECT_NE(res.find("1 0  0.162E-03  0.821E+02"), std::string::npos);
+  EXPECT_NE(res.find("2 45  0.779E-01  0.109E+03  0.000E+00  0.000E+00\r\n"), std::string::npos);
+  EXPECT_NE(res.find("1 0  0.133E-03  0.812E+02"), std::string::npos);
   EXPECT_NE(res.find("4 11  0.000E+00  -Infinity"), std::string::npos);
   std::string out = pftest::read_file(dir + "/powerflow.OUT");
   for (const char* line : {
@@ -136,14 +140,14 @@ TEST(powerflow_program, GoldenOutputFiles) {
            "  0.000E+00  0.194E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (LEPPINGTON) TO FREE SPACE",
            "  0.000E+00  0.300E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (MAIDANIK), TO NARROW CAVITY",
            "  0.000E+00  0.277E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (CRAIK), TO NARROW CAVITY",
-           "  0.646E-05  0.396E-04  0.646E-05  0.000E+00   B-VECTOR, METHOD 1"})
+           "  0.528E-05  0.397E-04  0.528E-05  0.000E+00   B-VECTOR, METHOD 1"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
   EXPECT_NE(pftest::read_file(dir + "/TLOSS.txt")
-                .find("     1  2      0.142E+02      1  3      0.174E+00      2  3      0.142E+02"),
+                .find("     1  2      0.152E+02      1  3      0.136E+00      2  3      0.152E+02"),
             std::string::npos);
   // The mean-square velocity of the response table is what the front end shows, in mm^2/s^2.
   EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("MS vel. (mm/s)^2"), std::string::npos);
-  EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("     0.778E-01     0.109E+03"), std::string::npos);
+  EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("     0.779E-01     0.109E+03"), std::string::npos);
 
   auto m = pftest::solve_files(dir);
   pftest::expect_energy_balance(*m);

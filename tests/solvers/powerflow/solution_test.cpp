@@ -181,7 +181,7 @@ TEST(powerflow_responses, LevelsFromEnergy) {
   response_quantities(m);
   double p2 = 340.0 * 340 * 1.2 * 1e-6 / 100;
   EXPECT_NEAR(m.res_msq_pressure[1], p2, 1e-9);
-  EXPECT_NEAR(m.res_spl[1], 10 * std::log10(p2 / 4e-10), 0.03);  // re 20 uPa
+  EXPECT_NEAR(m.res_spl[1], 10 * std::log10(p2 / 4e-10), 1e-3);  // re 20 uPa exactly, not + 94
   EXPECT_NEAR(m.res_msq_velocity[2], 1e-5 * 1e6, 1e-3);
   EXPECT_NEAR(m.res_velocity_level[2], 10 * std::log10(1e-5 / 1e-18), 1e-3);  // re 1e-9 m/s
   EXPECT_NEAR(m.res_rad_power[4][2], 0.5 * 1e-5 * 2 * 1.2 * 340, 1e-9);

@@ -50,15 +50,21 @@ TEST(transfermatLosses, ExpansionChamberFollowsTheClassicalFormula) {
 }
 
 TEST(transfermatLosses, AreaStepFromFiftyToHundredMillimetres) {
-    // TL = 10 lg((1 + m)^2 / 4m) with m = 4, at every frequency.
+    // TL = 10 lg((1 + m)^2 / 4m) with m = 4, at every frequency, either way and with flow: the
+    // step conserves mass flow and the stagnation pressure, so the power that the inlet does not
+    // reflect goes on, and the flow adds nothing (a contraction at Mach 0.1 into Mach 0.4 used
+    // to give -0.16 dB).
     const double expected = 10 * std::log10(25.0 / 16.0);
-    for (double D : {0.05, 0.1}) {
-        Inp inp;
-        inp.d_inlet = 0.05, inp.d_tail = 0.1;
-        inp.duct(D, 0.25);
-        for (double f : {30.0, 333.0, 1234.0, 4000.0})
-            EXPECT_NEAR(tl(inp, f), expected, 1e-6) << D;
-    }
+    for (double mach : {0.0, 0.1})
+        for (bool widening : {true, false})
+            for (double D : {0.05, 0.1}) {
+                Inp inp;
+                inp.mach0 = mach;
+                inp.d_inlet = widening ? 0.05 : 0.1, inp.d_tail = widening ? 0.1 : 0.05;
+                inp.duct(D, 0.25);
+                for (double f : {30.0, 333.0, 1234.0, 4000.0})
+                    EXPECT_NEAR(tl(inp, f), expected, 1e-6) << D << " " << mach << " " << widening;
+            }
     EXPECT_NEAR(expected, 1.94, 0.005);
 }
 
@@ -72,6 +78,29 @@ TEST(transfermatLosses, StraightDuctLikeTheInletHasNoTransmissionLoss) {
                 for (double f : {25.0, 480.0, 3900.0})
                     EXPECT_NEAR(tl(inp, f), 0.0, 1e-7) << mach << " " << outlet << " " << source;
             }
+}
+
+// With mean flow a wave that runs one way has p / (S u) = rho c / S in the acoustic variables
+// and in the convective ones alike (both gain 1 + M), so a non-reflecting end presents rho c / S
+// whatever the flow. Between two such ends a straight pipe like the inlet changes nothing at
+// any length, and with equal inlet and tail pipes the insertion loss is the transmission loss
+// (nothing is reflected at either end). The ends used to present rho c / S (1 + M) / (1 - M)
+// and reflect about M: at Mach 0.2 a 0.7 m pipe showed an insertion loss of its own.
+TEST(transfermatLosses, AnechoicEndsReflectNothingWithFlow) {
+    for (double mach : {0.05, 0.1, 0.2}) {
+        Inp pipe;
+        pipe.mach0 = mach, pipe.anechoic_source = pipe.anechoic_outlet = 1;
+        pipe.duct(0.05, 0.7);
+        Inp chamber = pipe;
+        chamber.elements.clear();
+        chamber.duct(0.05, 0.1).duct(0.15, 0.3).duct(0.05, 0.2);
+        const Model mp = pipe.model(), mc = chamber.model();
+        for (double f : {45.0, 285.75, 480.0, 1234.0, 3900.0}) {
+            EXPECT_NEAR(losses_at(mp, f).il, 0.0, 1e-9) << mach << " at " << f;
+            const Loss l = losses_at(mc, f);
+            EXPECT_NEAR(l.il, l.tl, 1e-9) << mach << " at " << f;
+        }
+    }
 }
 
 TEST(transfermatLosses, TransmissionLossBalancesPowerWithUnequalPipes) {
@@ -190,7 +219,8 @@ TEST(transfermatLimits, FrequencyLimitRoundTripAndLengthCount) {
     Inp inp;
     inp.duct(0.05, 0.2).add(8, {0, 0.05, 0.4, 0.15, 0.002, 0.01, 0.02}).duct(0.05, 0.1);
     const Limits l = model_limits(inp.model());
-    EXPECT_NEAR(l.f_limit, 2.5 * kC / 0.15, 1e-9);
+    // The 150 mm chamber's first higher mode, 1.8412 c / (pi D): 1339.8 Hz.
+    EXPECT_NEAR(l.f_limit, 1339.77, 0.01);
     EXPECT_NEAR(l.t_round_trip, 2 * 0.2 / kC, 1e-15); // the last duct has no candidate
     EXPECT_EQ(l.n_length_lines, 1);
 
@@ -198,8 +228,42 @@ TEST(transfermatLimits, FrequencyLimitRoundTripAndLengthCount) {
     one.l_ref = 0.51;
     one.duct(0.01, 0.2);
     const Limits l1 = model_limits(one.model());
-    EXPECT_NEAR(l1.f_limit, 2.5 * 5300, 1e-9);
+    EXPECT_NEAR(l1.f_limit, 20096.4, 0.1); // a 10 mm duct holds plane waves far up
     EXPECT_DOUBLE_EQ(l1.t_round_trip, 0.51);
+}
+
+// The plane-wave limit of every element type is the first cut-on 1.8412 c / (pi D) of its
+// widest section (c = 342.9 m/s: 1 m gives 200.96 Hz), not of its pipes.
+TEST(transfermatLimits, EveryTypeTakesItsWidestSection) {
+    const std::vector<std::tuple<int, std::vector<double>, double>> cases = {
+        {1, {0, 0.3, 0.5}, 0.3},
+        {2, {0, 0.02, 0.2, 0.002}, 0.2}, // the duct, not the orifice
+        {3, {0, 0.2, 0.02, 0.002}, 0.2},
+        {4, {0, 0.05, 0.25, 0.1, 0.002}, 0.25}, // pipe into the chamber
+        {5, {0, 0.25, 0.05, 0.1, 0.002}, 0.25}, // chamber into the pipe
+        {6, {1.84e-5, 0.1, 0.05, 0.4, 1e-4, 0, 0, 0, 0, 0}, 0.1},
+        {7, {1.84e-5, 0.1, 0.03, 0.05, 0.3, 0.002, 0, 0, 0, 0, 0}, 0.3}, // the cavity
+        {8, {0, 0.05, 0.4, 0.15, 0.002, 0.01, 0.02}, 0.15},
+        {9, {0, 0.05, 0.4, 0.15, 0.002, 0.01, 0.02}, 0.15},
+        {10, {0, 0.15, 0.4, 0.05, 0.003, 0.008, 2, 0.001, 0, 0}, 0.15}, // the shell
+        {11, {0, 0.15, 0.4, 0.2, 0.05, 0.05, 0.003, 0.014, 2, 0.001}, 0.15},
+        {12, {0, 0.15, 0.4, 0.2, 0.05, 0.05, 0.003, 0.014, 2, 0.001}, 0.15},
+        {13, {0, 0.2, 0.4, 0.05, 0.05, 0.05, 0.06, 0.003, 0.014, 2, 0.001}, 0.2},
+        {14, {0, 0.2, 0.4, 0.05, 0.05, 0.05, 0.035, 0.003, 0.014, 2, 0.001}, 0.2},
+        {15, {0, 0.15, 0.4, 0.05, 0.035, 0.003, 0.014, 2, 0.001, 0.1, 0.1}, 0.15},
+    };
+    for (const auto &[type, rest, D] : cases) {
+        Inp inp;
+        inp.duct(0.01, 0.1).add(type, rest);
+        EXPECT_NEAR(model_limits(inp.model()).f_limit, 200.964 / D, 0.002 / D) << "type " << type;
+    }
+    // The lowest limit of the chain is the model's, each element with its own gas: a 0.3 m
+    // duct of hot gas at 500 m/s holds to 1.8412 x 500 / (pi 0.3) = 976.8 Hz, the 0.25 m
+    // chamber of air only to 803.9 Hz.
+    Inp chain;
+    chain.add(4, {0, 0.05, 0.25, 0.1, 0.002});
+    chain.elements.push_back({1, {0.7, 500.0, 0, 0.3, 0.2}});
+    EXPECT_NEAR(model_limits(chain.model()).f_limit, 803.86, 0.01);
 }
 
 TEST(transfermatLimits, ReportedElementLengths) {

@@ -1,6 +1,8 @@
 // Builds four-pole models for the tests.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -56,5 +58,30 @@ struct Inp {
         return m;
     }
 };
+
+// Solves a small complex system by Gaussian elimination with partial pivoting; row r holds the
+// coefficients and, last, the right-hand side.
+template <int N>
+std::array<std::complex<double>, N>
+solve_system(std::array<std::array<std::complex<double>, N + 1>, N> a) {
+    for (int c = 0; c < N; ++c) {
+        int best = c;
+        for (int r = c + 1; r < N; ++r)
+            if (std::abs(a[r][c]) > std::abs(a[best][c]))
+                best = r;
+        std::swap(a[c], a[best]);
+        for (int r = 0; r < N; ++r) {
+            if (r == c)
+                continue;
+            const std::complex<double> m = a[r][c] / a[c][c];
+            for (int j = c; j <= N; ++j)
+                a[r][j] -= m * a[c][j];
+        }
+    }
+    std::array<std::complex<double>, N> x;
+    for (int r = 0; r < N; ++r)
+        x[r] = a[r][N] / a[r][r];
+    return x;
+}
 
 } // namespace tmtest

@@ -1,0 +1,16 @@
+// A shaded band over the part of a result graph where the model drawn there does not hold
+// (above a plane-wave limit, or below the cut-on that a formula needs), with a short label.
+#pragma once
+
+#include <string>
+
+// Shades x_from to x_to (axis units, held to the x range plotted on the graph) over the y range
+// of the graph's curves and writes "Shaded: " and `label` near the top, inside the shade when
+// it is wide enough, after taking away the graph's earlier mark. Nothing is drawn when no curve is plotted or the range holds none of it.
+void mark_model_limit(int panel, int graph, double x_from, double x_to, const std::string &label);
+// Takes the mark off a graph.
+void clear_model_limit(int panel, int graph);
+
+// Position of frequency f on a graph of one-third-octave bands drawn at 0, 1, 2, ... from the
+// band of nominal centre f0 (ten bands to the decade).
+double third_band_position(double f, double f0);
