@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core xdg-utils
+  poppler-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,6 +5,7 @@
 #include "app/ducts/panel_io.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -42,6 +43,23 @@ void duct_break_noise() {
     for (int c : ATTENUATION)
         dim(p, c, !in.use_attenuation);
     dim(p, ATT_X, !in.use_attenuation);
+
+    // Nothing is computed from a duct or a frequency that cannot exist: the results stay.
+    using namespace input_check;
+    std::string why = first_refusal({positive(in.a, "Side a", " m"), positive(in.b, "Side b", " m"),
+                                     positive(in.length, "The duct length L", " m"),
+                                     positive(in.mass, "The wall mass", " kg/m2"), positive(in.c, "The speed of sound", " m/s"),
+                                     positive(in.freq_out[9], "The extra frequency of the break-out", " Hz"),
+                                     positive(in.freq_in[9], "The extra frequency of the break-in", " Hz")});
+    for (int k = 0; k < 10 && why.empty() && in.use_attenuation; ++k)
+        why = not_negative(in.attenuation[k],
+                           "The attenuation inside the duct at " +
+                               (k < 9 ? number(oct_centre[k]) : number(in.freq_out[9])) + " Hz",
+                           " dB/m");
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
 
     BreakResult r = duct_break(in);
     show(p, A_PL, r.a_pl);

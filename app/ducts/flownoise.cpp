@@ -6,6 +6,7 @@
 #include "app/ducts/panel_io.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/help.h"
 #include "app/shell/registry.h"
@@ -57,11 +58,23 @@ int refill_by_position(int control, int n, const char *(*text)(int), int keep) {
     return pos;
 }
 
+// Shows the first refusal of a tool's inputs; true when there is one (nothing is computed).
+bool refused(const std::string &why) {
+    if (why.empty())
+        return false;
+    ui::unreasonable_input(why);
+    return true;
+}
+
 } // namespace
+
+using namespace input_check;
 
 // ---- silencer and straight-duct pressure drop -------------------------------------------------
 
-void pressure_drop() {
+namespace {
+
+bool silencer_drop() {
     int p = cp();
     int type = integer(p, SIL_TYPE);
     for (int c : {SIL_ENTRANCE, SIL_HALF_SPLITTER, SIL_HALF_WIDTH, SIL_EXIT, SIL_TYPE0_NOTE, SIL_DP_ENTRY, SIL_DP_EXIT,
@@ -87,6 +100,15 @@ void pressure_drop() {
     in.entrance = integer(p, SIL_ENTRANCE);
     in.exit = integer(p, SIL_EXIT);
     in.rho = ambient.rho_air;
+    if (refused(first_refusal(
+            {not_negative(in.speed, "The flow speed in the airways", " m/s"), positive(in.length, "The silencer length", " m"),
+             // a circular silencer may have no core
+             type == 2 ? not_negative(in.height, "The core diameter", " m") : positive(in.height, "The airway height", " m"),
+             type == 0 ? positive(in.half_width, "The half airway width h", " m") : positive(in.width, "The airway width", " m"),
+             type == 0 ? positive(in.half_splitter, "The half splitter thickness s", " m")
+             : type == 1 ? positive(in.splitter, "The splitter thickness", " m")
+                         : ""})))
+        return false;
     SilencerResult r = silencer_pressure_drop(in);
     show(p, SIL_K_ENTRY, r.k_entry);
     show(p, SIL_K_EXIT, r.k_exit);
@@ -96,9 +118,10 @@ void pressure_drop() {
     show(p, SIL_DP_FRICTION, r.dp_friction);
     show(p, SIL_DP, r.dp_total);
     show(p, SIL_K, r.k_total);
+    return true;
 }
 
-void pressure_drop_straight() {
+bool straight_drop() {
     int p = cp();
     int material = integer(p, DUCT_MATERIAL);
     dim(p, DUCT_ROUGHNESS, false);
@@ -122,11 +145,22 @@ void pressure_drop_straight() {
     in.perimeter = real(p, DUCT_PERIMETER);
     in.rho = ambient.rho_air;
     in.mu = ambient.mu_air;
+    if (refused(first_refusal({not_negative(in.roughness, "The wall roughness", " mm"),
+                               not_negative(in.speed, "The flow speed in the duct", " m/s"),
+                               not_negative(in.length, "The duct length", " m"),
+                               positive(in.area, "The cross-section area", " m2"), positive(in.perimeter, "The perimeter", " m")})))
+        return false;
     DuctResult r = straight_duct_pressure_drop(in);
     show(p, DUCT_LAMBDA, r.lambda);
     show(p, DUCT_DP, r.dp);
     show(p, DUCT_K, r.k);
+    return true;
 }
+
+} // namespace
+
+void pressure_drop() { silencer_drop(); }
+void pressure_drop_straight() { straight_drop(); }
 
 // ---- fittings ---------------------------------------------------------------------------------
 
@@ -192,16 +226,32 @@ void pressure_loss_setup() {
     }
 }
 
-void pressure_loss() {
+namespace {
+
+bool fitting_loss() {
     int p = cp();
     float v = real(p, FIT_SPEED);
     float rho = constant(K_RHO);
     int item = integer(p, FIT_ITEM);
     float k = 0;
+    if (refused(not_negative(v, "The flow speed V", " m/s")))
+        return false;
     if (integer(p, FIT_SYSTEM) == 0) {
         float dims[4];
         for (int i = 0; i < 4; ++i)
             dims[i] = real(p, FIT_DIMS[i]);
+        // Every size of a fitting is above 0 but a length and the radius of a sharp edge, which may be 0.
+        FittingSetup setup = duct_fitting_setup(item);
+        for (int i = 0; i < 3; ++i) {
+            if (!setup.dims[i].used)
+                continue;
+            std::string name = setup.dims[i].label;
+            size_t open = name.find(" (");
+            std::string unit = open == std::string::npos ? "" : " " + name.substr(open + 2, name.size() - open - 3);
+            std::string what = "The size " + name.substr(0, open) + " of the fitting";
+            if (refused(name[0] == 'L' || name[0] == 'r' ? not_negative(dims[i], what, unit) : positive(dims[i], what, unit)))
+                return false;
+        }
         k = duct_fitting_k(item, dims, v);
     } else {
         k = pipe_k(item, integer(p, FIT_VARIANT));
@@ -212,7 +262,12 @@ void pressure_loss() {
     dim(p, FIT_DP, !valid);
     show(p, FIT_K, valid ? k : 0.0f);
     show(p, FIT_DP, valid ? 0.5 * rho * v * v * k : 0.0);
+    return true;
 }
+
+} // namespace
+
+void pressure_loss() { fitting_loss(); }
 
 // ---- flow noise ---------------------------------------------------------------------------------
 
@@ -347,7 +402,50 @@ FlowNoiseInputs flow_noise_inputs(int config, int element) {
 
 } // namespace
 
-void flow_noise(int element) {
+namespace {
+
+// The inputs the configuration's element uses that no flow can have.
+std::string flow_noise_refusal(const FlowNoiseInputs &in) {
+    int c = in.configuration, e = in.element;
+    bool airways = (c == 0 && e == 0) || c == 1 || (c == 2 && e == 0);
+    int n = std::clamp(in.airways, 1, kAirways);
+    if (c == 0 && e == 0 && in.airways > 1) {
+        // The airway panel holds the airways.
+        for (int i = 0; i < n; ++i) {
+            std::string k = " of airway " + std::to_string(i + 1);
+            std::string s = first_refusal({positive(in.airway_height[i], "The height" + k, " m"),
+                                           positive(in.airway_width[i], "The width" + k, " m"),
+                                           positive(in.airway_speed[i], "The flow speed" + k, " m/s")});
+            if (!s.empty())
+                return s;
+        }
+        return "";
+    }
+    const char *first = "The first dimension of the element";
+    if (airways)
+        first = "The airway height";
+    else if (c == 0 && e == 1)
+        first = "The duct cross-section area";
+    else if (c == 0 && e == 2)
+        first = "The total surface area of the pins";
+    else if (c == 2 && e == 1)
+        first = "The core diameter";
+    else if (c == 2 && e == 2)
+        first = "The duct diameter";
+    else if (c == 2)
+        first = "The duct cross-section area";
+    else if (c == 3)
+        first = "The grille area";
+    const char *second = airways ? "The airway width" : c == 0 && e == 1 ? "The elbow height" : "The cross-section area of the stack";
+    bool uses_second = c == 0 || c == 1 || (c == 2 && e == 0);
+    bool m2 = !airways && !(c == 2 && (e == 1 || e == 2));
+    return first_refusal({positive(in.speed, "The flow speed U", " m/s"), positive(in.dim1, first, m2 ? " m2" : " m"),
+                          uses_second ? positive(in.dim2, second, c == 0 && e == 2 ? " m2" : " m") : "",
+                          c == 1 ? positive(in.static_pressure, "The static pressure Ps", " Pa") : "",
+                          c == 2 && e <= 1 ? positive(in.pressure_drop, "The pressure drop", " Pa") : ""});
+}
+
+bool flow_noise_tool(int element) {
     int p = cp();
     ambient.pressure_pa = constant(K_PRESSURE);
     ambient.temp_c = constant(K_TEMP);
@@ -360,7 +458,10 @@ void flow_noise(int element) {
     int config = integer(p, FN_CONFIG);
     element = refill_by_position(FN_ELEMENT, flow_elements(config), element_text_of_current, element);
     flownoise_state.flowgen_element = element;
-    FlowNoiseResult r = flow_noise_levels(flow_noise_inputs(config, element));
+    FlowNoiseInputs in = flow_noise_inputs(config, element);
+    if (refused(flow_noise_refusal(in)))
+        return false;
+    FlowNoiseResult r = flow_noise_levels(in);
     if (r.show_free_stream)
         show(p, FN_FREE_STREAM, r.free_stream);
     if (r.show_f_min)
@@ -392,7 +493,12 @@ void flow_noise(int element) {
         ducts_io::record_curve(p, FN_GRAPH, res_oct, false);
     }
     read_cursor();
+    return true;
 }
+
+} // namespace
+
+void flow_noise(int element) { flow_noise_tool(element); }
 
 void flow_noise_fill_elements(int configuration, int element) {
     ui::clear_items(cp(), FN_ELEMENT);
@@ -420,13 +526,13 @@ void pressure_loss_fill(int system, int fitting, int variant) {
 
 namespace {
 
+// The first refusal ends the run, so that it gives one message.
 void run_flownoise() {
-    flow_noise(integer(cp(), FN_ELEMENT));
-    pressure_drop();
-    pressure_drop_straight();
+    if (!flow_noise_tool(integer(cp(), FN_ELEMENT)) || !silencer_drop() || !straight_drop())
+        return;
     pressure_loss_method();
     pressure_loss_setup();
-    pressure_loss();
+    fitting_loss();
 }
 
 int Pressure_drop_cal(int, int, int event, void *, int, int) {

@@ -6,6 +6,7 @@
 #include "app/ducts/panel_io.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -301,14 +302,55 @@ bool liner_atten(float f_x, float c, float &value) {
     return true;
 }
 
+namespace {
+std::string positive_above_absolute_zero(float t, const char *what) {
+    return t > -273.15f ? "" : std::string(what) + " must be above -273.15 degrees C.";
+}
+} // namespace
+
 void muffler_u() {
     int p = cp();
     float drop = muffler_pressure_drop(real(p, FLOW), real(p, PERIMETER), real(p, AREA), real(p, LENGTH));
     show(p, PRESSURE_DROP, drop);
 }
 
+namespace {
+
+// The first input of the panel that no lined duct can have, or "".
+std::string muffler_refusal() {
+    using namespace input_check;
+    int p = cp();
+    bool circular = circular_duct();
+    bool perforated = integer(p, PERFORATED_ON) == 1;
+    float c = real(p, C), flow = real(p, FLOW);
+    std::string s = first_refusal(
+        {positive(real(p, HEIGHT), circular ? "The open duct diameter" : "The open duct height", " m"),
+         circular ? "" : positive(real(p, WIDTH), "The open duct width", " m"),
+         positive(real(p, LENGTH), "The lined length", " m"), positive(real(p, THICKNESS), "The lining thickness", " m"),
+         positive(real(p, R_ACROSS), "The flow resistivity across the lining", " Pa s/m2"),
+         integer(p, BULK) == 1 ? positive(real(p, R_ALONG), "The flow resistivity along the duct", " Pa s/m2") : "",
+         positive(c, "The speed of sound", " m/s"), positive(real(p, RHO), "The air density", " kg/m3"),
+         integer(p, FACING_ON) != 0 ? not_negative(real(p, FACING), "The mass of the facing sheet", " kg/m2") : "",
+         perforated ? above_up_to(real(p, OPEN_AREA), 0, 100, "The open area of the sheet", " %") : "",
+         perforated ? not_negative(real(p, SHEET), "The sheet thickness", " m") : "",
+         perforated ? positive(real(p, HOLE), "The hole diameter", " m") : "",
+         positive(real(p, RATIO), "The expansion area ratio"), positive(real(p, CHAMBER), "The expansion chamber length", " m"),
+         positive(real(p, BEND_WIDTH), "The bend width", " m"), positive(real(p, FREQ), "The frequency", " Hz")});
+    if (s.empty() && std::fabs(flow) >= c)
+        s = "The flow speed must be smaller than the speed of sound of " + number(c) + " m/s.";
+    return s;
+}
+
+} // namespace
+
 bool att_liner() {
     int p = cp();
+    // Nothing is computed from an impossible input: the results of the last calculation stay.
+    std::string why = muffler_refusal();
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return false;
+    }
     bool circular = circular_duct();
     Geometry g = geometry(circular);
     float c = real(p, C);
@@ -354,6 +396,11 @@ void att_liner_f() {
     int p = cp();
     float c = real(p, C);
     float f_x = real(p, FREQ);
+    std::string why = muffler_refusal();
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     const LinerResult &r = liner_result;
     float lined = interp_rudel_lined_atten(f_x, r.freq_1, r.att_1) + interp_rudel_lined_atten(f_x, r.freq_2, r.att_2);
     int method = bend_setup(c);
@@ -363,6 +410,15 @@ void att_liner_f() {
 void flow_resistivity_temperature_cal() {
     int q = sub_panel_3;
     float t0 = real(q, FR_T0), t = real(q, FR_T);
+    std::string why = input_check::first_refusal(
+        {positive_above_absolute_zero(t0, "The reference temperature T0"),
+         positive_above_absolute_zero(t, "The air temperature T"),
+         input_check::positive(real(q, FR_R1_0), "The flow resistivity across the lining at T0", " Pa s/m2"),
+         input_check::positive(real(q, FR_R2_0), "The flow resistivity along the duct at T0", " Pa s/m2")});
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     float r1 = flow_resistivity_at(real(q, FR_R1_0), t0, t);
     float r2 = flow_resistivity_at(real(q, FR_R2_0), t0, t);
     show(q, FR_R1, r1);
@@ -399,6 +455,11 @@ int Att_expansion_indi(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     int p = cp();
+    std::string why = muffler_refusal();
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return 0;
+    }
     float v = expansion_atten(real(p, FREQ), real(p, C), real(p, EXP_LINED), real(p, RATIO), real(p, CHAMBER));
     if (real(p, CHAMBER) != real(p, LENGTH))
         ui::message_popup("Warning", "The expansion chamber length is not same as lined duct length");

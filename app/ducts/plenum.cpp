@@ -6,6 +6,7 @@
 #include "app/ducts/plenum_panel.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/launch.h"
 #include "app/shell/model_limit.h"
@@ -38,6 +39,47 @@ void dim_band(const int *controls, int band, bool dimmed) {
 }
 
 bool circular_method(int method) { return method == 0 || method == 2 || method == 4 || method == 10; }
+
+// Shows the first refusal; true when there is one (nothing is computed then).
+bool refused(const std::string &why) {
+    if (why.empty())
+        return false;
+    ui::unreasonable_input(why);
+    return true;
+}
+
+// An absorption coefficient the plenum's reverberant field can use.
+std::string alpha_refusal(float alpha, const std::string &what) {
+    return input_check::above_up_to(alpha, 0, 1, what);
+}
+
+// What no plenum can have: sizes, openings and coefficients of the method in use.
+std::string plenum_refusal(int method, bool barrier) {
+    using namespace input_check;
+    int p = cp();
+    bool circular = circular_method(method);
+    std::string s = first_refusal(
+        {positive(real(p, LENGTH), "The plenum length L", " m"), positive(real(p, WIDTH), "The plenum width W", " m"),
+         positive(real(p, HEIGHT), "The plenum height H", " m"),
+         positive(real(p, D_IN), circular ? "The inlet diameter" : "The inlet width", " m"),
+         circular ? "" : positive(real(p, H_IN), "The inlet height", " m"),
+         positive(real(p, D_OUT), circular ? "The outlet diameter" : "The outlet width", " m"),
+         circular ? "" : positive(real(p, H_OUT), "The outlet height", " m"),
+         method == 2 || method == 3 ? positive(real(p, RESISTANCE), "The real part of the wall impedance") : ""});
+    if (!s.empty())
+        return s;
+    bool reverberant = method == 0 || method == 1 || method == 10 || method == 11;
+    for (int i = 0; i < BANDS; ++i) {
+        std::string band = " of band " + std::to_string(i + 1) + " (" + input_check::number(third_centre[i]) + " Hz)";
+        if (reverberant || barrier)
+            s = alpha_refusal(real(p, ALPHA[i]), "The absorption coefficient of the plenum" + band);
+        if (s.empty() && barrier)
+            s = alpha_refusal(real(p, ALPHA_B[i]), "The absorption coefficient of the barrier" + band);
+        if (!s.empty())
+            return s;
+    }
+    return "";
+}
 
 // Methods 2 to 5: the modal plenum program. False (message shown, nothing changed) when it
 // gave no usable result.
@@ -98,6 +140,9 @@ bool plenum_barrier() {
     b.end2 = {real(p, X2), real(p, Y2), real(p, H2)};
     bool barrier = integer(p, BARRIER_ON) == 1;
     int method = integer(p, METHOD);
+
+    if (refused(plenum_refusal(method, barrier)))
+        return false;
 
     for (int i = 0; i < BANDS; ++i) {
         dim(p, ALPHA_B[i], !barrier);
@@ -241,6 +286,12 @@ bool plenum_barrier() {
 
 void plenum() {
     int q = sub_panel_1;
+    using namespace input_check;
+    if (refused(first_refusal({positive(real(q, E_DISTANCE), "The distance d from inlet to outlet", " m"),
+                               positive(real(q, E_AREA), "The outlet area", " m2"),
+                               positive(real(q, E_SURFACE), "The plenum surface S", " m2"),
+                               alpha_refusal(real(q, E_ALPHA), "The mean absorption coefficient")})))
+        return;
     double tl = plenum_estimate(real(q, E_DISTANCE), real(q, E_AREA), real(q, E_SURFACE), real(q, E_ALPHA),
                                 real(q, E_ANGLE));
     ui::set_value(q, E_TL, static_cast<float>(tl));

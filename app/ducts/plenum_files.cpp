@@ -48,7 +48,8 @@ int savefile_plenumbarr() {
 
 // All 83 lines are read and checked before a control changes: the switches 0 or 1, a
 // method of the ring, configuration 0 to 4, 1 to 1600 points, orders 0 to 100, and reals
-// within their controls' ranges (no absorption coefficient of 0, no plenum without size).
+// within their controls' ranges. A size or coefficient typed and saved that no plenum can have
+// opens as it was saved, for the calculation to refuse by name.
 int openfile_plenumbarr() {
     int p = calculator_panel;
     int v[8];
@@ -96,10 +97,12 @@ void load_from_text_PLENUMBARR() {
                                                   "its values.");
             return;
         }
-        if (!within_range(p, ALPHA[k], rows[k][1]) || !within_range(p, ALPHA_B[k], rows[k][2])) {
+        // What no surface absorbs is refused here, not left to the next calculation.
+        auto absorbs = [](float a) { return a > 0 && a <= 1; };
+        if (!absorbs(rows[k][1]) || !absorbs(rows[k][2])) {
             ui::message_popup("File Warning", "Row " + std::to_string(k + 1) +
-                                                  " of the text table holds an absorption coefficient outside 0.01 "
-                                                  "to 1: the panel keeps its values.");
+                                                  " of the text table holds an absorption coefficient of 0 or "
+                                                  "below, or above 1: the panel keeps its values.");
             return;
         }
     }

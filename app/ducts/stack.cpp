@@ -5,6 +5,7 @@
 #include "app/ducts/stack_panel.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -114,6 +115,23 @@ bool stack() {
     float r = real(p, R_STACK), r0 = real(p, R_OUTLET);
     float ds = real(p, D_STACK), d0 = real(p, D_OUTLET), l0 = real(p, L_OUTLET), la = real(p, L_ADDED);
     float ls = la + l0;
+    int source_kind = integer(p, SOURCE_KIND);
+    {
+        // Distances and diameters of 0 have no level: nothing is computed, the results stay.
+        using namespace input_check;
+        std::string why = first_refusal(
+            {positive(r, "The distance r from the stack exit to the observer", " m"),
+             positive(r0, "The distance r0 from the outlet to the observer", " m"),
+             positive(ds, "The exit diameter of the stack", " m"), positive(d0, "The outlet diameter", " m"),
+             source_kind == 1 ? not_negative(la, "The added stack length", " m") : "",
+             source_kind == 1 ? not_negative(l0, "The outlet length", " m") : "",
+             positive(f_extra, "The extra frequency", " Hz"),
+             integer(p, MODE) == 2 ? positive(real(p, R_MEAS), "The distance R to the measurement point", " m") : ""});
+        if (!why.empty()) {
+            ui::unreasonable_input(why);
+            return false;
+        }
+    }
     float angle_stack = angle_of(ANGLE_STACK);
     float angle_outlet = angle_of(ANGLE_OUTLET);
     read_ten(IL, b.il);

@@ -11,6 +11,7 @@
 #include "app/shell/shell.h"
 #include "solvers/barrier/barrier.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ namespace {
 
 const char *const kInputFile = "barrier.inp";
 const char *const kOutputFile = "barrier.out";
+// The program's one line saying why it refused its input.
+const char *const kReasonFile = "barrier.err";
 
 // Calculator 22's propagation panel (calculator_panel) and its sub-panel 3.
 enum {
@@ -284,11 +287,22 @@ void get_barrier_zpm_setup() {
 
 namespace {
 
+void clear_losses() {
+    std::fill(std::begin(bar_att_third), std::end(bar_att_third), 0.0f);
+    std::fill(std::begin(barrier_run.bar_att_oct), std::end(barrier_run.bar_att_oct), 0.0f);
+}
+
 // Both results cleared and the reason shown: a failed run never shows stale losses.
 int program_failed(const std::string &what) {
     ui::message_popup("Error", "The barrier program failed: " + what);
-    std::fill(std::begin(bar_att_third), std::end(bar_att_third), 0.0f);
-    std::fill(std::begin(barrier_run.bar_att_oct), std::end(barrier_run.bar_att_oct), 0.0f);
+    clear_losses();
+    return 1;
+}
+
+// The program refused the geometry or the atmosphere it was given: its own reason, once.
+int program_refused(const std::string &why) {
+    ui::unreasonable_input("The barrier program cannot use these inputs: " + why + ".");
+    clear_losses();
     return 1;
 }
 
@@ -319,17 +333,35 @@ int table_by_program(const std::string &input, PathTable &t, std::string &what) 
             return 1;
         }
     }
-    // A run that fails must not find the last run's table.
+    // A run that fails must not find the last run's table, nor the last run's reason.
     std::remove(kOutputFile);
-    int status = launch_and_wait({"barrier"});
+    std::remove(kReasonFile);
+    platform::StartOptions options;
+    options.stderr_file = kReasonFile;
+    int status = launch_and_wait({"barrier"}, options);
     if (status < 0) {
         what = "it could not be started (functions/barrier)";
         return 1;
     }
+    if (status == 1) {
+        // The program refused its input: its one line says why.
+        std::ifstream in(kReasonFile, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        for (const char *prefix : {"barrier: ", "barrier.inp: "})
+            if (line.rfind(prefix, 0) == 0)
+                line.erase(0, std::string(prefix).size());
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (line.empty()) {
+            what = "it ended with status 1 without saying why";
+            return 1;
+        }
+        what = line;
+        return 2;
+    }
     if (status != 0) {
-        what = "it ended with status " + std::to_string(status) +
-               ": it refuses a barrier top not above its ground, two ends of a barrier at the same y and "
-               "unusable atmosphere values";
+        what = "it ended with status " + std::to_string(status);
         return 1;
     }
     std::ifstream in(kOutputFile, std::ios::binary);
@@ -351,7 +383,7 @@ int table_in_process(const std::string &input, PathTable &t, std::string &what) 
         const std::string file = std::string(kInputFile) + ": ";
         if (what.rfind(file, 0) == 0)
             what.erase(0, file.size());
-        return 1;
+        return 2;
     }
     return parse_barrier_out(output, t, what) ? 0 : 1;
 }
@@ -377,7 +409,10 @@ int barrier_zpm_runfortran() {
     const bool start_program = cur_calculator == 5;
     PathTable t;
     std::string what;
-    if (barrier_path_table(program_input(), start_program, t, what) != 0)
+    int status = barrier_path_table(program_input(), start_program, t, what);
+    if (status == 2)
+        return program_refused(what);
+    if (status != 0)
         return program_failed(what);
 
     BarrierRun &b = barrier_run;
@@ -494,9 +529,15 @@ int barrier_zpm_fortran(int) {
     else if (b.bar_method == MENOUNOU)
         b.bar_mode = integer(WAVE_TYPE);
     b.bar_fresnel_bad = fresnel_bad(record_table()) ? 1 : 0;
-    if (b.bar_fresnel_bad == 1 && b.bar_method != MAEKAWA)
-        ui::message_popup("Error", "Use of ISO9613-2, Menounou or Kurze& Anderson methods are not allowed for zero "
-                                   "or negative Fresnel numbers");
+    // Maekawa's chart and Kurze and Anderson's bright-zone form cover a receiver that sees
+    // the edge; Menounou's formula does not.
+    if (b.bar_fresnel_bad == 1 && b.bar_method == MENOUNOU) {
+        ui::message_popup("Warning", "Menounou's method needs the receiver in the shadow zone of the barrier: a "
+                                     "path has a Fresnel number of 0 or below. For a receiver that sees the "
+                                     "barrier edge choose Maekawa or Kurze & Anderson.");
+        clear_losses();
+        return 1;
+    }
     if (b.bar_method == ISO9613)
         barrier_nr_ISO_zpm();
     else

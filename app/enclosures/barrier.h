@@ -47,14 +47,16 @@ extern BarrierRun barrier_run;
 // Reads panel 12 into `barrier_run`, with its dimming, derived values and coordinate checks.
 void get_barrier_zpm_setup();
 // The path table of a geometry by the barrier program's code: run in this process, or by
-// starting functions/barrier with its exchange files. 0, or 1 with the reason in `what`.
+// starting functions/barrier with its exchange files. 0; 2 when the program refuses the
+// geometry or the atmosphere, with its own reason in `what`; 1 when it fails otherwise.
 int barrier_path_table(const barrier_core::ProgramInput &in, bool start_program, barrier_core::PathTable &t,
                        std::string &what);
 // What panel 12's geometry, as get_barrier_zpm_setup last read it, gives the barrier program.
 barrier_core::ProgramInput barrier_program_input();
 // The path table of panel 12's geometry (calculator 5 starts functions/barrier, the propagation
-// calculators 22, 81 and 83 run its code in this process); 0, or non-zero after "Error" "The
-// barrier program failed: ..." with both results cleared.
+// calculators 22, 81 and 83 run its code in this process); 0, or non-zero with both results
+// cleared after the program's own reason ("Unreasonable Input") or "Error" "The barrier program
+// failed: ...".
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

@@ -7,6 +7,7 @@
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 
@@ -109,6 +110,10 @@ int Source_ground(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     float v = encl_values::real(panel, USER_FLOW_RESISTIVITY);
+    if (!(v > 0.0f)) {
+        ui::unreasonable_input("The flow resistivity of the ground must be greater than 0 Pa s/m2.");
+        return 0;
+    }
     BarrierRun &b = barrier_run;
     switch (b.ground_edit_side) {
     case 1:

@@ -5,7 +5,12 @@
 #include "app/enclosures/panel_values.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
+
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +42,13 @@ const char *unreasonable_text(int status) {
     case ENCL_BAD_ABSORPTION:
         return "The absorbing elements must have a total area above 0 m2 and mean absorption "
                "coefficients above 0 and up to 1 in every band.";
+    case ENCL_BAD_ELEMENT:
+        return "The absorbing elements in use must have areas of 0 m2 or more and absorption "
+               "coefficients from 0 to 1 in every band.";
+    case ENCL_BAD_PARTIAL_TL:
+        return "The TL of the walls of the partial enclosure must be 0 dB or more.";
+    case ENCL_BAD_HEAT:
+        return "The heat load must be 0 W or more.";
     case ENCL_BAD_ROOM_ALPHA:
         return "The absorption coefficients of the room must lie above 0 and up to 1.";
     case ENCL_BAD_ROOM_SIZE:
@@ -57,8 +69,13 @@ const char *unreasonable_text(int status) {
 }
 
 int refuse(int status) {
-    ui::message_popup("Unreasonable Input", unreasonable_text(status));
+    ui::unreasonable_input(unreasonable_text(status));
     return status;
+}
+
+int refuse(const std::string &why) {
+    ui::unreasonable_input(why);
+    return ENCL_BAD_WALL_AREA;
 }
 
 void dim_room(int panel, int in_room) {
@@ -105,17 +122,26 @@ int enclosures_nr() {
             e.element_area[k] = read(p, ELEMENT_AREA[k]);
         for (int k = 0; k < 6; ++k)
             read_bands(p, ELEMENT_ALPHA[k], e.element_alpha[k]);
-        int s = element_correction(e.element_count, e.wall_area, e.element_area, e.element_alpha,
-                                   e.total_element_area, correction);
-        ui::set_value(p, TOTAL_AREA, e.total_element_area);
+        float total = 0.0f;
+        int s = element_correction(e.element_count, e.wall_area, e.element_area, e.element_alpha, total,
+                                   correction);
         if (s != ENCL_OK)
             return refuse(s);
+        e.total_element_area = total;
+        ui::set_value(p, TOTAL_AREA, e.total_element_area);
     }
     if (!(e.wall_area > 0.0f))
         return refuse(ENCL_BAD_WALL_AREA);
 
-    read_bands(p, WALL_TL, e.wall_tl);
+    float wall_tl[9];
+    read_bands(p, WALL_TL, wall_tl);
+    for (int b = 0; b < 9; ++b)
+        if (!(wall_tl[b] >= 0.0f))
+            return refuse("The wall TL at " + input_check::number(oct_centre[b]) + " Hz must be 0 dB or more.");
+    std::copy(wall_tl, wall_tl + 9, e.wall_tl);
     bool liner = read_int(p, LINER) == 1;
+    if (liner && !(read(p, LINER_VALUE) >= 0.0f))
+        return refuse(std::string("The liner value must be 0 or more."));
     float nr[9];
     noise_reduction(e.wall_tl, correction, liner, read(p, LINER_VALUE), nr);
 

@@ -6,6 +6,9 @@
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
+
+#include <string>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +49,7 @@ void report(int status) {
     const char *shadow = "The receiver is not in the shadow zone of the barrier";
     switch (status) {
     case INBAR_BAD_ROOM_SIZE:
-        ui::message_popup("Unreasonable Input", "The room length, width and height must be greater than 0 m.");
+        ui::unreasonable_input("The room length, width and height must be greater than 0 m.");
         break;
     case INBAR_BAD_OPEN_AREA:
         ui::message_popup("Unreasonable Input",
@@ -114,6 +117,12 @@ int inbar_nrcal() {
     if (status != INBAR_OK) {
         report(status);
         return status;
+    }
+    // Nothing is written for inputs no room can have; the shadow warnings below keep the
+    // areas of the geometry they judged.
+    if (std::string why = inbar_refusal(inbar_setup, a); !why.empty()) {
+        ui::unreasonable_input(why);
+        return INBAR_BAD_OPEN_AREA;
     }
     inbar_setup.room_surface = a.room_surface;
     ui::set_value(p, ROOM_SURFACE, a.room_surface);

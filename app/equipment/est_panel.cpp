@@ -90,10 +90,37 @@ bool select(int control, int v) {
     return false;
 }
 
+namespace {
+
+// The largest value of an input that equipment can have, by the unit its caption names: the
+// fields are shared by every kind of equipment, so their range follows the quantity shown.
+double physical_limit(const std::string& caption) {
+    struct Unit {
+        const char* text;
+        double limit;
+    };
+    static const Unit kUnits[] = {
+        {"(m3/s)", 1e5}, {"(m2)", 1e6},     {"(m)", 1e5},     {"(m/s)", 1e4},          {"(MPa)", 1e3},
+        {"(Pa)", 1e8},   {"(kg/mole)", 10}, {"(gamma)", 10},  {"(kg/m3)", 1e5},        {"(Kg/m3)", 1e5},
+        {"(kg/m2)", 1e5}, {"(kg/s)", 1e5},  {"(Kg/s)", 1e5},  {"(kW)", 1e7},           {"(kVA)", 1e7},
+        {"(MW)", 1e5},   {"(rpm)", 1e6},    {"(RPM)", 1e6},   {"(deg C)", 1e4},        {"(Degrees Celsius)", 1e4},
+        {"(C)", 1e4},    {"(dB)", 300},     {"(%)", 1e3},     {"(degrees)", 1e3},
+    };
+    for (const Unit& u : kUnits)
+        if (caption.find(u.text) != std::string::npos)
+            return u.limit;
+    return 1e6;  // counts, coefficients and ratios
+}
+
+} // namespace
+
 void input(int control, const char* caption, int decimals, double v) {
     show(control);
     label(control, caption);
     ui::set_attr(calculator_panel, control, ui::Attr::Precision, decimals);
+    double limit = physical_limit(caption);
+    ui::set_attr(calculator_panel, control, ui::Attr::MinValue, -limit);
+    ui::set_attr(calculator_panel, control, ui::Attr::MaxValue, limit);
     ui::set_value(calculator_panel, control, v);
 }
 

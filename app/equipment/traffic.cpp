@@ -4,11 +4,13 @@
 #include "app/equipment/core/overall.h"
 #include "app/equipment/core/traffic_core.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
 #include "app/shell/registry.h"
 #include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <string>
@@ -62,8 +64,9 @@ std::string caption_of(int control) {
     return caption;
 }
 
-bool refuse(const std::string& what, const char* rule) {
-    ui::message_popup("Error", what + rule);
+// The one "Unreasonable Input" message of a value no road or track can have.
+bool refuse(const std::string& what, const std::string& rule) {
+    ui::unreasonable_input(what + rule);
     return false;
 }
 
@@ -73,6 +76,20 @@ bool positive(int control, const std::string& name = "") {
 
 bool not_negative(int control, const std::string& name = "") {
     return value(control) >= 0 || refuse(name.empty() ? caption_of(control) : name, " cannot be less than 0");
+}
+
+bool between(int control, double lo, double hi, const std::string& name = "") {
+    double v = value(control);
+    return (v >= lo && v <= hi) ||
+           refuse(name.empty() ? caption_of(control) : name,
+                  " must lie between " + input_check::number(lo) + " and " + input_check::number(hi));
+}
+
+// An angle a straight segment subtends or makes: above 0 and at most 180 degrees.
+bool segment_angle(int control, const std::string& name = "") {
+    double v = value(control);
+    return (v > 0 && v <= 180) ||
+           refuse(name.empty() ? caption_of(control) : name, " must be greater than 0 and at most 180");
 }
 
 std::string hour_name(const char* what, int from) {
@@ -106,16 +123,23 @@ void roadnoise_ukcortn() {
     in.reflections[1] = int_value(169);
     in.reflections[2] = int_value(168);
     double common = value(55);
+    // 999999 takes the hourly speeds; any other speed for all hours is a road speed.
+    if (common != 999999 && !(common > 0 && common <= 500)) {
+        refuse(caption_of(55), " must be greater than 0 and at most 500");
+        return;
+    }
     if (common != 999999) {
         ui::set_value(calculator_panel, 131, common);
         for (int c : kCortnSpeed)
             ui::set_value(calculator_panel, c, common);
     }
-    bool ok = not_negative(128) && not_negative(132) && positive(125) && positive(131) && not_negative(133);
+    bool ok = not_negative(128) && between(132, 0, 100) && between(129, 0, 100) && not_negative(124) &&
+              not_negative(126) && segment_angle(125) && not_negative(170) && not_negative(169) && not_negative(168) &&
+              positive(131) && not_negative(133);
     for (int i = 0; ok && i < 18; ++i)
         ok = positive(kCortnSpeed[i], hour_name("The speed", i + 6)) &&
              not_negative(kCortnFlow[i], hour_name("The flow", i + 6)) &&
-             not_negative(kCortnHeavy[i], hour_name("The heavy-vehicle percentage", i + 6));
+             between(kCortnHeavy[i], 0, 100, hour_name("The heavy-vehicle percentage", i + 6));
     if (!ok)
         return;
     CortnCorrections c = cortn_corrections(in);
@@ -149,7 +173,7 @@ void roadnoise_usafhwa() {
     bool end_on = d < 0.3 && angle < 20;
     dim(13, !end_on);
     dim(12, !end_on);
-    bool ok = end_on ? not_negative(13) && not_negative(12) : positive(15) && positive(14);
+    bool ok = end_on ? not_negative(13) && not_negative(12) : positive(15) && segment_angle(14);
     for (int i = 0; ok && i < 24; ++i)
         ok = positive(kFhwaSpeed[i], hour_name("The speed", i)) &&
              not_negative(kFhwaVolume[i], hour_name("The volume", i));
@@ -240,8 +264,9 @@ void railnoise_uk() {
         ui::set_attr(p, 56, ui::Attr::CtrlMode, 0);
     }
     bool full_power = in.locomotive && (type == 4 || type == 5);
-    bool ok = positive(53) && positive(52) && positive(50) && positive(46) && (!full_power || positive(45)) &&
-              not_negative(55) && not_negative(54);
+    bool ok = positive(53) && positive(52) && positive(50) && between(51, 0, 1) && not_negative(44) &&
+              not_negative(47) && segment_angle(46) && (!full_power || segment_angle(45)) && not_negative(70) && not_negative(68) &&
+              not_negative(67) && not_negative(69) && not_negative(55) && not_negative(54);
     if (!ok)
         return;
     in.speed = value(53);
@@ -279,6 +304,14 @@ void railnoise_uk() {
     show(4, r.receiver_sel);
     show(3, r.night);
     show(2, r.day);
+    // No train gives no level at all: say so rather than leave the field without a number.
+    bool no_night = value(55) == 0, no_day = value(54) == 0;
+    if (no_night || no_day)
+        ui::message_popup("Warning", std::string("With no trains in the ") +
+                                         (no_night && no_day ? "6-h night and the 18-h day the night and day levels have"
+                                          : no_night         ? "6-h night the night level has"
+                                                             : "18-h day the day level has") +
+                                         " no value.");
 }
 
 // ---- CNOSSOS ----------------------------------------------------------------------------------
@@ -339,6 +372,21 @@ void roadnoise_cnossos() {
         in.stud_a[c] = value(kStudA[c]);
         in.stud_b[c] = value(kStudB[c]);
     }
+    static const char* const kCategoryName[kCategories] = {"category 1", "category 2", "category 3",
+                                                           "category 4a", "category 4b", "category 5"};
+    int shown_category = int_value(16);
+    bool ok = (!in.lights || not_negative(47)) && (!in.roundabout || not_negative(45));
+    for (int c = 0; ok && c < kCategories; ++c) {
+        std::string k = kCategoryName[c];
+        // A category on the road, or the one shown in detail, needs its speed; a category
+        // without vehicles and not shown may leave it at 0.
+        bool speed_used = in.flow[c] > 0 || c == shown_category;
+        ok = not_negative(kFlow[c], "The flow of " + k) && (!speed_used || positive(kSpeed[c], "The speed of " + k)) &&
+             between(kStudA[c], 0, 12, "The studded-tyre months of " + k) &&
+             between(kStudB[c], 0, 1, "The share with studs of " + k);
+    }
+    if (!ok)
+        return;
     CnossosResult r = cnossos(in);
     for (int i = 0; i < 8; ++i)
         show(kTotal[i], r.total[i]);

@@ -1,13 +1,18 @@
 #include "app/fundamentals/basic.h"
 
 #include "app/fundamentals/core/basic_core.h"
+#include "app/fundamentals/fund_io.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 #include "ui/values.h"
 
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 using namespace basic_core;
 
@@ -49,6 +54,49 @@ constexpr int CONST_C = 16;
 
 float read(int panel, int control) { return ui::float_value(panel, control); }
 
+// ---- values no medium, wave or signal can have ----------------------------------------------
+// One rule per input: the sentence that refuses a value outside its range, or "".
+using input_check::above_up_to;
+using input_check::positive;
+using fund_io::Rule;
+enum Group { G_PRESSURE, G_POWER, G_INTENSITY, G_GAS, G_LIQUID, G_SOLID, G_WAVELENGTH, G_WAVE, G_MODULATION, G_DOPPLER };
+const Rule kRules[] = {
+    {&calculator_panel, B_PA, G_PRESSURE, [](double v) { return positive(v, "The RMS pressure", " Pa"); }},
+    {&calculator_panel, B_WATT, G_POWER, [](double v) { return positive(v, "The sound power", " W"); }},
+    {&calculator_panel, B_INT, G_INTENSITY, [](double v) { return positive(v, "The intensity", " W/m2"); }},
+    // A gas stores energy in at least its three degrees of translation: gamma above 1.
+    {&calculator_panel, B_GAMMA, G_GAS, [](double v) { return above_up_to(v, 1.0, 3.0, "The ratio of specific heats"); }},
+    {&calculator_panel, B_PRESSURE, G_GAS, [](double v) { return positive(v, "The static pressure", " kPa"); }},
+    {&calculator_panel, B_TEMP, G_GAS,
+     [](double v) { return v > -273.15 ? std::string() : "The temperature must be above -273.15 degrees C."; }},
+    {&calculator_panel, B_M, G_GAS, [](double v) { return positive(v, "The molar mass", " kg/mol"); }},
+    {&calculator_panel, B_K_LIQ, G_LIQUID, [](double v) { return positive(v, "The bulk modulus K", " GPa"); }},
+    {&calculator_panel, B_LIQ_RHO, G_LIQUID, [](double v) { return positive(v, "The density of the liquid", " kg/m3"); }},
+    {&calculator_panel, B_E_W, G_LIQUID, [](double v) { return positive(v, "The Young's modulus of the wall", " GPa"); }},
+    {&calculator_panel, B_A, G_LIQUID, [](double v) { return positive(v, "The pipe radius a", " m"); }},
+    {&calculator_panel, B_H, G_LIQUID, [](double v) { return positive(v, "The wall thickness h", ""); }},
+    {&calculator_panel, B_E, G_SOLID, [](double v) { return positive(v, "The Young's modulus", " GPa"); }},
+    {&calculator_panel, B_SOLID_RHO, G_SOLID, [](double v) { return positive(v, "The density of the solid", " kg/m3"); }},
+    {&calculator_panel, B_NU, G_SOLID,
+     [](double v) {
+         return v > -1.0 && v < 0.5 ? std::string() : "The Poisson's ratio must lie between -1 and 0.5 (exclusive).";
+     }},
+    {&calculator_panel, B_C, G_WAVELENGTH, [](double v) { return positive(v, "The sound speed", " m/s"); }},
+    {&calculator_panel, B_F, G_WAVELENGTH, [](double v) { return positive(v, "The frequency", " Hz"); }},
+    {&calculator_panel, B_LAMBDA, G_WAVELENGTH, [](double v) { return positive(v, "The wavelength", " m"); }},
+    {&calculator_panel, B_WAVE_F, G_WAVE, [](double v) { return positive(v, "The frequency of the wave", " Hz"); }},
+    {&calculator_panel, B_WAVE_R, G_WAVE, [](double v) { return positive(v, "The distance from the source", " m"); }},
+    {&sub_panel_1, S_DEPTH, G_MODULATION, [](double v) { return input_check::not_negative(v, "The modulation depth", " dB"); }},
+    {&sub_panel_1, S_INDEX, G_MODULATION,
+     [](double v) { return v >= 0.0 && v < 1.0 ? std::string() : "The modulation index must be 0 or more and below 1."; }},
+    {&sub_panel_1, S_F0, G_DOPPLER, [](double v) { return positive(v, "The emitted frequency", " Hz"); }},
+    {&sub_panel_1, S_SPEED, G_DOPPLER, [](double v) { return input_check::not_negative(v, "The speed", " m/s"); }},
+};
+
+// The first refusal among the inputs of `group`, or "".
+std::string refusal(int group) { return fund_io::refusal(kRules, std::size(kRules), group); }
+
+
 void show(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 
 void colour(int panel, int control, int rgb) {
@@ -63,16 +111,22 @@ void mark_computed(int panel, std::initializer_list<int> candidates, int compute
 }
 
 // Shows the message of a refused back-calculation or of a sum without energy; true if refused.
-bool refused(int status) {
+bool refused(int status, const std::string& why) {
     if (status == BASIC_OK) return false;
-    ui::message_popup("Unreasonable Input",
-                      status == BASIC_PHASE_OUT_OF_RANGE ? "Input carefully please" : "Please input carefully");
+    ui::unreasonable_input(why);
     return true;
 }
 
+std::string level_text(double level) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", level);
+    return text;
+}
+
 // Shows a summed or back-calculated level; a refused one changes nothing.
-void show_level(int panel, int control, int status, double level, std::initializer_list<int> group) {
-    if (refused(status)) return;
+void show_level(int panel, int control, int status, const std::string& why, double level,
+                std::initializer_list<int> group) {
+    if (refused(status, why)) return;
     show(panel, control, level);
     mark_computed(panel, group, control);
 }
@@ -85,33 +139,52 @@ constexpr std::initializer_list<int> COHERENT = {B_COH_L1, B_COH_L2, B_COH_TOTAL
 void incoherent_total(int panel) {
     double total = 0.0;
     int s = incoherent_sum(read(panel, B_INC_L1), read(panel, B_INC_L2), total);
-    show_level(panel, B_INC_TOTAL, s, total, INCOHERENT);
+    show_level(panel, B_INC_TOTAL, s, "The two levels give no total level.", total, INCOHERENT);
 }
 
 void incoherent_back(int panel, int known, int unknown) {
     double level = 0.0;
-    int s = incoherent_other(read(panel, B_INC_TOTAL), read(panel, known), level);
-    show_level(panel, unknown, s, level, INCOHERENT);
+    float k = read(panel, known);
+    int s = incoherent_other(read(panel, B_INC_TOTAL), k, level);
+    std::string which = unknown == B_INC_L1 ? "level 1" : "level 2";
+    show_level(panel, unknown, s,
+               "To solve " + which + ", the total level must be above the other level, " + level_text(k) + " dB.",
+               level, INCOHERENT);
 }
 
 void coherent_total(int panel) {
     double total = 0.0;
     int s = coherent_sum(read(panel, B_COH_L1), read(panel, B_COH_L2), read(panel, B_PHASE2), total);
-    show_level(panel, B_COH_TOTAL, s, total, COHERENT);
+    show_level(panel, B_COH_TOTAL, s,
+               "The two sources cancel at this phase: their total has no level.", total, COHERENT);
 }
 
 void coherent_back(int panel, int known, int unknown) {
     double level = 0.0;
-    int s = coherent_other_level(read(panel, B_COH_TOTAL), read(panel, known), read(panel, B_PHASE2), level);
-    show_level(panel, unknown, s, level, COHERENT);
+    float k = read(panel, known);
+    int s = coherent_other_level(read(panel, B_COH_TOTAL), k, read(panel, B_PHASE2), level);
+    std::string which = unknown == B_COH_L1 ? "source 1" : "source 2";
+    show_level(panel, unknown, s,
+               "No level of " + which + " gives this total level with the other source at " + level_text(k) +
+                   " dB and this phase.",
+               level, COHERENT);
 }
 
 // Phase of source 1 (first = true) or of source 2 from the total and both levels.
 void coherent_phase(int panel, bool first) {
     double angle = 0.0;
-    int s = coherent_phase_difference(read(panel, B_COH_TOTAL), read(panel, B_COH_L1), read(panel, B_COH_L2),
-                                      angle);
-    if (refused(s)) return;
+    float l1 = read(panel, B_COH_L1), l2 = read(panel, B_COH_L2);
+    int s = coherent_phase_difference(read(panel, B_COH_TOTAL), l1, l2, angle);
+    // The total of two coherent sources lies between their sums out of and in phase.
+    double e1 = std::pow(10.0, l1 / 10.0), e2 = std::pow(10.0, l2 / 10.0), cross = 2.0 * std::sqrt(e1 * e2);
+    double low = e1 + e2 - cross, high = e1 + e2 + cross;
+    std::string why =
+        low > 0 ? "To solve a phase, the total level must lie between " + level_text(10.0 * std::log10(low)) +
+                      " and " + level_text(10.0 * std::log10(high)) +
+                      " dB, the sums of the two sources out of and in phase."
+                : "To solve a phase, the total level must be at most " + level_text(10.0 * std::log10(high)) +
+                      " dB, the sum of the two sources in phase.";
+    if (refused(s, why)) return;
     int control = first ? B_PHASE1 : B_PHASE2;
     double theta = first ? angle + read(panel, B_PHASE2) : 0.0 - angle;
     show(panel, control, normalise_phase(theta));
@@ -125,7 +198,7 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
     double v = read(panel, from);
     if (to_level) {
         double l = 0.0;
-        if (refused(level(v, l))) return 0;
+        if (refused(level(v, l), "The value gives no level: it must be greater than 0.")) return 0;
         show(panel, to, l);
     } else {
         show(panel, to, quantity(v));
@@ -136,6 +209,13 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
 
 void run_basic() {
     basic_nr();
+    std::string why;
+    for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVE, G_DOPPLER})
+        if (why.empty()) why = refusal(g);
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     basic_gas();
     basic_liquid();
     basic_solid();
@@ -434,12 +514,12 @@ void register_fundamentals_basic() {
         ui::CtrlCallback fn;
     };
     static const Named callbacks[] = {
-        {"Spl_db", Spl_db},
-        {"Spl_pa", Spl_pa},
-        {"Pwl_db", Pwl_db},
-        {"Pwl_watt", Pwl_watt},
-        {"Sil_db", Sil_db},
-        {"Sil_watt", Sil_watt},
+        {"Spl_db", fund_io::checked<kRules, Spl_db>},
+        {"Spl_pa", fund_io::checked<kRules, Spl_pa>},
+        {"Pwl_db", fund_io::checked<kRules, Pwl_db>},
+        {"Pwl_watt", fund_io::checked<kRules, Pwl_watt>},
+        {"Sil_db", fund_io::checked<kRules, Sil_db>},
+        {"Sil_watt", fund_io::checked<kRules, Sil_watt>},
         {"Spl_s1", Spl_s1},
         {"Spl_s2", Spl_s2},
         {"Spl_s1_in", Spl_s1_in},
@@ -447,17 +527,17 @@ void register_fundamentals_basic() {
         {"Spl_p1_in", Spl_p1_in},
         {"Spl_p2_in", Spl_p2_in},
         {"Basic_nr", Basic_nr},
-        {"Basic_gama", Basic_gama},
-        {"Basic_l", Basic_l},
-        {"Basic_s", Basic_s},
-        {"Basic_wavelength", Basic_wavelength},
-        {"Basic_wavelength_lmd", Basic_wavelength_lmd},
-        {"Wave_properties", Wave_properties},
+        {"Basic_gama", fund_io::checked<kRules, Basic_gama>},
+        {"Basic_l", fund_io::checked<kRules, Basic_l>},
+        {"Basic_s", fund_io::checked<kRules, Basic_s>},
+        {"Basic_wavelength", fund_io::checked<kRules, Basic_wavelength>},
+        {"Basic_wavelength_lmd", fund_io::checked<kRules, Basic_wavelength_lmd>},
+        {"Wave_properties", fund_io::checked<kRules, Wave_properties>},
         {"Bandwidth_display", Bandwidth_display},
-        {"Modulation_calculation_Lmax", Modulation_calculation_Lmax},
-        {"Modulation_calculation_Rmm", Modulation_calculation_Rmm},
-        {"Modulation_calculation_miu", Modulation_calculation_miu},
-        {"Doppler_calculation", Doppler_calculation},
+        {"Modulation_calculation_Lmax", fund_io::checked<kRules, Modulation_calculation_Lmax>},
+        {"Modulation_calculation_Rmm", fund_io::checked<kRules, Modulation_calculation_Rmm>},
+        {"Modulation_calculation_miu", fund_io::checked<kRules, Modulation_calculation_miu>},
+        {"Doppler_calculation", fund_io::checked<kRules, Doppler_calculation>},
         {"Qex_m1_sm1_units", Qex_m1_sm1_units},
         {"Qex_m1_sm1_add", Qex_m1_sm1_add},
         {"Qex_m1_sm1_com", Qex_m1_sm1_com},

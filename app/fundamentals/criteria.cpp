@@ -5,7 +5,9 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/fundamentals/fund_io.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <string>
 
@@ -59,11 +61,41 @@ void show_rating(int value_control, int text_control, const Rating& r) {
     show_text(calculator_panel, text_control, r.text);
 }
 
+// Set by a run of the spectrum that refused its entries: the steps after it stop too.
+bool noise_refused = false;
+// Refusals shown since the last Run began: one Run shows one.
+int refusals = 0;
+void refuse(const std::string& why) {
+    ++refusals;
+    ui::unreasonable_input(why);
+}
+
+// Sound pressure levels that air can carry: from far below hearing up to the level whose
+// pressure swing is one atmosphere.
+constexpr double kLevelMin = -100.0, kLevelMax = 194.0;
+
+// The first spectrum entry in use that lies outside them, or "".
+std::string spectrum_refusal() {
+    int p = calculator_panel;
+    bool octave_mode = read_int(p, cc::BAND_TYPE) == 1;
+    int n = octave_mode ? N_OCT : N_THIRD;
+    for (int k = 0; k < n; ++k) {
+        int c = octave_mode ? cc::oct_entry[k] : cc::FIRST_THIRD_ENTRY + k;
+        double f = octave_mode ? oct_freq[k] : third_freq[k];
+        std::string what = "The level of the " + input_check::number(f) + " Hz " + (octave_mode ? "octave" : "one-third octave");
+        std::string why = input_check::between(read_float(p, c), kLevelMin, kLevelMax, what, " dB");
+        if (!why.empty()) return why;
+    }
+    return "";
+}
+
 void run_criteria() {
+    refusals = 0;
     noise_run();
+    if (noise_refused) return;
     Noise_level_criteria_sub();
     outdoor_noise_level_criteria_sub();
-    speech_interferance();
+    if (refusals == 0) speech_interferance();
 }
 
 }  // namespace
@@ -162,6 +194,12 @@ int Third_dba_loud(int, int, int event, void*, int, int) {
 }  // namespace
 
 void noise_run() {
+    noise_refused = false;
+    if (std::string why = spectrum_refusal(); !why.empty()) {
+        refuse(why);
+        noise_refused = true;
+        return;
+    }
     noise_axes();
     noise_get_input();
     calculate_loudness();
@@ -176,7 +214,12 @@ void noise_run() {
 
 void speech_interferance() {
     int p = calculator_panel;
-    speech_distance = read_float(p, cc::SPEECH_DISTANCE);
+    float distance = read_float(p, cc::SPEECH_DISTANCE);
+    if (!(distance > 0)) {
+        refuse("The talker distance must be greater than 0 m.");
+        return;
+    }
+    speech_distance = distance;
     speech_own_level = read_int(p, cc::SPEECH_OWN);
     speech_level_kind = read_int(p, cc::SPEECH_KIND);
     double sil = 0;
@@ -209,7 +252,13 @@ void Noise_level_criteria_sub() {
     int p = sub_panel_2;
     int type = 0;
     ui::get_index(p, cc::ROOM_TYPE, type);
-    Room r = room_criteria(type, read_float(p, cc::VOLUME));
+    float volume = read_float(p, cc::VOLUME);
+    Room r = room_criteria(type, volume);
+    if (r.show_volume && !(volume > 0)) {
+        visible(p, cc::VOLUME, true);
+        refuse("The room volume must be greater than 0 m3.");
+        return;
+    }
     show(p, DESIGN_LEVEL, r.design_level);
     visible(p, cc::VOLUME, r.show_volume);
     visible(p, RT_HEADING, r.show_16);
@@ -246,7 +295,7 @@ int Input_option(int, int, int event, void*, int, int) {
 int Noise_spectrum(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     noise_run();
-    speech_interferance();
+    if (!noise_refused) speech_interferance();
     return 0;
 }
 

@@ -1,11 +1,15 @@
 #include "app/fundamentals/descriptors.h"
 
+#include "app/shell/core/bands.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/fundamentals/fund_io.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
+#include <string>
 
 using namespace descriptors_core;
 namespace dc = descriptor_controls;
@@ -33,6 +37,35 @@ float read(int control) { return fund_io::value(calculator_panel, control); }
 
 void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
+std::string number(double v) { return input_check::number(v); }
+
+// The first input that no working day, population, partition or fibre can have, or "".
+// One run computes all five tabs, so any of them stops it.
+std::string descriptors_refusal() {
+    double total = 0;
+    for (int i = 0; i < PERIODS; ++i) {
+        double h = read(dc::period_hours[i]);
+        if (!(h >= 0)) return "The duration of period " + std::to_string(i + 1) + " must be 0 h or more.";
+        total += h;
+    }
+    if (!(total <= 24))
+        return "The durations of the periods must add up to at most 24 h, one day; they add up to " + number(total) +
+               " h.";
+    static const char* const ranges[RANGES] = {"35-40", "40-45", "45-50", "50-55", "55-60", "60-65",
+                                               "65-70", "70-75", "75-80", "80-85", "85-90"};
+    for (int r = 0; r < RANGES; ++r)
+        if (!(read(dc::population[r]) >= 0))
+            return std::string("The population of the range ") + ranges[r] + " dB must be 0 or more.";
+    for (int b = 0; b < PRIVACY_BANDS; ++b)
+        if (!(read(dc::privacy_tl[b]) >= 0))
+            return "The transmission loss at " + number(third_centre[b + 6]) + " Hz must be 0 dB or more.";
+    return input_check::first_refusal(
+        {input_check::positive(read(dc::BULK_DENSITY), "The bulk density", " kg/m3"),
+         input_check::positive(read(dc::FIBRE_DENSITY), "The fibre density", " kg/m3"),
+         input_check::positive(read(dc::FIBRE_DIAMETER), "The fibre diameter", " m"),
+         input_check::positive(read(dc::THICKNESS), "The layer thickness", " m")});
+}
+
 int Noise_descriptors(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) noise_descriptors_cal();
     return 0;
@@ -43,6 +76,10 @@ int Nothing(int, int, int, void*, int, int) { return 0; }
 }  // namespace
 
 void noise_descriptors_cal() {
+    if (std::string why = descriptors_refusal(); !why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     float levels[PERIODS], hours[PERIODS], hourly[HOURS], people[RANGES], tl[PRIVACY_BANDS];
     read_all(dc::period_level, levels);
     read_all(dc::period_hours, hours);

@@ -5,6 +5,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/fundamentals/fund_io.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -69,6 +70,16 @@ int Basilar_plot(int, int, int event, void*, int, int) {
         }
     return 0;
 }
+
+// Inputs no sound can have: a frequency or a loudness of 0 or below.
+enum Group { G_SONES, G_TONE, G_THRESHOLD };
+const fund_io::Rule kRules[] = {
+    {&calculator_panel, ec::SONES, G_SONES, [](double v) { return input_check::positive(v, "The loudness", " sones"); }},
+    {&calculator_panel, ec::TONE_FREQ, G_TONE,
+     [](double v) { return input_check::positive(v, "The tone frequency", " Hz"); }},
+    {&calculator_panel, ec::THRESHOLD_FREQ, G_THRESHOLD,
+     [](double v) { return input_check::positive(v, "The frequency", " Hz"); }},
+};
 
 int Basilar_cal(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) basilar_cal();
@@ -160,9 +171,9 @@ void register_fundamentals_ear() {
         ui::CtrlCallback fn;
     };
     static const Named callbacks[] = {
-        {"Basilar_cal", Basilar_cal},   {"Bark_cal", Bark_cal},     {"HearingThreshold_cal", HearingThreshold_cal},
-        {"Sonetophon", Sonetophon},     {"Phontosone", Phontosone}, {"SPLtoPhon", SPLtoPhon},
-        {"PhontoSPL", PhontoSPL},       {"Basilar_plot", Basilar_plot}, {"Loudness_iso", Loudness_iso},
+        {"Basilar_cal", Basilar_cal},   {"Bark_cal", Bark_cal},     {"HearingThreshold_cal", fund_io::checked<kRules, HearingThreshold_cal>},
+        {"Sonetophon", fund_io::checked<kRules, Sonetophon>},     {"Phontosone", Phontosone}, {"SPLtoPhon", fund_io::checked<kRules, SPLtoPhon>},
+        {"PhontoSPL", fund_io::checked<kRules, PhontoSPL>},       {"Basilar_plot", Basilar_plot}, {"Loudness_iso", Loudness_iso},
         {"Loudness_tone", Loudness_tone},
     };
     for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);

@@ -9,6 +9,7 @@
 #include "app/shell/shell.h"
 #include "app/fundamentals/fund_io.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <cstdio>
@@ -146,6 +147,18 @@ void loudness_iso_532_2_tone() {
         ui::message_popup("Warning", "Both numbers of tones and bands are 0");
         return;
     }
+    // Tones and bands in use need frequencies, and a band its upper edge above its lower.
+    for (int i = 0; i < tb.tones; ++i)
+        if (!(tb.tone_freq[i] > 0)) {
+            ui::unreasonable_input("The frequency of tone " + std::to_string(i + 1) + " must be greater than 0 Hz.");
+            return;
+        }
+    for (int i = 0; i < tb.bands; ++i)
+        if (!(tb.band_low[i] > 0 && tb.band_high[i] > tb.band_low[i])) {
+            ui::unreasonable_input("Noise band " + std::to_string(i + 1) +
+                                   " needs a lower edge above 0 Hz and an upper edge above its lower edge.");
+            return;
+        }
     platform::StartOptions redirect;
     redirect.stdin_file = kScript;
     redirect.stdout_file = kBinauralOutput;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+
+#include "app/shell/input_rules.h"
 #include <string>
 
 namespace fund_io {
@@ -54,5 +56,11 @@ bool in_control_range(int panel, int control, double v);
 
 // Message of a text table that cannot be taken ("File Warning").
 void table_refused(const std::string& why);
+
+// ---- inputs no physical system can have: the shell's rule tables -----------------------------
+using input_rules::Rule;
+using input_rules::refusal;
+using input_rules::refuses_group_of;
+using input_rules::checked;
 
 }  // namespace fund_io

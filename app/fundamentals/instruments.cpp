@@ -7,7 +7,9 @@
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -71,21 +73,105 @@ template <std::size_t N> int selected_control(const Selected (&table)[N], int se
     return 0;
 }
 
-template <typename F> int on_commit(int event, F f) {
-    if (event == ui::EVENT_COMMIT) f();
-    return 0;
+// ---- values no microphone, accelerometer, vibration or damped system can have --------------
+using input_check::positive;
+enum Section { S_MIC, S_VENT, S_ACC, S_RMS, S_VIB, S_DAMP, S_NONE };
+
+std::string mic_refusal() {
+    // The voltage is an input when the level or the sensitivity is computed from it.
+    return read_int(ic::MIC_MODE) == 1 ? "" : positive(read(ic::MIC_VOLTAGE), "The output voltage", " mV");
 }
 
-int Mic_sensitivity(int, int, int e, void*, int, int) { return on_commit(e, mic_sensitivity); }
-int Mic_condenser(int, int, int e, void*, int, int) { return on_commit(e, mic_condenser); }
-int Noise_char(int, int, int e, void*, int, int) { return on_commit(e, noise_char_meas); }
-int Accelerometer(int, int, int e, void*, int, int) { return on_commit(e, accelerometer_cal); }
-int RMS_to_dB_cal(int, int, int e, void*, int, int) { return on_commit(e, RMS_to_dB_calculation); }
-int dB_to_RMS_cal(int, int, int e, void*, int, int) { return on_commit(e, dB_to_RMS_calculation); }
-int dB_to_RMS_freq(int, int, int e, void*, int, int) { return on_commit(e, RMS_to_dB_freq); }
-int Dampling_Cal(int, int, int e, void*, int, int) { return on_commit(e, damping_calculation); }
+std::string vent_refusal() {
+    return input_check::first_refusal(
+        {positive(read(ic::VENT_LENGTH), "The vent length", " mm"), positive(read(ic::VENT_RADIUS), "The vent radius", " mm"),
+         positive(read(ic::MU0), "The air viscosity", " Pa s"),
+         read(ic::TEMPERATURE) > -273.15f ? "" : "The temperature must be above -273.15 degrees C.",
+         read_int(ic::VENT_MODE) == 1 ? "" : positive(read(ic::VENT_USED), "The vent resistance used", " Pa s/m3"),
+         positive(read(ic::VOLUME), "The cavity volume", " mm3"), positive(read(ic::K1), "The stiffness factor k1"),
+         positive(read(ic::K2), "The stiffness factor k2", " Pa"),
+         positive(read(ic::C2), "The diaphragm compliance", " m5/N")});
+}
+
+std::string acc_refusal() {
+    float nu = read(ic::NU);
+    return input_check::first_refusal(
+        {positive(read(ic::FR), "The resonance frequency", " Hz"), positive(read(ic::F), "The frequency", " Hz"),
+         input_check::not_negative(read(ic::ZETA), "The damping ratio"),
+         positive(read(ic::E), "The Young's modulus", " GPa"), positive(read(ic::RHO), "The density", " kg/m3"),
+         nu > -1.0f && nu < 0.5f ? "" : "The Poisson's ratio must lie between -1 and 0.5 (exclusive).",
+         positive(read(ic::THICKNESS), read_int(ic::STRUCTURE) == 1 ? "The plate thickness" : "The accelerometer diameter",
+                  " mm")});
+}
+
+std::string rms_refusal() {
+    static const char* const what[4] = {"The RMS acceleration", "The RMS velocity", "The RMS force", "The RMS value"};
+    static const char* const unit[4] = {" m/s2", " m/s", " N", ""};
+    for (int i = 0; i < 4; ++i)
+        if (std::string why = positive(read(ic::rms_value[i]), what[i], unit[i]); !why.empty()) return why;
+    return "";
+}
+
+std::string vib_refusal() {
+    std::string why = positive(read(ic::VIB_F), "The frequency", " Hz");
+    int c = selected_control(kVibrationInput, read_int(ic::VIB_SELECTION));
+    if (why.empty() && (c == ic::ACC || c == ic::VEL || c == ic::DISP))
+        why = positive(read(c), c == ic::ACC ? "The RMS acceleration" : c == ic::VEL ? "The RMS velocity" : "The displacement",
+                       c == ic::ACC ? " m/s2" : c == ic::VEL ? " m/s" : " um");
+    return why;
+}
+
+std::string damp_refusal() {
+    std::string why = input_check::first_refusal({positive(read(ic::DAMP_F), "The frequency", " Hz"),
+                                                  positive(read(ic::S), "The surface S", " m2"),
+                                                  positive(read(ic::V), "The volume V", " m3")});
+    // Every measure of a damped system is above 0: the chosen one is the input.
+    int c = selected_control(kDampingInput, read_int(ic::DAMP_SELECTION));
+    if (why.empty() && c != 0 && !(read(c) > 0)) {
+        std::string label;
+        ui::get_attr(calculator_panel, c, ui::Attr::Label, label);
+        why = "The chosen damping measure (" + label + ") must be greater than 0.";
+    }
+    return why;
+}
+
+std::string section_refusal(int section) {
+    switch (section) {
+    case S_MIC: return mic_refusal();
+    case S_VENT: return vent_refusal();
+    case S_ACC: return acc_refusal();
+    case S_RMS: return rms_refusal();
+    case S_VIB: return vib_refusal();
+    case S_DAMP: return damp_refusal();
+    default: return "";
+    }
+}
+
+// The section computes unless one of its inputs is refused (the one message then).
+template <typename F> int on_commit(int event, int section, F f) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    if (std::string why = section_refusal(section); !why.empty()) {
+        ui::unreasonable_input(why);
+        return 0;
+    }
+    f();
+    return 0;
+}
+int Mic_sensitivity(int, int, int e, void*, int, int) { return on_commit(e, S_MIC, mic_sensitivity); }
+int Mic_condenser(int, int, int e, void*, int, int) { return on_commit(e, S_VENT, mic_condenser); }
+int Noise_char(int, int, int e, void*, int, int) { return on_commit(e, S_NONE, noise_char_meas); }
+int Accelerometer(int, int, int e, void*, int, int) { return on_commit(e, S_ACC, accelerometer_cal); }
+int RMS_to_dB_cal(int, int, int e, void*, int, int) { return on_commit(e, S_RMS, RMS_to_dB_calculation); }
+int dB_to_RMS_cal(int, int, int e, void*, int, int) { return on_commit(e, S_NONE, dB_to_RMS_calculation); }
+int dB_to_RMS_freq(int, int, int e, void*, int, int) { return on_commit(e, S_VIB, RMS_to_dB_freq); }
+int Dampling_Cal(int, int, int e, void*, int, int) { return on_commit(e, S_DAMP, damping_calculation); }
 
 void run_instruments() {
+    for (int section : {S_MIC, S_VENT, S_ACC, S_RMS, S_VIB, S_DAMP})
+        if (std::string why = section_refusal(section); !why.empty()) {
+            ui::unreasonable_input(why);
+            return;
+        }
     mic_sensitivity();
     mic_condenser();
     noise_char_meas();

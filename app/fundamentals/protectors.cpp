@@ -7,9 +7,12 @@
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
+#include <string>
 
 using namespace protector_core;
 namespace pc = protector_controls;
@@ -27,6 +30,23 @@ int read_int(int control) { return fund_io::integer(calculator_panel, control); 
 
 void show(int control, double v) { fund_io::show_result(calculator_panel, control, v); }
 
+// A protector lets no sound gain through it and is worn for a share of the day.
+enum Group { G_LAPS, G_LAEQ };
+std::string rating(double v, const char* what) { return input_check::not_negative(v, what, " dB"); }
+const fund_io::Rule kRules[] = {
+    {&calculator_panel, pc::ATTENUATION, G_LAPS,
+     [](double v) { return input_check::not_negative(v, "The attenuation of the protector", " dB"); }},
+    {&calculator_panel, pc::PERCENT, G_LAPS,
+     [](double v) { return input_check::between(v, 0, 100, "The time worn", " %"); }},
+    {&calculator_panel, pc::N, G_LAEQ, [](double v) { return rating(v, "The rating N"); }},
+    {&calculator_panel, pc::X, G_LAEQ, [](double v) { return rating(v, "The rating X"); }},
+    {&calculator_panel, pc::Y, G_LAEQ, [](double v) { return rating(v, "The rating Y"); }},
+    {&calculator_panel, pc::Z, G_LAEQ, [](double v) { return rating(v, "The rating Z"); }},
+    {&calculator_panel, pc::H, G_LAEQ, [](double v) { return rating(v, "The H value"); }},
+    {&calculator_panel, pc::M, G_LAEQ, [](double v) { return rating(v, "The M value"); }},
+    {&calculator_panel, pc::L, G_LAEQ, [](double v) { return rating(v, "The L value"); }},
+};
+
 int HPD_laps(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) Hear_Protector_Laps();
     return 0;
@@ -38,6 +58,10 @@ int Hear_protection(int, int, int event, void*, int, int) {
 }
 
 void run_protectors() {
+    if (std::string why = fund_io::refusal(kRules, std::size(kRules), -1); !why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     Hear_Protector_Laps();
     Hearing_protector_Laeq();
 }
@@ -99,8 +123,8 @@ int openfile_earprotectors() {
 }
 
 void register_fundamentals_protectors() {
-    ui::register_ctrl_callback("HPD_laps", HPD_laps);
-    ui::register_ctrl_callback("Hear_protection", Hear_protection);
+    ui::register_ctrl_callback("HPD_laps", fund_io::checked<kRules, HPD_laps>);
+    ui::register_ctrl_callback("Hear_protection", fund_io::checked<kRules, Hear_protection>);
     if (CalculatorEntry* e = calculator_entry(17)) {
         e->run = run_protectors;
         e->open_section = openfile_earprotectors;

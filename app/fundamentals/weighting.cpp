@@ -300,6 +300,10 @@ void frequency_band_calculation() {
     int p = calculator_panel;
     float f = 0;
     ui::get_value(p, F_FREQ, f);
+    if (!(f > 0)) {
+        ui::unreasonable_input("The frequency must be greater than 0 Hz.");
+        return;
+    }
     Band b = find_band(f, read_int(p, F_TYPE));
     ui::set_value(p, F_BAND, b.number);
     ui::set_value(p, F_LOWER, static_cast<double>(b.lower));

@@ -7,11 +7,15 @@
 #include "app/partitions/panel_values.h"
 #include "app/partitions/partitions.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -130,12 +134,28 @@ Composite read_band_panel(int p, const BandPanel &b) {
     return c;
 }
 
-std::string area_refusal(const Composite &c) {
+// The first area or TL that no wall can have. A TL below 0 dB would let more sound
+// through than falls on the element.
+std::string area_refusal(const Composite &c, bool octaves) {
+    using input_check::number;
     for (int i = 0; i < c.count; ++i)
-        if (c.area[i] < 0)
-            return "The area of element " + std::to_string(i + 1) + " must not be negative.";
-    if ((c.crack.on == 1 && c.crack.area < 0) || (c.slit.on == 1 && c.slit.area < 0))
-        return "The crack and slit areas must not be negative.";
+        if (!(c.area[i] > 0))
+            return "The area of element " + std::to_string(i + 1) + " must be greater than 0 m^2.";
+    if (c.crack.on == 1 && !(c.crack.area > 0))
+        return "The area of the crack (width times length) must be greater than 0 m^2.";
+    if (c.slit.on == 1 && !(c.slit.area > 0))
+        return "The area of the slit (width times length) must be greater than 0 m^2.";
+    const float *centre = octaves ? oct_centre : third_centre;
+    const char *bands = octaves ? " (octave bands)" : " (one-third-octave bands)";
+    for (int i = 0; i < c.count; ++i)
+        for (std::size_t b = 0; b < c.element_tl[i].size(); ++b)
+            if (!(c.element_tl[i][b] >= 0))
+                return "The TL of element " + std::to_string(i + 1) + " at " + number(centre[b]) + " Hz" + bands +
+                       " must be 0 dB or more.";
+    if (c.flanking.on == 1)
+        for (std::size_t b = 0; b < c.flanking.tl.size(); ++b)
+            if (!(c.flanking.tl[b] >= 0))
+                return "The flanking TL at " + number(centre[b]) + " Hz" + bands + " must be 0 dB or more.";
     if (!(total_area(c) > 0))
         return "The total area (the elements in use, with the crack and the slit when they are "
                "on) must be greater than 0 m^2.";
@@ -183,15 +203,20 @@ double crack_width() {
 
 // The three path models. A model whose inputs are unusable is skipped, its outputs stay;
 // when its path is on the whole calculation is refused with the reason.
-bool run_paths() {
+std::string path_refusal() {
     int p17 = calculator_panel, p16 = extra_panel;
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
                                 ceiling_refusal(ceiling_inputs())};
     for (int k = 0; k < 3; ++k)
-        if (!why[k].empty() && (integer(p17, kOctave.flag[k]) == 1 || integer(p16, kThird.flag[k]) == 1)) {
-            refuse_input(why[k]);
-            return false;
-        }
+        if (!why[k].empty() && (integer(p17, kOctave.flag[k]) == 1 || integer(p16, kThird.flag[k]) == 1))
+            return why[k];
+    return "";
+}
+
+void run_paths() {
+    int p17 = calculator_panel, p16 = extra_panel;
+    const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
+                                ceiling_refusal(ceiling_inputs())};
     const double c = ambient.c_air;
     if (why[0].empty()) {
         std::vector<float> third = empirical_tl(crack_width());
@@ -218,7 +243,6 @@ bool run_paths() {
         write(p17, ceiling_oct, ceiling_tl(k, reals(p17, lab_oct), oct_centre, 9, c));
         write(p16, ceiling_third, ceiling_tl(k, reals(p16, lab_third), third_centre, 27, c));
     }
-    return true;
 }
 
 // ---- three elements ------------------------------------------------------------------------------
@@ -228,18 +252,31 @@ enum { T_TOTAL = 4, T_COMPOSITE = 8 };
 constexpr int kThreeArea[3] = {7, 6, 5};
 constexpr int kThreeTl[3] = {11, 10, 9};
 
-void please_input_carefully() {
-    ui::message_popup("Unreasonable Input", "Please input carefully");
+std::string element(int j) {
+    return "element " + std::to_string(j + 1);
+}
+
+// The first value the three elements cannot have, or "".
+std::string three_refusal(const Three &t) {
+    for (int i = 0; i < 3; ++i)
+        if (!(t.area[i] >= 0))
+            return "The area of " + element(i) + " must be 0 m^2 or more.";
+    for (int i = 0; i < 3; ++i)
+        if (!(t.tl[i] >= 0))
+            return "The TL of " + element(i) + " must be 0 dB or more.";
+    if (!(double(t.area[0]) + t.area[1] + t.area[2] > 0))
+        return "The areas of the three elements must add up to more than 0 m^2.";
+    return "";
 }
 
 void three_show() {
-    float total = 0, tl = 0;
-    bool ok = three_forward(three, total, tl);
-    ui::set_value(sub_panel_1, T_TOTAL, total);
-    if (!ok) {
-        please_input_carefully();
+    if (std::string why = three_refusal(three); !why.empty()) {
+        ui::unreasonable_input(why);
         return;
     }
+    float total = 0, tl = 0;
+    three_forward(three, total, tl);
+    ui::set_value(sub_panel_1, T_TOTAL, total);
     ui::set_value(sub_panel_1, T_COMPOSITE, tl);
 }
 
@@ -253,7 +290,13 @@ int three_area(int j, int event) {
             t.area[i] = real(p, kThreeArea[i]);
         float area = 0;
         if (!three_solve_area(t, j, real(p, T_TOTAL), area)) {
-            please_input_carefully();
+            double others = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != j)
+                    others += t.area[i];
+            ui::unreasonable_input("To solve the area of " + element(j) +
+                                   ", the total area must be at least the sum of the other two areas, " +
+                                   input_check::number(others) + " m^2.");
             return 0;
         }
         ui::set_value(p, kThreeArea[j], area);
@@ -275,9 +318,23 @@ int three_tl(int j, int event) {
             t.area[i] = real(p, kThreeArea[i]);
             t.tl[i] = real(p, kThreeTl[i]);
         }
-        float tl = 0;
-        if (!three_solve_tl(t, j, real(p, T_TOTAL), real(p, T_COMPOSITE), tl)) {
-            please_input_carefully();
+        float tl = 0, total = real(p, T_TOTAL);
+        if (!three_solve_tl(t, j, total, real(p, T_COMPOSITE), tl)) {
+            if (!(t.area[j] > 0)) {
+                ui::unreasonable_input("To solve the TL of " + element(j) + ", its area must be greater than 0 m^2.");
+                return 0;
+            }
+            // The highest composite TL: the other two elements alone, element j letting nothing through.
+            double w = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != j)
+                    w += t.area[i] * std::pow(10.0, -t.tl[i] / 10.0);
+            char most[64];
+            std::snprintf(most, sizeof most, "%.2f", -10.0 * std::log10(w / total));
+            ui::unreasonable_input("To solve the TL of " + element(j) + ", the composite TL must be less than " +
+                                   std::string(w > 0 && total > 0 ? most : "that of the other two elements") +
+                                   " dB, what the other two elements give when " + element(j) +
+                                   " lets no sound through.");
             return 0;
         }
         ui::set_value(p, kThreeTl[j], tl);
@@ -300,21 +357,50 @@ void copy_shared(int from, const int *ints_from, const int *areas_from, int to, 
         ui::set_value(to, areas_to[i], real(from, areas_from[i]));
 }
 
+// What a commit copies to the other band panel (and the crack and slit areas it derives),
+// put back when the composite refuses the entry: a refused value reaches no other control.
+struct Shared {
+    int to;
+    const int *ints, *areas;
+    int n_ints[5];
+    float n_areas[10], crack, slit;
+};
+Shared keep_shared(int to, const int *ints, const int *areas) {
+    Shared k{to, ints, areas, {}, {}, real(calculator_panel, 9), real(calculator_panel, 8)};
+    for (int i = 0; i < 5; ++i)
+        k.n_ints[i] = integer(to, ints[i]);
+    for (int i = 0; i < 10; ++i)
+        k.n_areas[i] = real(to, areas[i]);
+    return k;
+}
+void put_back(const Shared &k) {
+    for (int i = 0; i < 5; ++i)
+        ui::set_value(k.to, k.ints[i], k.n_ints[i]);
+    for (int i = 0; i < 10; ++i)
+        ui::set_value(k.to, k.areas[i], k.n_areas[i]);
+    ui::set_value(calculator_panel, 9, k.crack);
+    ui::set_value(calculator_panel, 8, k.slit);
+}
+
 int Num_comp(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
+    Shared before = keep_shared(extra_panel, kIntsThird, kAreasThird);
     ui::set_value(panel, 9, 0.001f * real(panel, CRACK_WIDTH) * real(panel, CRACK_LENGTH));
     ui::set_value(panel, 8, 0.001f * real(panel, SLIT_LENGTH) * real(panel, SLIT_WIDTH));
     copy_shared(panel, kIntsOct, kAreasOct, extra_panel, kIntsThird, kAreasThird);
-    composite_tl();
+    if (composite_tl() < 0)
+        put_back(before);
     return 0;
 }
 
 int Num_comp_3rd(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
+    Shared before = keep_shared(calculator_panel, kIntsOct, kAreasOct);
     copy_shared(panel, kIntsThird, kAreasThird, calculator_panel, kIntsOct, kAreasOct);
-    composite_tl();
+    if (composite_tl() < 0)
+        put_back(before);
     return 0;
 }
 
@@ -360,13 +446,15 @@ void composite_model() {
 int composite_tl() {
     int p17 = calculator_panel, p16 = extra_panel;
     Composite oct = read_band_panel(p17, kOctave), third = read_band_panel(p16, kThird);
+    std::string why = path_refusal();
     for (const Composite *c : {&oct, &third})
-        if (std::string why = area_refusal(*c); !why.empty()) {
-            refuse_input(why);
-            return -1;
-        }
-    if (!run_paths())
+        if (why.empty())
+            why = area_refusal(*c, c == &oct);
+    if (!why.empty()) {
+        refuse_input(why);
         return -1;
+    }
+    run_paths();
     // The path models wrote their outputs: read both panels again.
     oct = read_band_panel(p17, kOctave);
     third = read_band_panel(p16, kThird);

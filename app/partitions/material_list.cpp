@@ -7,7 +7,9 @@
 #include "app/shell/project.h"
 #include "app/shell/records.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +244,17 @@ void insert_partition_finished() {
     m.poisson = real(d, D_POISSON);
     if (m.name.empty()) {
         ui::message_popup("Note", "Please give the new material a name");
+        return;
+    }
+    // The dialog stays open with what was typed, for the user to mend.
+    std::string why = input_check::first_refusal(
+        {input_check::positive(m.young, "Young's modulus of the new material", " GPa"),
+         input_check::positive(m.density, "The density of the new material", " kg/m^3"),
+         std::fabs(m.poisson) < 1 ? ""
+                                  : "Poisson's ratio of the new material must lie between -1 and 1 (exclusive).",
+         input_check::not_negative(m.loss_factor, "The loss factor of the new material")});
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
         return;
     }
     ui::hide_panel(d);

@@ -4,11 +4,12 @@
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cstdio>
 
 void refuse_input(const std::string &why) {
-    ui::message_popup("Unreasonable Input", why);
+    ui::unreasonable_input(why);
     tl_model_status = 1;
 }
 

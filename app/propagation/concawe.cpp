@@ -15,8 +15,10 @@
 #include "app/shell/launch.h"
 #include "app/shell/records.h"
 #include "app/shell/registry.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +326,15 @@ void ocma_cal() {
         return;
     warned_pairs.clear();
     MultiSourceTables &t = multi_source_tables;
+    // Air no atmosphere has: nothing is computed, the results stay.
+    std::string why = input_check::first_refusal(
+        {input_check::between(rf(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
+         input_check::positive(rf(p, PRESSURE_KPA), "The static pressure", " kPa"),
+         input_check::positive(rf(p, WIND_HEIGHT), "The height of the wind speed", " m")});
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     ambient_from_panel();
 
     ConcaweRun &v = run_values;

@@ -12,6 +12,7 @@
 #include "app/propagation/iso9613_ids.h"
 #include "app/propagation/propagation.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/launch.h"
 #include "app/shell/records.h"
 #include "app/shell/registry.h"
@@ -531,6 +532,14 @@ void iso9613_cal() {
         return;
     warned_p = warned_q = warned_reflection = false;
     MultiSourceTables &t = multi_source_tables;
+    // Air no atmosphere has: nothing is computed, the results stay.
+    std::string why = input_check::first_refusal(
+        {input_check::between(real(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
+         input_check::positive(real(p, PRESSURE_KPA), "The static pressure", " kPa")});
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     ambient_from_panel();
 
     ground_cover_method = std::clamp(integer(p, GROUND_METHOD), 0, 3);

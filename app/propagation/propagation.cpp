@@ -15,8 +15,10 @@
 #include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "solvers/auxiliary/reflectpath/reflectpath.hpp"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -539,24 +541,36 @@ void propaga_run() {
     int p = calculator_panel;
     if (!ui::panel_exists(p))
         return;
+    // Air no atmosphere has, or a wind profile without a height: nothing is computed and the
+    // results of the last run dim, as they no longer belong to the inputs shown.
+    {
+        using namespace input_check;
+        std::string why = first_refusal(
+            {between(rf(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
+             positive(rf(p, PRESSURE_KPA), "The static pressure", " kPa"),
+             positive(rf(p, WIND_HEIGHT), "The wind reference height", " m"),
+             method() == 40 ? positive(rf(p, ROUGHNESS), "The roughness length z0", " m") : ""});
+        if (!why.empty()) {
+            ui::unreasonable_input(why);
+            dim_results(true);
+            return;
+        }
+    }
     ambient_from_panel();
 
-    // Source and receiver stand on or above their ground.
+    // Source and receiver stand on or above their ground: a point below it is refused like any
+    // other impossible input, and the fields keep what was typed.
     float pts[8];
     const int coords[8] = {S_X, S_Y, S_Z, S_GROUND, R_X, R_Y, R_Z, R_GROUND};
     for (int k = 0; k < 8; ++k)
         pts[k] = rf(p, coords[k]);
-    if (pts[2] < pts[3]) {
-        ui::message_popup("Warning", "The z coordinate of the source must be greater than the z-coordinate of the "
-                                     "ground beneath it");
-        pts[3] = pts[2];
-        ui::set_value(p, S_GROUND, pts[3]);
-    }
-    if (pts[6] < pts[7]) {
-        ui::message_popup("Warning", "The z coordinate of the receiver must be greater than the z-coordinate of the "
-                                     "ground beneath it");
-        pts[7] = pts[6];
-        ui::set_value(p, R_GROUND, pts[7]);
+    if (pts[2] < pts[3] || pts[6] < pts[7]) {
+        ui::message_popup("Warning", pts[2] < pts[3] ? "The z coordinate of the source must be greater than the "
+                                                       "z-coordinate of the ground beneath it"
+                                                     : "The z coordinate of the receiver must be greater than the "
+                                                       "z-coordinate of the ground beneath it");
+        dim_results(true);
+        return;
     }
     for (int k = 0; k < 8; ++k)
         barrier_run.bar_points[k / 4][k % 4] = pts[k];

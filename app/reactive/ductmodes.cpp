@@ -3,8 +3,10 @@
 #include "app/reactive/core/ductmodes_core.h"
 #include "app/reactive/reactive_common.h"
 #include "app/shell/registry.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 using namespace reactive;
 
@@ -22,9 +24,16 @@ constexpr int kCircBands[8] = {93, 92, 91, 90, 89, 88, 87, 86};
 
 int p23() { return calculator_panel; }
 
-}  // namespace
+// Shows the first refusal of a computation's inputs; true when there is one.
+bool refused(const std::string& why) {
+    if (why.empty()) return false;
+    ui::unreasonable_input(why);
+    return true;
+}
 
-void duct_modal_properties() {
+using namespace input_check;
+
+bool modal_properties() {
     int p = p23();
     DuctModeIn in;
     in.c = ambient.c_air;
@@ -38,6 +47,10 @@ void duct_modal_properties() {
     in.radial = read_i(p, D_RADIAL);
     in.L = read_f(p, D_LENGTH);
     in.doubled = read_i(p, D_DOUBLE) == 1;
+    if (refused(first_refusal({positive(in.f, "The frequency", " Hz"), positive(in.a, "Side a", " m"),
+                               positive(in.b, "Side b", " m"), positive(in.d, "The diameter", " m"),
+                               not_negative(in.L, "The duct length", " m")})))
+        return false;
     DuctModeOut out;
     reactive::duct_modal_properties(in, out);
     show(p, D_COUNT_R, out.count_rect);
@@ -53,34 +66,63 @@ void duct_modal_properties() {
         show(p, kRectBands[j], out.att_rect[j]);
         show(p, kCircBands[j], out.att_circ[j]);
     }
+    return true;
 }
 
-void basic_gas_duct() {
+bool gas_duct() {
     int p = p23();
+    float gamma = read_f(p, D_GAMMA), pressure = read_f(p, D_PRESSURE), temp = read_f(p, D_TEMP),
+          molar = read_f(p, D_MOLAR);
+    if (refused(first_refusal({between(gamma, 1, 3, "The ratio of specific heats"),
+                               positive(pressure, "The gas pressure", " kPa"),
+                               temp > -273.15f ? "" : "The gas temperature must be above -273.15 degrees C.",
+                               positive(molar, "The molar mass", " kg/mol")})))
+        return false;
     float c = 0, rho = 0;
-    gas_speed(read_f(p, D_GAMMA), read_f(p, D_PRESSURE), read_f(p, D_TEMP), read_f(p, D_MOLAR), c, rho);
+    gas_speed(gamma, pressure, temp, molar, c, rho);
     show(p, D_GAS_C, c);
     show(p, D_GAS_RHO, rho);
+    return true;
 }
 
-void basic_liquid_duct() {
+bool liquid_duct() {
     int p = p23();
+    float bulk = read_f(p, D_LIQ_B), rho = read_f(p, D_LIQ_RHO), wall_e = read_f(p, D_WALL_E),
+          pipe_d = read_f(p, D_PIPE_D), wall_t = read_f(p, D_WALL_T);
+    if (refused(first_refusal({positive(bulk, "The bulk modulus of the liquid", " GPa"),
+                               positive(rho, "The density of the liquid", " kg/m3"),
+                               positive(wall_e, "Young's modulus of the pipe wall", " GPa"),
+                               positive(pipe_d, "The pipe diameter", " m"),
+                               positive(wall_t, "The wall thickness", " m")})))
+        return false;
     float c = 0, B = 0, cp = 0;
-    liquid_speed(read_f(p, D_LIQ_B), read_f(p, D_LIQ_RHO), read_f(p, D_WALL_E), read_f(p, D_PIPE_D),
-                 read_f(p, D_WALL_T), c, B, cp);
+    liquid_speed(bulk, rho, wall_e, pipe_d, wall_t, c, B, cp);
     show(p, D_LIQ_C, c);
     show(p, D_B_EFF, B);
     show(p, D_PIPE_C, cp);
+    return true;
 }
 
-void basic_solid_duct() {
+bool solid_duct() {
     int p = p23();
+    float E = read_f(p, D_SOLID_E), rho = read_f(p, D_SOLID_RHO), nu = read_f(p, D_NU);
+    if (refused(first_refusal({positive(E, "Young's modulus of the solid", " GPa"),
+                               positive(rho, "The density of the solid", " kg/m3")})))
+        return false;
     float bar = 0, plate = 0, bulk = 0;
-    solid_speed(read_f(p, D_SOLID_E), read_f(p, D_SOLID_RHO), read_f(p, D_NU), bar, plate, bulk);
+    solid_speed(E, rho, nu, bar, plate, bulk);
     show(p, D_BAR, bar);
     show(p, D_PLATE, plate);
     show(p, D_BULK, bulk);
+    return true;
 }
+
+}  // namespace
+
+void duct_modal_properties() { modal_properties(); }
+void basic_gas_duct() { gas_duct(); }
+void basic_liquid_duct() { liquid_duct(); }
+void basic_solid_duct() { solid_duct(); }
 
 namespace {
 using Compute = void (*)();
@@ -88,12 +130,8 @@ template <Compute F> int on_commit(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) F();
     return 0;
 }
-void run_ductmodes() {
-    basic_liquid_duct();
-    basic_gas_duct();
-    basic_solid_duct();
-    duct_modal_properties();
-}
+// The first refusal ends the run, so that it gives one message.
+void run_ductmodes() { liquid_duct() && gas_duct() && solid_duct() && modal_properties(); }
 }  // namespace
 
 void register_reactive_ductmodes() {

@@ -6,6 +6,7 @@
 // starts functions/transfermat and reads its five result files back.
 #include "app/reactive/fourpole.h"
 
+#include "app/reactive/core/refusals.h"
 #include "app/reactive/reactive_common.h"
 #include "app/shell/figures.h"
 #include "app/shell/model_limit.h"
@@ -15,6 +16,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <cstdio>
@@ -434,6 +436,12 @@ void input_4pole() {
 void transfermat_run() {
     if (program_running()) return;
     const fp::InputFile input = fourpole_input_file();
+    // A model no muffler can have is not solved: the results of the last run stay.
+    std::string why = fourpole_refusal(input);
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     const std::string text = fp::format_input(input);
     bool written = write_file_atomically(kFourPoleInput, [&](FILE* f) { std::fputs(text.c_str(), f); });
     if (!written) {

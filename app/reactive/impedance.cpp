@@ -5,6 +5,7 @@
 #include "app/reactive/impedance.h"
 
 #include "app/reactive/core/impedance_core.h"
+#include "app/reactive/core/refusals.h"
 #include "app/reactive/reactive_common.h"
 #include "app/rooms/porous_air.h"
 #include "app/shell/core/bands.h"
@@ -12,7 +13,9 @@
 #include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cstdio>
 #include <memory>
@@ -46,6 +49,19 @@ enum { A_GRAPH = 9 };
 int p92() { return calculator_panel; }
 
 void read_zoom_axis(ZArrays& z) { narrow_axis(read_f(zoom_panel, Z_LOW), read_f(zoom_panel, Z_HIGH), z); }
+
+// Whether the element computed last refused its inputs (and so computed nothing).
+bool element_refused = false;
+// While set, a refusal is kept quiet: Run computes the elements that are not on show where
+// their inputs allow it, and only the element on show tells the user why it does not.
+bool quiet_refusals = false;
+
+// Shows the first refusal of an element's inputs; true when there is one.
+bool refuse(const std::string& why) {
+    element_refused = !why.empty();
+    if (element_refused && !quiet_refusals) ui::unreasonable_input(why);
+    return element_refused;
+}
 
 void show_spot(int panel, int abs_c, int re_c, int im_c) {
     const ZArrays& z = z_result();
@@ -111,6 +127,7 @@ void tube_z() {
     in.Db1 = read_f(p, T_DB1);
     in.D2 = read_f(p, T_D2);
     in.Db2 = read_f(p, T_DB2);
+    if (refuse(input_check::first_refusal({gas_refusal(gas_props), tube_refusal(in)}))) return;
     ZArrays& z = z_result();
     read_zoom_axis(z);
     TubeOut out;
@@ -168,6 +185,7 @@ void qtube_z() {
     dim(p, Q_DUCT_D, in.baffle);
     in.q_on = read_i(p, Q_QON) == 1;
     dim(p, Q_QW, !in.q_on);
+    if (refuse(input_check::first_refusal({gas_refusal(gas_props), qtube_refusal(in)}))) return;
     ZArrays& z = z_result();
     read_zoom_axis(z);
     QtubeOut out;
@@ -229,6 +247,7 @@ void volume_z() {
     dim(p, V_QW, !in.q_on);
     in.q_on = in.q_on && !in.direct;
     in.Qw = read_f(p, V_QW);
+    if (refuse(input_check::first_refusal({gas_refusal(gas_props), volume_refusal(in)}))) return;
     ZArrays& z = z_result();
     read_zoom_axis(z);
     VolumeOut out;
@@ -307,6 +326,7 @@ void helmholtz_z() {
     dim(p, H_QW, !in.q_on);
     ui::set_attr(p, H_PIC_CIRC, ui::Attr::Visible, in.cavity_circular ? 1 : 0);
     ui::set_attr(p, H_PIC_RECT, ui::Attr::Visible, in.cavity_circular ? 0 : 1);
+    if (refuse(input_check::first_refusal({gas_refusal(gas_props), helmholtz_refusal(in)}))) return;
     ZArrays& z = z_result();
     read_zoom_axis(z);
     HelmOut out;
@@ -380,6 +400,7 @@ void plate_z() {
     in.D = read_f(p, P_DEPTH);
     in.divisor = read_f(p, P_DIVISOR);
     in.spot = read_f(p, P_SPOT);
+    if (refuse(input_check::first_refusal({gas_refusal(gas_props), plate_refusal(in)}))) return;
     ZArrays& z = z_result();
     read_zoom_axis(z);
     Messages m;
@@ -415,6 +436,8 @@ void display_za() {
     case 4: plate_z(); break;
     default: tube_z(); break;
     }
+    // Nothing was computed: the curves and readouts of the last computation stay.
+    if (element_refused) return;
     const ZArrays& z = z_result();
     const float *third = nullptr, *narrow = nullptr;
     switch (quantity) {
@@ -551,13 +574,18 @@ int Radius_calculation_Reactive_Z(int, int, int event, void*, int, int) {
 
 void run_impedance() {
     // Every element's page shows the results of its own inputs, the pages out of sight
-    // without their messages; the element in sight is computed last, by display_za.
+    // without their messages or refusals; the element in sight is computed last, by
+    // display_za, and only it tells the user why it does not compute.
+    int shown = read_i(p92(), M_ELEMENT);
+    if (shown < 0 || shown > 4) shown = 0;
     messages_muted = true;
-    tube_z();
-    volume_z();
-    helmholtz_z();
-    qtube_z();
-    plate_z();
+    quiet_refusals = true;
+    if (shown != 0) tube_z();
+    if (shown != 2) volume_z();
+    if (shown != 3) helmholtz_z();
+    if (shown != 1) qtube_z();
+    if (shown != 4) plate_z();
+    quiet_refusals = false;
     messages_muted = false;
     display_za();
     popup_equivalent_radius(extra_panel);

@@ -4,13 +4,16 @@
 // narrow-band graph 134 in `zoom_panel`.
 #include "app/reactive/muffler.h"
 
+#include "app/reactive/core/refusals.h"
 #include "app/reactive/reactive_common.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
 #include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cstdio>
 
@@ -71,11 +74,31 @@ MufflerIn read_common() {
     return in;
 }
 
-// What the duct evaluation writes back: Mach numbers and replaced baffle diameters.
+// Whether the kind computed last refused its inputs (and so computed nothing).
+bool kind_refused = false;
+// While set, a refusal is kept quiet: the kinds that are not on show compute where their
+// inputs allow it, and only the kind on show tells the user why it does not.
+bool quiet_refusals = false;
+
+// Shows the first refusal of a kind's inputs; true when there is one.
+bool refuse(const std::string& why) {
+    kind_refused = !why.empty();
+    if (kind_refused && !quiet_refusals) ui::unreasonable_input(why);
+    return kind_refused;
+}
+
+// What the duct evaluation writes back: Mach numbers, replaced baffle diameters and, for
+// circular ducts, the area and perimeter of the diameters used.
 void show_ducts(const MufflerIn& in, const Frame& fr) {
     int p = calculator_panel;
     show(p, M_S_MACH, fr.source.M);
     show(p, M_T_MACH, fr.tail.M);
+    if (in.circular) {
+        show(p, M_S_AREA, fr.source.S);
+        show(p, M_S_PERIM, fr.source.P);
+        show(p, M_T_AREA, fr.tail.S);
+        show(p, M_T_PERIM, fr.tail.P);
+    }
     if (fr.source.D1 != in.source.D1) show(p, M_S_D1, fr.source.D1);
     if (fr.source.D2 != in.source.D2) show(p, M_S_D2, fr.source.D2);
     if (fr.tail.D1 != in.tail.D1) show(p, M_T_D1, fr.tail.D1);
@@ -171,6 +194,7 @@ void helmholtz_tl() {
     ui::set_attr(p, H_PIC_RECT, ui::Attr::Visible, h.cavity_circular ? 0 : 1);
     dim(p, H_QT, !h.q_on);
     captions(h.tl, p, H_CAPTION);
+    if (refuse(input_check::first_refusal({muffler_refusal(in, true), helmholtz_tl_refusal(h)}))) return;
     Messages m;
     HelmTlOut out;
     reactive::helmholtz_tl(in, h, muffler_frame, out, m);
@@ -236,6 +260,7 @@ void qtube_tl() {
     dim(p, Q_QT, !q.q_on);
     qtube_tl_mode_state(p, q.mode);
     captions(q.tl, p, Q_CAPTION);
+    if (refuse(input_check::first_refusal({muffler_refusal(in, true), qtube_tl_refusal(q)}))) return;
     Messages m;
     QtubeTlOut out;
     reactive::qtube_tl(in, q, muffler_frame, out, m);
@@ -273,7 +298,6 @@ void volume_tl() {
     c.f_x = read_f(p, V_FX);
     c.L = read_f(p, V_LENGTH);
     c.S_ch = read_f(p, V_AREA);
-    show(p, V_VOLUME, c.L * c.S_ch);
     chamber_mode = read_i(p, V_LUMPED) == 1 ? 1 : 0;
     c.lumped = chamber_mode == 1;
     chamber_mode_state(p, c.lumped);
@@ -287,6 +311,8 @@ void volume_tl() {
     dim(p, V_QT, !c.q_on);
     captions(c.tl, p, V_CAPTION);
     dim(p, V_QRES, c.tl);
+    if (refuse(input_check::first_refusal({muffler_refusal(in, true), chamber_refusal(c)}))) return;
+    show(p, V_VOLUME, c.L * c.S_ch);
     Messages m;
     ChamberOut out;
     reactive::volume_tl(in, c, muffler_frame, out, m);
@@ -330,6 +356,7 @@ void lpfilter_tl() {
     l.Qt = read_f(p, L_QT);
     dim(p, L_QT, !l.q_on);
     captions(false, 0, 0);
+    if (refuse(input_check::first_refusal({muffler_refusal(in, true), lowpass_refusal(l)}))) return;
     Messages m;
     LowPassOut out;
     reactive::lpfilter_tl(in, l, muffler_frame, out, m);
@@ -362,6 +389,7 @@ void small_ex_tl() {
     e.f_x = read_f(p, 14);
     ui::set_attr(p, 13, ui::Attr::Visible, 0);
     captions(false, 0, 0);
+    if (refuse(input_check::first_refusal({muffler_refusal(in, false), engine_refusal(e)}))) return;
     Messages m;
     EngineOut out;
     reactive::small_ex_tl(in, e, muffler_frame, out, m);
@@ -406,15 +434,19 @@ void display_tl() {
     }
     ui::display_panel(panels[kind]);
     void (*const element_tl[5])() = {helmholtz_tl, qtube_tl, volume_tl, lpfilter_tl, small_ex_tl};
-    // The pages out of sight show the results of their own inputs too; the page in sight
-    // is computed last, for the curve and the messages.
+    // The pages out of sight show the results of their own inputs too, without their
+    // messages or refusals; the page in sight is computed last, for the curve and the messages.
     messages_muted = true;
+    quiet_refusals = true;
     for (int i = 0; i < 5; ++i)
         if (i != kind) element_tl[i]();
+    quiet_refusals = false;
     messages_muted = false;
     element_tl[kind]();
     // The equivalent radius in its popup follows the popup's inputs.
     popup_equivalent_radius(extra_panel);
+    // Nothing was computed: the curves and readouts of the last computation stay.
+    if (kind_refused) return;
     band_values(muffler_frame.loss, loss_third);
     loss_third[27] = muffler_frame.loss_at_fx;
     for (int b = 0; b < 27; ++b) res_third[b] = loss_third[b];

@@ -1,5 +1,6 @@
 #include "app/reactive/reactive_common.h"
 
+#include "app/reactive/core/refusals.h"
 #include "app/reactive/core/relations.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
@@ -78,6 +79,8 @@ int Zoom_draw(int, int, int event, void*, int, int) {
 
 float popup_equivalent_radius(int popup) {
     float A = read_f(popup, 6), q = read_f(popup, 5);
+    // Inputs the popup refuses leave its results as they were; the cavity's own check says why.
+    if (!popup_refusal(A, q).empty()) return read_f(popup, 4);
     float F = popup_radius_factor(q);
     float r = F * std::sqrt(A / kPi);
     show(popup, 4, r);
@@ -87,7 +90,13 @@ float popup_equivalent_radius(int popup) {
 
 int Cal_equivalent_radius(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
-    if (read_f(panel, 5) > 2.5f)
+    float A = read_f(panel, 6), q = read_f(panel, 5);
+    std::string why = popup_refusal(A, q);
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return 0;
+    }
+    if (q > 2.5f)
         ui::message_popup("Warning",
                           "The ratio of minor to major dimension of the hole is less than 0.4, so the calculation of "
                           "effective length will not be reliable");

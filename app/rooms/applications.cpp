@@ -8,7 +8,11 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
+
+#include <string>
 
 #include <cmath>
 
@@ -120,7 +124,113 @@ template <void (*F)()> int on_commit(int, int, int event, void*, int, int) {
 
 int help_placeholder(int, int, int, void*, int, int) { return 0; }
 
+// ---- values no room, surface or audience can have -----------------------------------------
+// A room constant typed for the inverse calculation is checked alone (its own group).
+enum Group { G_NR, G_TOOL, G_REVERB, G_R };
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, 141, G_NR, [](double v) { return input_check::positive(v, "The initial surface S1", " m2"); }},
+    {&calculator_panel, 103, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial mean absorption coefficient must lie above 0 and below 1."; }},
+    {&calculator_panel, 99, G_NR, [](double v) { return input_check::positive(v, "The final surface S2", " m2"); }},
+    {&calculator_panel, 98, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final mean absorption coefficient must lie above 0 and below 1."; }},
+    {&calculator_panel, 142, G_R + 142, [](double v) { return input_check::positive(v, "The room constant R1", " m2"); }},
+    {&calculator_panel, 100, G_R + 100, [](double v) { return input_check::positive(v, "The room constant R2", " m2"); }},
+    {&calculator_panel, 140, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 31.5 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 131, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 31.5 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 122, G_R + 122, [](double v) { return input_check::positive(v, "The room constant R1 31.5 Hz", " m2"); }},
+    {&calculator_panel, 113, G_R + 113, [](double v) { return input_check::positive(v, "The room constant R2 31.5 Hz", " m2"); }},
+    {&calculator_panel, 139, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 63 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 130, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 63 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 121, G_R + 121, [](double v) { return input_check::positive(v, "The room constant R1 63 Hz", " m2"); }},
+    {&calculator_panel, 112, G_R + 112, [](double v) { return input_check::positive(v, "The room constant R2 63 Hz", " m2"); }},
+    {&calculator_panel, 138, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 125 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 129, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 125 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 120, G_R + 120, [](double v) { return input_check::positive(v, "The room constant R1 125 Hz", " m2"); }},
+    {&calculator_panel, 111, G_R + 111, [](double v) { return input_check::positive(v, "The room constant R2 125 Hz", " m2"); }},
+    {&calculator_panel, 137, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 250 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 128, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 250 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 119, G_R + 119, [](double v) { return input_check::positive(v, "The room constant R1 250 Hz", " m2"); }},
+    {&calculator_panel, 110, G_R + 110, [](double v) { return input_check::positive(v, "The room constant R2 250 Hz", " m2"); }},
+    {&calculator_panel, 136, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 500 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 127, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 500 Hz must lie above 0 and below 1."; }},
+    {&calculator_panel, 118, G_R + 118, [](double v) { return input_check::positive(v, "The room constant R1 500 Hz", " m2"); }},
+    {&calculator_panel, 109, G_R + 109, [](double v) { return input_check::positive(v, "The room constant R2 500 Hz", " m2"); }},
+    {&calculator_panel, 135, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 1 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 126, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 1 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 117, G_R + 117, [](double v) { return input_check::positive(v, "The room constant R1 1 kHz", " m2"); }},
+    {&calculator_panel, 108, G_R + 108, [](double v) { return input_check::positive(v, "The room constant R2 1 kHz", " m2"); }},
+    {&calculator_panel, 134, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 2 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 125, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 2 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 116, G_R + 116, [](double v) { return input_check::positive(v, "The room constant R1 2 kHz", " m2"); }},
+    {&calculator_panel, 107, G_R + 107, [](double v) { return input_check::positive(v, "The room constant R2 2 kHz", " m2"); }},
+    {&calculator_panel, 133, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 4 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 124, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 4 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 115, G_R + 115, [](double v) { return input_check::positive(v, "The room constant R1 4 kHz", " m2"); }},
+    {&calculator_panel, 106, G_R + 106, [](double v) { return input_check::positive(v, "The room constant R2 4 kHz", " m2"); }},
+    {&calculator_panel, 132, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The initial absorption coefficient at 8 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 123, G_NR, [](double v) { return v > 0 && v < 1 ? std::string() : "The final absorption coefficient at 8 kHz must lie above 0 and below 1."; }},
+    {&calculator_panel, 114, G_R + 114, [](double v) { return input_check::positive(v, "The room constant R1 8 kHz", " m2"); }},
+    {&calculator_panel, 105, G_R + 105, [](double v) { return input_check::positive(v, "The room constant R2 8 kHz", " m2"); }},
+    {&calculator_panel, 79, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 1", " m2"); }},
+    {&calculator_panel, 66, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 1"); }},
+    {&calculator_panel, 80, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 2", " m2"); }},
+    {&calculator_panel, 70, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 2"); }},
+    {&calculator_panel, 81, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 3", " m2"); }},
+    {&calculator_panel, 75, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 3"); }},
+    {&calculator_panel, 82, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 4", " m2"); }},
+    {&calculator_panel, 76, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 4"); }},
+    {&calculator_panel, 83, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 5", " m2"); }},
+    {&calculator_panel, 77, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 5"); }},
+    {&calculator_panel, 84, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 6", " m2"); }},
+    {&calculator_panel, 78, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 6"); }},
+    {&calculator_panel, 10, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 7", " m2"); }},
+    {&calculator_panel, 2, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 7"); }},
+    {&calculator_panel, 11, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 8", " m2"); }},
+    {&calculator_panel, 5, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 8"); }},
+    {&calculator_panel, 12, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 9", " m2"); }},
+    {&calculator_panel, 6, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 9"); }},
+    {&calculator_panel, 13, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 10", " m2"); }},
+    {&calculator_panel, 7, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 10"); }},
+    {&calculator_panel, 14, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 11", " m2"); }},
+    {&calculator_panel, 8, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 11"); }},
+    {&calculator_panel, 15, G_TOOL, [](double v) { return input_check::not_negative(v, "The area of surface 12", " m2"); }},
+    {&calculator_panel, 9, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The absorption coefficient of surface 12"); }},
+    {&calculator_panel, 96, G_TOOL, [](double v) { return input_check::positive(v, "The volume V", " m3"); }},
+    {&calculator_panel, 55, G_TOOL, [](double v) { return input_check::not_negative(v, "The audience area", " m2"); }},
+    {&calculator_panel, 54, G_TOOL, [](double v) { return input_check::not_negative(v, "The bare surfaces", " m2"); }},
+    {&calculator_panel, 53, G_TOOL, [](double v) { return input_check::not_negative(v, "The absorbing material", " m2"); }},
+    {&calculator_panel, 56, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 63 Hz"); }},
+    {&calculator_panel, 28, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 125 Hz"); }},
+    {&calculator_panel, 27, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 250 Hz"); }},
+    {&calculator_panel, 26, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 500 Hz"); }},
+    {&calculator_panel, 25, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 1 kHz"); }},
+    {&calculator_panel, 24, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 2 kHz"); }},
+    {&calculator_panel, 23, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 4 kHz"); }},
+    {&calculator_panel, 22, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The audience absorption coefficient at 8 kHz"); }},
+    {&calculator_panel, 52, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 63 Hz"); }},
+    {&calculator_panel, 35, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 125 Hz"); }},
+    {&calculator_panel, 34, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 250 Hz"); }},
+    {&calculator_panel, 33, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 500 Hz"); }},
+    {&calculator_panel, 32, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 1 kHz"); }},
+    {&calculator_panel, 31, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 2 kHz"); }},
+    {&calculator_panel, 30, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 4 kHz"); }},
+    {&calculator_panel, 29, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The bare absorption coefficient at 8 kHz"); }},
+    {&calculator_panel, 51, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 63 Hz"); }},
+    {&calculator_panel, 42, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 125 Hz"); }},
+    {&calculator_panel, 41, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 250 Hz"); }},
+    {&calculator_panel, 40, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 500 Hz"); }},
+    {&calculator_panel, 39, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 1 kHz"); }},
+    {&calculator_panel, 38, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 2 kHz"); }},
+    {&calculator_panel, 37, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 4 kHz"); }},
+    {&calculator_panel, 36, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 8 kHz"); }},
+    {&calculator_panel, 97, G_REVERB, [](double v) { return input_check::positive(v, "The volume V", " m3"); }},
+    {&calculator_panel, 143, G_REVERB, [](double v) { return input_check::positive(v, "The frequency of interest", " Hz"); }},
+    {&calculator_panel, 104, G_REVERB, [](double v) { return input_check::not_negative(v, "The number of persons removed"); }},
+};
+
 void run_applications() {
+    for (int g : {G_NR, G_REVERB, G_TOOL})
+        if (input_rules::refuses_group(kRules, std::size(kRules), g))
+            return;
     nr_reverb_control();
     optimize_reverb_time();
     room_tools();
@@ -129,10 +239,10 @@ void run_applications() {
 }  // namespace
 
 void register_rooms_applications() {
-    ui::register_ctrl_callback("Nr_reverb", on_commit<nr_reverb_control>);
-    ui::register_ctrl_callback("Nr_reverb_c", on_commit<nr_reverb_inverse>);
-    ui::register_ctrl_callback("Room_tool", on_commit<room_tools>);
-    ui::register_ctrl_callback("Reverb_time", on_commit<optimize_reverb_time>);
+    ui::register_ctrl_callback("Nr_reverb", input_rules::checked_group<kRules, G_NR, on_commit<nr_reverb_control>>);
+    ui::register_ctrl_callback("Nr_reverb_c", input_rules::checked<kRules, on_commit<nr_reverb_inverse>>);
+    ui::register_ctrl_callback("Room_tool", input_rules::checked_group<kRules, G_TOOL, on_commit<room_tools>>);
+    ui::register_ctrl_callback("Reverb_time", input_rules::checked_group<kRules, G_REVERB, on_commit<optimize_reverb_time>>);
     for (const char* n : {"Qex_m3_sm5_time", "Qex_m3_sm5_nr", "Qex_m3_sm5_cal", "Qex_m3_sm5_Aud", "Qex_m3_sm5_occu"})
         ui::register_ctrl_callback(n, help_placeholder);
     if (CalculatorEntry* e = calculator_entry(35)) e->run = run_applications;

@@ -6,9 +6,12 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
 
 #include <initializer_list>
+#include <string>
 
 using namespace rooms;
 using namespace panel_ids;
@@ -169,12 +172,52 @@ void panel_absorb_ana(int plot) {
 
 namespace {
 
+// Both models' numbers always belong to the inputs shown; the view decides which is drawn.
 void by_view() {
-    if (read_i(calculator_panel, P_VIEW) == EMPIRICAL)
+    if (read_i(calculator_panel, P_VIEW) == EMPIRICAL) {
+        panel_absorb_ana(0);
         panel_absorb_emp(1);
-    else
+    } else {
+        panel_absorb_emp(0);
         panel_absorb_ana(1);
+    }
 }
+
+// ---- values no panel absorber or room can have ----------------------------------------------
+using input_check::positive;
+std::string t60(double v) { return positive(v, "The reverberation time T60", " s"); }
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, P_F0, 0, [](double v) { return positive(v, "The resonance frequency f0", " Hz"); }},
+    // The design curves run from a peak of 0.05 (curve J) to 1.5: beyond them there is no curve.
+    {&calculator_panel, P_X, 0,
+     [](double v) { return input_check::between(v, 0.05, 1.5, "The peak absorption", ", the range of the design curves"); }},
+    {&calculator_panel, P_EMP_F, 0, [](double v) { return positive(v, "The extra frequency", " Hz"); }},
+    {&calculator_panel, P_L, 0, [](double v) { return positive(v, "The room length", " m"); }},
+    {&calculator_panel, P_W, 0, [](double v) { return positive(v, "The room width", " m"); }},
+    {&calculator_panel, P_H, 0, [](double v) { return positive(v, "The room height", " m"); }},
+    {&calculator_panel, P_V, 0, [](double v) { return positive(v, "The room volume V", " m3"); }},
+    {&calculator_panel, P_S, 0, [](double v) { return positive(v, "The room surface S", " m2"); }},
+    {&calculator_panel, P_LE, 0, [](double v) { return positive(v, "The total edge length", " m"); }},
+    {&calculator_panel, kRoomT60[0], 0, t60}, {&calculator_panel, kRoomT60[1], 0, t60},
+    {&calculator_panel, kRoomT60[2], 0, t60}, {&calculator_panel, kRoomT60[3], 0, t60},
+    {&calculator_panel, kRoomT60[4], 0, t60}, {&calculator_panel, kRoomT60[5], 0, t60},
+    {&calculator_panel, kRoomT60[6], 0, t60}, {&calculator_panel, kRoomT60[7], 0, t60},
+    {&calculator_panel, kRoomT60[8], 0, t60},
+    {&calculator_panel, kPlateT60[0], 0, t60}, {&calculator_panel, kPlateT60[1], 0, t60},
+    {&calculator_panel, kPlateT60[2], 0, t60}, {&calculator_panel, kPlateT60[3], 0, t60},
+    {&calculator_panel, kPlateT60[4], 0, t60}, {&calculator_panel, kPlateT60[5], 0, t60},
+    {&calculator_panel, kPlateT60[6], 0, t60}, {&calculator_panel, kPlateT60[7], 0, t60},
+    {&calculator_panel, kPlateT60[8], 0, t60},
+    {&calculator_panel, P_A, 0, [](double v) { return positive(v, "The plate length a", " m"); }},
+    {&calculator_panel, P_B, 0, [](double v) { return positive(v, "The plate width b", " m"); }},
+    {&calculator_panel, P_T, 0, [](double v) { return positive(v, "The plate thickness h", " mm"); }},
+    {&calculator_panel, P_N, 0, [](double v) { return v >= 1 ? std::string() : "The number of plates must be 1 or more."; }},
+    {&calculator_panel, P_ANA_F, 0, [](double v) { return positive(v, "The extra frequency", " Hz"); }},
+    {&calculator_panel, P_RHO, 0, [](double v) { return positive(v, "The density", " kg/m3"); }},
+    {&calculator_panel, P_NU, 0,
+     [](double v) { return v > -1 && v < 0.5 ? std::string() : "Poisson's ratio must lie between -1 and 0.5 (exclusive)."; }},
+    {&calculator_panel, P_E, 0, [](double v) { return positive(v, "Young's modulus", " GPa"); }},
+};
 
 int Panel_absorb(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) by_view();
@@ -204,10 +247,10 @@ void run_panel() {
 }  // namespace
 
 void register_rooms_panel_absorber() {
-    ui::register_ctrl_callback("Panel_absorb", Panel_absorb);
-    ui::register_ctrl_callback("Panel_absorb_emp", Panel_absorb_emp);
-    ui::register_ctrl_callback("Panel_absorb_ana", Panel_absorb_ana);
+    ui::register_ctrl_callback("Panel_absorb", input_rules::checked_all<kRules, Panel_absorb>);
+    ui::register_ctrl_callback("Panel_absorb_emp", input_rules::checked_all<kRules, Panel_absorb_emp>);
+    ui::register_ctrl_callback("Panel_absorb_ana", input_rules::checked_all<kRules, Panel_absorb_ana>);
     for (const char* n : {"Qex_m3_sm4_emp", "Qex_m3_sm4_ana", "Qex_m3_sm4_table", "Qex_m3_sm4_single", "Qex_m3_sm4_sound"})
         ui::register_ctrl_callback(n, help_placeholder);
-    if (CalculatorEntry* e = calculator_entry(34)) e->run = run_panel;
+    if (CalculatorEntry* e = calculator_entry(34)) e->run = input_rules::run_checked<kRules, run_panel>;
 }

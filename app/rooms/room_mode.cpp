@@ -6,6 +6,8 @@
 #include "app/rooms/rooms_common.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -66,6 +68,26 @@ void one_room(const RoomControls& rc) {
     show(p, rc.limit, modes::diffuse_limit(criterion, type, b, n_min, t60, g, c));
 }
 
+// Values no room or band can have.
+using input_check::positive;
+enum Group { G_RECT, G_CYL };
+std::string modes(double v) { return v >= 1 ? std::string() : "The modes required per band must be 1 or more."; }
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, 26, G_RECT, [](double v) { return positive(v, "The length Lx", " m"); }},
+    {&calculator_panel, 25, G_RECT, [](double v) { return positive(v, "The width Ly", " m"); }},
+    {&calculator_panel, 24, G_RECT, [](double v) { return positive(v, "The height Lz", " m"); }},
+    {&calculator_panel, 19, G_RECT, [](double v) { return positive(v, "The reverberation time T60", " s"); }},
+    {&calculator_panel, 23, G_RECT, [](double v) { return positive(v, "The band centre f", " Hz"); }},
+    {&calculator_panel, 20, G_RECT, [](double v) { return positive(v, "The bandwidth B", " Hz"); }},
+    {&calculator_panel, 18, G_RECT, modes},
+    {&calculator_panel, 7, G_CYL, [](double v) { return positive(v, "The length L", " m"); }},
+    {&calculator_panel, 8, G_CYL, [](double v) { return positive(v, "The radius R", " m"); }},
+    {&calculator_panel, 4, G_CYL, [](double v) { return positive(v, "The reverberation time T60", " s"); }},
+    {&calculator_panel, 6, G_CYL, [](double v) { return positive(v, "The band centre f", " Hz"); }},
+    {&calculator_panel, 5, G_CYL, [](double v) { return positive(v, "The bandwidth B", " Hz"); }},
+    {&calculator_panel, 3, G_CYL, modes},
+};
+
 int Rec_room(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) rec_room();
     return 0;
@@ -89,9 +111,9 @@ void room_mode() {
 }
 
 void register_rooms_room_mode() {
-    ui::register_ctrl_callback("Rec_room", Rec_room);
-    ui::register_ctrl_callback("Cyl_room", Cyl_room);
+    ui::register_ctrl_callback("Rec_room", input_rules::checked_group<kRules, G_RECT, Rec_room>);
+    ui::register_ctrl_callback("Cyl_room", input_rules::checked_group<kRules, G_CYL, Cyl_room>);
     ui::register_ctrl_callback("Qex_m3_sm1_rec", help_placeholder);
     ui::register_ctrl_callback("Qex_m3_sm1_cyl", help_placeholder);
-    if (CalculatorEntry* e = calculator_entry(31)) e->run = room_mode;
+    if (CalculatorEntry* e = calculator_entry(31)) e->run = input_rules::run_checked<kRules, room_mode>;
 }

@@ -82,11 +82,50 @@ void four_pole_display() {
     call(shell_hooks.number_element_4Pole);
 }
 
+// The model calculator 96 opens on: two 3 mm steel plates of 1 m x 1 m meeting at a right
+// angle along 1 m, the second radiating into a 30 m3 room, a point force of 1 N on the
+// first; small enough to read, complete enough to run.
 void sea_defaults() {
     for (int s = 0; s < 50; ++s) {
         sea_type[s] = 1;
         for (int r = 0; r < 38; ++r) sea_data[r][s] = sea_default_row[r];
     }
+    auto line = [](int s, int k, float v) { sea_data[k - 6][s] = v; };
+    for (int s : {0, 1}) {
+        sea_type[s] = 9;  // isotropic plate, bending waves
+        line(s, 6, 7800);
+        line(s, 7, 2.07e11f);
+        line(s, 8, 0.3f);
+        line(s, 11, 4);       // perimeter
+        line(s, 12, 0.003f);  // thickness
+        line(s, 13, 1);       // area
+        line(s, 15, 1);       // radiation efficiency of a simply supported plate
+        line(s, 16, 1);       // modal density by theory
+        line(s, 17, 2);       // mass from density and size
+        line(s, 18, 1);       // rectangular
+        line(s, 19, 1);       // loss factor entered ...
+        line(s, 30, 0.01f);   // ... as 0.01
+        line(s, 20, 0);       // radiation loss in the loss factor
+        line(s, 22, 1);       // forced radiation into a room
+        line(s, 23, 2);       // point impedances by theory
+        line(s, 24, 2);
+        line(s, 29, 1);       // square
+    }
+    line(0, 25, 1);      // a point force ...
+    line(0, 33, 1);      // ... of 1 N RMS
+    line(0, 34, 0.01f);  // ... over 10 mm
+    sea_type[2] = 16;  // the room: 4 m x 3 m x 2.5 m
+    line(2, 6, 1.206f);
+    line(2, 7, 342.9f);
+    line(2, 8, 0.1f);   // Sabine absorption coefficient
+    line(2, 11, 14);    // perimeter
+    line(2, 13, 59);    // surface
+    line(2, 16, 1);
+    line(2, 18, 1);
+    line(2, 19, 9);     // loss factor from the absorption
+    line(2, 21, 30);    // volume
+    line(2, 23, 2);
+    line(2, 25, 0);
     call(shell_hooks.number_SEAPAGE1_subsystem);
     call(shell_hooks.display_SEAPAGE1_subsystem);
     call(shell_hooks.display_SEA_page3_input);
@@ -95,29 +134,21 @@ void sea_defaults() {
     sea_n_groups_cur = 1;
     sea_cur_junction = 1;
     sea_cur_group = 1;
-    SeaJunction& j1 = sea_junction_tables[0];
-    j1.jn_type = 1;
-    j1.jn_group_count = 1;
-    j1.jn_mass_or_length = 0;
-    j1.groups[0].grp_sub[0] = 1;
-    j1.groups[0].grp_sub[1] = 1;
-    j1.groups[0].grp_point_count = 1;
-    j1.groups[0].grp_lin_stiffness = j1.groups[0].grp_rot_stiffness = 0;
-    j1.groups[0].grp_flex_subsystem = 0;
-    SeaJunction& j2 = sea_junction_tables[1];
-    j2.jn_type = 2;
-    j2.jn_group_count = 2;
-    j2.jn_mass_or_length = 0;
-    j2.groups[0].grp_sub[0] = 1;
-    j2.groups[0].grp_sub[1] = 1;
-    j2.groups[0].grp_point_count = 1;
-    j2.groups[0].grp_lin_stiffness = j2.groups[0].grp_rot_stiffness = 0;
-    j2.groups[0].grp_flex_subsystem = 1;
-    j2.groups[1].grp_sub[0] = 3;
-    j2.groups[1].grp_sub[1] = 3;
-    j2.groups[1].grp_point_count = 3;
-    j2.groups[1].grp_lin_stiffness = j2.groups[1].grp_rot_stiffness = 0;
-    j2.groups[1].grp_flex_subsystem = 3;
+    SeaJunction& corner = sea_junction_tables[0];
+    corner = SeaJunction{};
+    corner.jn_type = 22;  // two plates at a right angle, rigid, along 1 m
+    corner.jn_group_count = 1;
+    corner.jn_mass_or_length = 1;
+    corner.groups[0].grp_sub[0] = 1;
+    corner.groups[0].grp_sub[1] = 2;
+    SeaJunction& radiation = sea_junction_tables[1];
+    radiation = SeaJunction{};
+    radiation.jn_type = 31;  // plate 2 radiating into the room (Lyon), all of its 1 m2
+    radiation.jn_group_count = 1;
+    radiation.jn_mass_or_length = 1;
+    radiation.groups[0].grp_sub[0] = 3;
+    radiation.groups[0].grp_sub[1] = 2;
+    radiation.groups[0].grp_lin_stiffness = 1;
     call(shell_hooks.number_SEAPAGE4_juction);
 }
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 float tl_curve_f[31] = {}, tl_curve[31] = {};
 float composite_tl_oct[9] = {}, composite_tl_third[27] = {};
@@ -330,6 +331,32 @@ void losses(int c, Run &run) {
     }
 }
 
+// A cursor that is on follows the new curve: it moves to the point of the new curve
+// nearest its own frequency, and the readouts and octave values show that point, never
+// the curve that was there before the run.
+void cursor_follows(int c, int plot) {
+    int box = c <= 3 ? 22 : 17;
+    int on = 0;
+    if (plot <= 0 || !ui::control_exists(result_panel, box) || ui::get_value(result_panel, box, on) < 0 ||
+        on != 1)
+        return;
+    std::vector<ui::Plot> plots;
+    ui::get_plots(result_panel, GRAPH, plots);
+    double x = 0, y = 0;
+    ui::get_cursor(result_panel, GRAPH, 1, x, y);
+    for (const ui::Plot &p : plots) {
+        if (p.handle != plot || p.x.empty())
+            continue;
+        size_t best = 0;
+        for (size_t i = 1; i < p.x.size(); ++i)
+            if (std::fabs(p.x[i] - x) < std::fabs(p.x[best] - x))
+                best = i;
+        ui::snap_cursor(result_panel, GRAPH, 1, p.x[best], p.y[best]);
+        read_cursor();
+        return;
+    }
+}
+
 } // namespace
 
 void tl_results_run() {
@@ -364,6 +391,8 @@ void tl_results_run() {
     record(run, full);
     for (int j = 0; j < 9; ++j)
         show(kOctBoxes[j], run.zero_octaves ? 0.0f : res_oct[j]);
+    if (!full && run.n > 0)
+        cursor_follows(c, H.last_plot);
 }
 
 void results_reset() {

@@ -6,6 +6,8 @@
 #include "app/sources/core/simple_sources_core.h"
 #include "app/sources/source_values.h"
 #include "app/sources/sources_panel.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -199,21 +201,40 @@ int S_line_dir_ref(int, int, int event, void *, int, int) {
 
 } // namespace
 
+namespace {
+
+// Inputs no air or line of sources can have; any of them stops every result.
+using input_check::positive;
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, 22, 0, [](double v) { return positive(v, "The sound speed c", " m/s"); }},
+    {&calculator_panel, 9, 0, [](double v) { return positive(v, "The density", " kg/m3"); }},
+    {&calculator_panel, 14, 0, [](double v) { return positive(v, "The frequency f", " Hz"); }},
+    {&calculator_panel, 21, 0,
+     [](double v) { return v > -273.15 ? std::string() : "The temperature must be above -273.15 degrees C."; }},
+    {&calculator_panel, 7, 0, [](double v) { return positive(v, "The distance r from the line", " m"); }},
+    {&calculator_panel, 10, 0, [](double v) { return positive(v, "The spacing D", " m"); }},
+    {&calculator_panel, 6, 0, [](double v) { return positive(v, "The length L of the line", " m"); }},
+    {&calculator_panel, 11, 0, [](double v) { return positive(v, "The distance r of the field", " m"); }},
+    {&calculator_panel, 12, 0, [](double v) { return positive(v, "The source dimension l", " m"); }},
+};
+
+} // namespace
+
 void register_sources_line() {
     struct Named {
         const char *name;
         ui::CtrlCallback fn;
     };
     static const Named callbacks[] = {
-        {"S_line_q", S_line_q},       {"S_line_w", S_line_w},           {"S_line_p", S_line_p},
-        {"S_line_w_t", S_line_w_t},   {"S_line_q_au", S_line_q_au},     {"S_line_q_al", S_line_q_al},
-        {"Freq_source_line", Freq_source_line}, {"Radfield", Radfield}, {"S_line_dir", S_line_dir},
-        {"S_line_dir_ref", S_line_dir_ref},
+        {"S_line_q", input_rules::checked_all<kRules, S_line_q>},       {"S_line_w", input_rules::checked_all<kRules, S_line_w>},           {"S_line_p", input_rules::checked_all<kRules, S_line_p>},
+        {"S_line_w_t", input_rules::checked_all<kRules, S_line_w_t>},   {"S_line_q_au", input_rules::checked_all<kRules, S_line_q_au>},     {"S_line_q_al", input_rules::checked_all<kRules, S_line_q_al>},
+        {"Freq_source_line", input_rules::checked_all<kRules, Freq_source_line>}, {"Radfield", input_rules::checked_all<kRules, Radfield>}, {"S_line_dir", input_rules::checked_all<kRules, S_line_dir>},
+        {"S_line_dir_ref", input_rules::checked_all<kRules, S_line_dir_ref>},
     };
     for (const Named &c : callbacks)
         ui::register_ctrl_callback(c.name, c.fn);
     if (CalculatorEntry *e = calculator_entry(25)) {
-        e->run = linesource_run;
+        e->run = input_rules::run_checked<kRules, linesource_run>;
         e->open_section = openfile_linesource;
         e->save_section = savefile_linesource;
         e->export_body = export_to_excel_LINESOURCE;

@@ -8,6 +8,8 @@
 #include "app/sources/core/simple_sources_core.h"
 #include "app/sources/source_values.h"
 #include "app/sources/sources_panel.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -265,19 +267,43 @@ int nothing(int, int, int, void *, int, int) { return 0; }
 
 } // namespace
 
+namespace {
+
+// Inputs no air, plate, building or piston can have; any of them stops every result.
+using input_check::positive;
+std::string above_absolute_zero(double v) {
+    return v > -273.15 ? std::string() : "The temperature must be above -273.15 degrees C.";
+}
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, 42, 0, [](double v) { return positive(v, "The sound speed c", " m/s"); }},
+    {&calculator_panel, 13, 0, [](double v) { return positive(v, "The density", " kg/m3"); }},
+    {&calculator_panel, 21, 0, [](double v) { return positive(v, "The frequency f", " Hz"); }},
+    {&calculator_panel, 22, 0, above_absolute_zero},
+    {&calculator_panel, 14, 0, [](double v) { return positive(v, "The length L of the plate", " m"); }},
+    {&calculator_panel, 5, 0, [](double v) { return positive(v, "The height H of the plate", " m"); }},
+    {&calculator_panel, 12, 0, [](double v) { return positive(v, "The distance d from the plate", " m"); }},
+    {&calculator_panel, 11, 0, [](double v) { return positive(v, "The distance r from the building", " m"); }},
+    {&calculator_panel, 10, 0, [](double v) { return positive(v, "The radius a of the piston", " m"); }},
+    // 0 is the face of the piston, where its pressure is well defined.
+    {&calculator_panel, 9, 0, [](double v) { return input_check::not_negative(v, "The distance r from the piston", " m"); }},
+    {&calculator_panel, 8, 0, [](double v) { return input_check::not_negative(v, "The velocity u of the piston", " m/s"); }},
+};
+
+} // namespace
+
 void register_sources_plane() {
     struct Named {
         const char *name;
         ui::CtrlCallback fn;
     };
     static const Named callbacks[] = {
-        {"planesource_run", Planesource_run},
-        {"Freq_planesource", Freq_planesource},
-        {"S_plate_w", S_plate_w},
-        {"S_plate_p", S_plate_p},
-        {"S_building_w", S_building_w},
-        {"S_building_p", S_building_p},
-        {"S_piston_w", S_piston_w},
+        {"planesource_run", input_rules::checked_all<kRules, Planesource_run>},
+        {"Freq_planesource", input_rules::checked_all<kRules, Freq_planesource>},
+        {"S_plate_w", input_rules::checked_all<kRules, S_plate_w>},
+        {"S_plate_p", input_rules::checked_all<kRules, S_plate_p>},
+        {"S_building_w", input_rules::checked_all<kRules, S_building_w>},
+        {"S_building_p", input_rules::checked_all<kRules, S_building_p>},
+        {"S_piston_w", input_rules::checked_all<kRules, S_piston_w>},
         {"Angle_graph", Angle_graph},
         {"E22_1_Y_axis_Setup", E22_1_Y_axis_Setup},
         {"E22_2_Y_axis_Setup", E22_2_Y_axis_Setup},
@@ -288,7 +314,7 @@ void register_sources_plane() {
     for (const Named &c : callbacks)
         ui::register_ctrl_callback(c.name, c.fn);
     if (CalculatorEntry *e = calculator_entry(24)) {
-        e->run = planesource_run;
+        e->run = input_rules::run_checked<kRules, planesource_run>;
         e->open_section = openfile_planesource;
         e->save_section = savefile_planesource;
         e->export_body = export_to_excel_PLANESOURCE;

@@ -8,9 +8,12 @@
 #include "app/sources/rayleigh_panel.h"
 #include "app/sources/soundpower.h"
 #include "app/sources/sources_panel.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
+#include <string>
 
 using namespace rayleigh_panel;
 using sources_panel::integer;
@@ -42,7 +45,42 @@ void splest_overall_rayleigh(const float *levels, float &lin, float &a) {
     a = static_cast<float>(power::level_sum(w, 7));
 }
 
+namespace {
+
+// The first value that no included element can have, or "": an element needs an area and
+// a size, and an RMS velocity is 0 or more.
+std::string rayleigh_refusal() {
+    int p = calculator_panel;
+    bool thirds = integer(p, BAND_MODE) != 0;
+    for (int e = 0; e < 10; ++e) {
+        if (integer(p, INCLUDE[e]) != 1)
+            continue;
+        std::string element = "element " + std::to_string(e + 1);
+        std::string why = input_check::first_refusal(
+            {input_check::positive(real(p, area(e)), "The area of " + element, " m2"),
+             input_check::positive(real(p, max_size(e)), "The largest dimension of " + element, " m")});
+        if (!why.empty())
+            return why;
+        for (int b = 0; b < (thirds ? 21 : 7); ++b) {
+            int panel = thirds && on_extension(b) ? sub_panel_2 : p;
+            if (!ui::panel_exists(panel))
+                continue;
+            double v = real(panel, thirds ? third_velocity(e, b) : OCT_VELOCITY[e][b]);
+            if (!(v >= 0))
+                return "The RMS velocity of " + element + " at " +
+                       input_check::number(thirds ? third_centre[b] : oct_centre[b]) + " Hz must be 0 m/s or more.";
+        }
+    }
+    return "";
+}
+
+} // namespace
+
 void rayleigh_integral() {
+    if (std::string why = rayleigh_refusal(); !why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     int p = calculator_panel, x = sub_panel_2;
     double s[10];
     bool included[10];

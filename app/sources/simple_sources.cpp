@@ -5,9 +5,13 @@
 #include "app/sources/core/simple_sources_core.h"
 #include "app/sources/source_values.h"
 #include "app/sources/sources_panel.h"
+#include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 using namespace simple_sources;
 using sources_panel::real;
@@ -74,10 +78,51 @@ void read_air() {
     update_source_k();
 }
 
+// ---- inputs no air or source can have --------------------------------------------------
+using input_check::positive;
+
+std::string air_refusal() {
+    int p = calculator_panel;
+    return input_check::first_refusal(
+        {positive(real(p, C_SPEED), "The sound speed c", " m/s"), positive(real(p, C_RHO), "The density", " kg/m3"),
+         positive(real(p, C_FREQ), "The frequency f", " Hz"),
+         real(p, C_TEMP) > -273.15f ? "" : "The temperature must be above -273.15 degrees C."});
+}
+
+std::string family_refusal(int family) {
+    const FamilyControls &fc = kFamilies[family];
+    static const char *const names[4] = {"monopole", "dipole", "oscillating sphere", "quadrupole"};
+    std::string of = std::string(" of the ") + names[family];
+    int p = calculator_panel;
+    double r = real(p, fc.r), a = real(p, fc.a);
+    return input_check::first_refusal(
+        {positive(r, "The distance r" + of, " m"), positive(a, "The source radius a" + of, " m"),
+         fc.h ? positive(real(p, fc.h), "The half separation h" + of, " m") : "",
+         fc.l ? positive(real(p, fc.l), "The half separation l" + of, " m") : ""});
+}
+
+std::string vortex_refusal() {
+    int p = calculator_panel;
+    return input_check::first_refusal({input_check::not_negative(real(p, V_F), "The force F", " N"),
+                                       positive(real(p, V_N), "The divisor N"),
+                                       positive(real(p, V_A), "The body dimension a", " m")});
+}
+
+// Shows the first refusal; true when there is one.
+bool refused(std::initializer_list<std::string> reasons) {
+    std::string why = input_check::first_refusal(reasons);
+    if (why.empty())
+        return false;
+    ui::unreasonable_input(why);
+    return true;
+}
+
 // One member of a family: the typed quantity gives q, q gives the rest.
 void member(int family, sources::Typed typed) {
     const FamilyControls &fc = kFamilies[family];
     int p = calculator_panel;
+    if (refused({air_refusal(), family_refusal(family)}))
+        return;
     read_air();
     sources::Geometry g = geometry(fc);
     double value = real(p, fc.field[typed]);
@@ -134,6 +179,8 @@ void s_qu_p_cal() { member(3, sources::TYPED_LP); }
 // The vortex members use the air and frequency of the last calculation that read them.
 void s_curle() {
     int p = calculator_panel;
+    if (refused({vortex_refusal()}))
+        return;
     double W = sources::vortex_power(stored_medium(), real(p, V_F), real(p, V_N), real(p, V_A));
     show(p, V_W, W);
     show(p, V_LW, sources::power_level(W));
@@ -143,6 +190,8 @@ namespace {
 
 void curle_from_power(double W) {
     int p = calculator_panel;
+    if (refused({vortex_refusal()}))
+        return;
     show(p, V_F, sources::vortex_force(stored_medium(), W, real(p, V_N), real(p, V_A)));
 }
 
@@ -157,6 +206,9 @@ void run_families() {
 } // namespace
 
 void sources_run() {
+    if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
+                 vortex_refusal()}))
+        return;
     read_air();
     run_families();
 }
@@ -167,6 +219,8 @@ int S_curle_w(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     double W = real(calculator_panel, V_W);
+    if (refused({positive(W, "The power W", " W"), vortex_refusal()}))
+        return 0;
     show(calculator_panel, V_LW, sources::power_level(W));
     curle_from_power(W);
     return 0;
@@ -176,6 +230,8 @@ int S_curle_pwl(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     double W = std::pow(10.0, real(calculator_panel, V_LW) / 10.0) * 1e-12;
+    if (refused({vortex_refusal()}))
+        return 0;
     show(calculator_panel, V_W, W);
     curle_from_power(W);
     return 0;
@@ -183,6 +239,9 @@ int S_curle_pwl(int, int, int event, void *, int, int) {
 
 int Freq_source(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
+        return 0;
+    if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
+                 vortex_refusal()}))
         return 0;
     source_freq = real(calculator_panel, C_FREQ);
     update_source_k();

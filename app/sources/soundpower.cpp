@@ -4,15 +4,20 @@
 
 #include "app/rooms/davy.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/core/plates.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/sources/core/radiation_efficiency.h"
 #include "app/sources/core/soundpower_core.h"
 #include "app/sources/power_panel.h"
 #include "app/sources/sources_panel.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/input_rules.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace power_panel;
@@ -30,7 +35,66 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void unreasonable(const char *text) { ui::message_popup("Unreasonable Input", text); }
+void unreasonable(const char *text) { ui::unreasonable_input(text); }
+
+// ---- values no source, room or measurement surface can have ------------------------------
+using input_check::positive;
+enum Group { G_RE_ABS, G_FREE, G_SI, G_F_REF, G_F_2S, G_NEAR, G_V, G_LAB_OCT, G_FIELD_OCT, G_NEAR_OCT, G_V_OCT };
+std::string alpha(double v) {
+    return v > 0 && v <= 1 ? std::string() : "The Sabine absorption coefficient must lie above 0 and up to 1.";
+}
+std::string t60(double v) { return positive(v, "The reverberation time T60", " s"); }
+const input_rules::Rule kRules[] = {
+    {&calculator_panel, RA_T60, G_RE_ABS, t60},
+    {&calculator_panel, RA_V, G_RE_ABS, [](double v) { return positive(v, "The room volume V", " m3"); }},
+    {&calculator_panel, RA_S, G_RE_ABS, [](double v) { return positive(v, "The room surface S", " m2"); }},
+    {&calculator_panel, RA_F, G_RE_ABS, [](double v) { return positive(v, "The band centre f", " Hz"); }},
+    {&calculator_panel, FF_R, G_FREE, [](double v) { return positive(v, "The distance r", " m"); }},
+    {&calculator_panel, SL_S, G_SI, [](double v) { return positive(v, "The surface S", " m2"); }},
+    {&calculator_panel, FR_R1, G_F_REF, [](double v) { return positive(v, "The reference source distance r1", " m"); }},
+    {&calculator_panel, FR_R2, G_F_REF, [](double v) { return positive(v, "The test source distance r2", " m"); }},
+    {&calculator_panel, TS_S1, G_F_2S, [](double v) { return positive(v, "The small surface S1", " m2"); }},
+    {&calculator_panel, TS_S2, G_F_2S, [](double v) { return positive(v, "The large surface S2", " m2"); }},
+    {&calculator_panel, NF_S0, G_NEAR, [](double v) { return positive(v, "The source surface S0", " m2"); }},
+    {&calculator_panel, NF_S, G_NEAR, [](double v) { return positive(v, "The test surface S", " m2"); }},
+    {&calculator_panel, NF_SV, G_NEAR, [](double v) { return positive(v, "The room surface Sv", " m2"); }},
+    {&calculator_panel, NF_S2, G_NEAR, [](double v) { return positive(v, "The larger surface S2", " m2"); }},
+    {&calculator_panel, NF_ALPHA, G_NEAR, alpha},
+    {&calculator_panel, NF_V, G_NEAR, [](double v) { return positive(v, "The room volume V", " m3"); }},
+    {&calculator_panel, VB_V, G_V, [](double v) { return input_check::not_negative(v, "The velocity v", " m/s"); }},
+    {&calculator_panel, VB_ACC, G_V, [](double v) { return input_check::not_negative(v, "The acceleration", " m/s2"); }},
+    {&calculator_panel, VB_F, G_V, [](double v) { return positive(v, "The frequency f", " Hz"); }},
+    {&calculator_panel, VB_A, G_V, [](double v) { return positive(v, "The side a", " m"); }},
+    {&calculator_panel, VB_B, G_V, [](double v) { return positive(v, "The side b", " m"); }},
+    {&calculator_panel, VB_H, G_V, [](double v) { return positive(v, "The thickness h", " m"); }},
+    {&calculator_panel, VB_CL, G_V, [](double v) { return positive(v, "The longitudinal wave speed cL", " m/s"); }},
+    {&sub_panel_1, LAB_R, G_LAB_OCT, [](double v) { return positive(v, "The distance r", " m"); }},
+    {&sub_panel_1, LAB_V, G_LAB_OCT, [](double v) { return positive(v, "The room volume V", " m3"); }},
+    {&sub_panel_1, LAB_S, G_LAB_OCT, [](double v) { return positive(v, "The room surface S", " m2"); }},
+    {&sub_panel_1, LAB_RA_T60[0], G_LAB_OCT, t60}, {&sub_panel_1, LAB_RA_T60[1], G_LAB_OCT, t60},
+    {&sub_panel_1, LAB_RA_T60[2], G_LAB_OCT, t60}, {&sub_panel_1, LAB_RA_T60[3], G_LAB_OCT, t60},
+    {&sub_panel_1, LAB_RA_T60[4], G_LAB_OCT, t60}, {&sub_panel_1, LAB_RA_T60[5], G_LAB_OCT, t60},
+    {&sub_panel_1, LAB_RA_T60[6], G_LAB_OCT, t60}, {&sub_panel_1, LAB_RA_T60[7], G_LAB_OCT, t60},
+    {&sub_panel_1, LAB_RA_T60[8], G_LAB_OCT, t60},
+    {&sub_panel_2, FLD_R1, G_FIELD_OCT, [](double v) { return positive(v, "The reference source distance r1", " m"); }},
+    {&sub_panel_2, FLD_R2, G_FIELD_OCT, [](double v) { return positive(v, "The test source distance r2", " m"); }},
+    {&sub_panel_2, FLD_S1, G_FIELD_OCT, [](double v) { return positive(v, "The small surface S1", " m2"); }},
+    {&sub_panel_2, FLD_S2, G_FIELD_OCT, [](double v) { return positive(v, "The large surface S2", " m2"); }},
+    {&sub_panel_3, NO_S0, G_NEAR_OCT, [](double v) { return positive(v, "The source surface S0", " m2"); }},
+    {&sub_panel_3, NO_S, G_NEAR_OCT, [](double v) { return positive(v, "The test surface S", " m2"); }},
+    {&sub_panel_3, NO_SV, G_NEAR_OCT, [](double v) { return positive(v, "The room surface Sv", " m2"); }},
+    {&sub_panel_3, NO_S2, G_NEAR_OCT, [](double v) { return positive(v, "The larger surface S2", " m2"); }},
+    {&sub_panel_3, NO_V, G_NEAR_OCT, [](double v) { return positive(v, "The room volume V", " m3"); }},
+    {&sub_panel_3, NO_ALPHA[0], G_NEAR_OCT, alpha}, {&sub_panel_3, NO_ALPHA[1], G_NEAR_OCT, alpha},
+    {&sub_panel_3, NO_ALPHA[2], G_NEAR_OCT, alpha}, {&sub_panel_3, NO_ALPHA[3], G_NEAR_OCT, alpha},
+    {&sub_panel_3, NO_ALPHA[4], G_NEAR_OCT, alpha}, {&sub_panel_3, NO_ALPHA[5], G_NEAR_OCT, alpha},
+    {&sub_panel_3, NO_ALPHA[6], G_NEAR_OCT, alpha}, {&sub_panel_3, NO_ALPHA[7], G_NEAR_OCT, alpha},
+    {&sub_panel_3, NO_ALPHA[8], G_NEAR_OCT, alpha},
+    {&sub_panel_3, VO_A, G_V_OCT, [](double v) { return positive(v, "The side a", " m"); }},
+    {&sub_panel_3, VO_B, G_V_OCT, [](double v) { return positive(v, "The side b", " m"); }},
+    {&sub_panel_3, VO_H, G_V_OCT, [](double v) { return positive(v, "The thickness h", " m"); }},
+    {&sub_panel_3, VO_CL, G_V_OCT, [](double v) { return positive(v, "The longitudinal wave speed cL", " m/s"); }},
+};
 
 // The plate's radiation efficiency by the formula the user chose: our plate model or Davy's.
 double plate_sigma(int formula, double f, double fc, double cl, double a, double b, double h, int edge) {
@@ -89,8 +153,11 @@ void power_f_ref() {
     int p = calculator_panel;
     power::ReferenceResult r = power::reference_source(real(p, FR_LWR), real(p, FR_LPR), real(p, FR_LPT),
                                                        real(p, FR_R1), real(p, FR_R2), integer(p, FR_Q), ambient.rho_c);
-    if (r.ref_too_small)
+    // A reference source cannot measure below its own free-field level: nothing is computed.
+    if (r.ref_too_small) {
         unreasonable("Please input carefully (SPL of ref. source is too small)");
+        return;
+    }
     show(p, FR_LWT, r.lw);
 }
 
@@ -98,10 +165,15 @@ void power_f_2surface() {
     int p = calculator_panel;
     power::TwoSurfaceResult r =
         power::two_surfaces(real(p, TS_S1), real(p, TS_LP1), real(p, TS_S2), real(p, TS_LP2), ambient.rho_c);
-    if (r.levels_bad)
-        unreasonable("Please input carefully (Lp2 should < Lp1)");
-    if (r.areas_bad)
+    // One message for what the two surfaces cannot be, and nothing computed from them.
+    if (r.areas_bad) {
         unreasonable("Please input carefully (S2 should > S1)");
+        return;
+    }
+    if (r.levels_bad) {
+        unreasonable("Please input carefully (Lp2 should < Lp1)");
+        return;
+    }
     show(p, TS_LWT, r.lw);
 }
 
@@ -132,7 +204,7 @@ void power_v() {
         v = real(p, VB_V);
         show(p, VB_ACC, v * 2 * kPi * f);
     }
-    double fc = power::critical_frequency(ambient.c_air, cl, h);
+    double fc = plates::critical_frequency_thin(ambient.c_air, cl, h);
     int formula = integer(p, VB_FORMULA);
     double sigma = plate_sigma(formula, f, fc, cl, a, b, h, edge);
     double oct[9];
@@ -193,8 +265,10 @@ void power_field_oct() {
     double r1 = real(p, FLD_R1), r2 = real(p, FLD_R2), s1 = real(p, FLD_S1), s2 = real(p, FLD_S2);
     int q = integer(p, FLD_Q);
     bool ref_small = false, levels_bad = false;
-    if (!(s2 > s1))
+    if (!(s2 > s1)) {
         unreasonable("Please input carefully (S2 should > S1)");
+        return;
+    }
     for (int i = 0; i < 9; ++i) {
         power::ReferenceResult rr = power::reference_source(real(p, FLD_FR_LWR[i]), real(p, FLD_FR_LPR[i]),
                                                             real(p, FLD_FR_LPT[i]), r1, r2, q, ambient.rho_c);
@@ -205,14 +279,21 @@ void power_field_oct() {
             power::two_surfaces(s1, real(p, FLD_TS_LP1[i]), s2, real(p, FLD_TS_LP2[i]), ambient.rho_c);
         ts[i] = t.lw;
         levels_bad = levels_bad || t.levels_bad;
+    }
+    // Nothing of the panel is written from a band no measurement can give.
+    if (ref_small) {
+        unreasonable("Please input carefully (SPL of ref. source is too small)");
+        return;
+    }
+    if (levels_bad) {
+        unreasonable("Please input carefully (Lp2 should < Lp1)");
+        return;
+    }
+    for (int i = 0; i < 9; ++i) {
         show(p, FLD_FR_LWT[i], fr[i]);
         show(p, FLD_FS_LWT[i], fs[i]);
         show(p, FLD_TS_LWT[i], ts[i]);
     }
-    if (ref_small)
-        unreasonable("Please input carefully (SPL of ref. source is too small)");
-    if (levels_bad)
-        unreasonable("Please input carefully (Lp2 should < Lp1)");
     int curve = integer(p, FLD_CURVE);
     const double *shown = curve == 1 ? fr : curve == 2 ? fs : curve == 3 ? ts : nullptr;
     plot_octaves(p, FLD_GRAPH, shown);
@@ -249,7 +330,7 @@ void power_nearfield_oct() {
 void power_v_oct() {
     int p = sub_panel_3;
     double a = real(p, VO_A), b = real(p, VO_B), h = real(p, VO_H), cl = real(p, VO_CL);
-    double fc = power::critical_frequency(ambient.c_air, cl, h);
+    double fc = plates::critical_frequency_thin(ambient.c_air, cl, h);
     int edge = integer(p, VO_EDGE) + 1, formula = integer(p, VO_FORMULA);
     bool acceleration = integer(p, VO_KIND) == 1;
     double lw[9];
@@ -360,6 +441,10 @@ template <int Slot, int Graph> int copy_graph(int, int, int event, void *, int, 
 }
 
 void run_power() {
+    // Only the single values run here: the octave panels answer for their own inputs.
+    for (int g : {G_RE_ABS, G_FREE, G_SI, G_F_REF, G_F_2S, G_NEAR, G_V})
+        if (input_rules::refuses_group(kRules, std::size(kRules), g))
+            return;
     power_re_sub();
     power_re_abs();
     power_f_ref();
@@ -381,15 +466,15 @@ void run_power() {
 
 void register_soundpower() {
     ui::register_ctrl_callback("Power_re_sub", on_commit<power_re_sub>);
-    ui::register_ctrl_callback("Power_re_abs", on_commit<power_re_abs>);
-    ui::register_ctrl_callback("Power_f_ref", on_commit<power_f_ref>);
+    ui::register_ctrl_callback("Power_re_abs", input_rules::checked_group<kRules, G_RE_ABS, on_commit<power_re_abs>>);
+    ui::register_ctrl_callback("Power_f_ref", input_rules::checked_group<kRules, G_F_REF, on_commit<power_f_ref>>);
     ui::register_ctrl_callback("Power_f_sub", on_commit<power_f_sub>);
-    ui::register_ctrl_callback("Power_f_2surface", on_commit<power_f_2surface>);
-    ui::register_ctrl_callback("Power_nearfield", on_commit<power_nearfield>);
-    ui::register_ctrl_callback("Power_v", on_commit<power_v>);
+    ui::register_ctrl_callback("Power_f_2surface", input_rules::checked_group<kRules, G_F_2S, on_commit<power_f_2surface>>);
+    ui::register_ctrl_callback("Power_nearfield", input_rules::checked_group<kRules, G_NEAR, on_commit<power_nearfield>>);
+    ui::register_ctrl_callback("Power_v", input_rules::checked_group<kRules, G_V, on_commit<power_v>>);
     ui::register_ctrl_callback("Power_ave", on_commit<power_ave>);
-    ui::register_ctrl_callback("Power_free", on_commit<power_free>);
-    ui::register_ctrl_callback("Power_si", on_commit<power_si>);
+    ui::register_ctrl_callback("Power_free", input_rules::checked_group<kRules, G_FREE, on_commit<power_free>>);
+    ui::register_ctrl_callback("Power_si", input_rules::checked_group<kRules, G_SI, on_commit<power_si>>);
     ui::register_ctrl_callback("Power_check1", Power_check<1>);
     ui::register_ctrl_callback("Power_check2", Power_check<2>);
     ui::register_ctrl_callback("Power_check3", Power_check<3>);
@@ -404,13 +489,13 @@ void register_soundpower() {
     ui::register_ctrl_callback("Power_oct_2", show_field);
     ui::register_ctrl_callback("Power_oct_3", show_near);
     for (const char *name : {"Power_free_oct", "Power_re_sub_oct", "Power_re_abs_oct", "Power_lab_oct"})
-        ui::register_ctrl_callback(name, on_commit<power_lab_oct>);
-    ui::register_ctrl_callback("Power_field_oct", on_commit<power_field_oct>);
-    ui::register_ctrl_callback("Power_nearfield_oct", on_commit<power_nearfield_oct>);
+        ui::register_ctrl_callback(name, input_rules::checked_group<kRules, G_LAB_OCT, on_commit<power_lab_oct>>);
+    ui::register_ctrl_callback("Power_field_oct", input_rules::checked_group<kRules, G_FIELD_OCT, on_commit<power_field_oct>>);
+    ui::register_ctrl_callback("Power_nearfield_oct", input_rules::checked_group<kRules, G_NEAR_OCT, on_commit<power_nearfield_oct>>);
     ui::register_ctrl_callback("Power_check1_oct", Power_check_oct<1>);
     ui::register_ctrl_callback("Power_check2_oct", Power_check_oct<2>);
     ui::register_ctrl_callback("Power_check3_oct", Power_check_oct<3>);
-    ui::register_ctrl_callback("Power_v_oct", on_commit<power_v_oct>);
+    ui::register_ctrl_callback("Power_v_oct", input_rules::checked_group<kRules, G_V_OCT, on_commit<power_v_oct>>);
     ui::register_ctrl_callback("Power_close", Power_close);
     ui::register_ctrl_callback("Graph_power_D1", copy_graph<1, LAB_GRAPH>);
     ui::register_ctrl_callback("Graph_power_D2", copy_graph<2, FLD_GRAPH>);

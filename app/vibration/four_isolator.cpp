@@ -69,6 +69,11 @@ void vib_4iso() {
     show_radii_as(p, in.radii_from_block);
 
     four_isolator_core::Result r = four_isolator_core::four_isolators(in);
+    ui::set_value(p, MODEL_NOTE,
+                  !r.problem && r.unequal_vertical
+                      ? "The vertical stiffnesses are unequal: the formulas assume a symmetric mounting, in which the "
+                        "vertical motion and the rocking do not couple, so these frequencies are outside the model's range."
+                      : "");
     if (r.problem) {
         vib_io::unreasonable(r.problem);
         vib_io::dim(p, {KX_SUM, KZ_SUM, KY_SUM, INERTIA, FZ, F_ROTATION, X_UPPER, X_LOWER, Y_UPPER, Y_LOWER}, true);

@@ -2,6 +2,7 @@
 #include "app/shell/figures.h"
 #include "app/shell/project.h"
 #include "app/shell/records.h"
+#include "app/shell/core/input_check.h"
 #include "app/shell/shell.h"
 #include "app/vibration/core/move_core.h"
 #include "app/vibration/vib_io.h"
@@ -64,13 +65,26 @@ bool read_row(float v[5]) {
 
 void vib_move_freq() {
     int p = calculator_panel;
-    float v1 = real(p, V1);
-    if (!(v1 > 0)) {
-        vib_io::unreasonable("The velocity v1 at the present position must be greater than 0 mm/s.");
+    float f = real(p, F), v1 = real(p, V1), vn = real(p, VN), c = real(p, Z12), d = real(p, ZN1);
+    using namespace input_check;
+    std::string why = first_refusal({positive(f, "The frequency", " Hz"),
+                                     positive(v1, "The velocity v1 at the present position", " mm/s"),
+                                     positive(vn, "The velocity vN at the new position", " mm/s"),
+                                     not_negative(c, "The impedance ratio Z1/Z2"),
+                                     not_negative(d, "The impedance ratio ZN/Z1")});
+    float v2 = move_core::machine_move(f, v1, vn, c, d);
+    if (why.empty() && !std::isfinite(v2)) {
+        // Each input is possible, but together they leave the formula without a value.
+        double e = static_cast<double>(vn) / v1;
+        why = "v2 has no value for these inputs: with e = vN/v1 = " + number(e) + ", c = Z1/Z2 = " + number(c) +
+              " and d = ZN/Z1 = " + number(d) + " the denominator (e - 1) - c (e d - 1) of the formula is 0.";
+    }
+    if (!why.empty()) {
+        vib_io::unreasonable(why.c_str());
         vib_io::dim(p, V2, true);
         return;
     }
-    vib_io::result(p, V2, move_core::machine_move(real(p, F), v1, real(p, VN), real(p, Z12), real(p, ZN1)));
+    vib_io::result(p, V2, v2);
 }
 
 void vib_move_plot() {

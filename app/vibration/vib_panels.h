@@ -30,7 +30,7 @@ enum {
     FROM_BLOCK = 36, GIVEN_RADII = 35, RHO1 = 30, RHO2 = 28, RHO_Z = 29,
     KX_SUM = 8, KZ_SUM = 7, KY_SUM = 6, INERTIA = 33, FZ = 11, F_ROTATION = 10,
     X_UPPER = 9, X_LOWER = 5, Y_UPPER = 4, Y_LOWER = 2,
-    SHOW_RATIOS = 37,
+    SHOW_RATIOS = 37, MODEL_NOTE = 913,
 };
 constexpr int KX[4] = {23, 22, 21, 20};
 constexpr int KZ[4] = {19, 18, 17, 16};

@@ -1,8 +1,8 @@
 // Builds the help documents: Markdown sources in, a paged PDF out (or one page as PNG, to
 // look at the layout). Runs without a display.
 //
-//   qex6-docs --title TEXT [--toc] --out FILE.pdf SOURCE.md...
-//   qex6-docs --title TEXT [--toc] --png PAGE --out FILE.png SOURCE.md...
+//   qex6-docs --title TEXT [--toc] [--pictures DIR]... --out FILE.pdf SOURCE.md...
+//   qex6-docs --title TEXT [--toc] [--pictures DIR]... --png PAGE --out FILE.png SOURCE.md...
 //
 // Sources are joined in the order given. Each level-1 heading after the first starts a new
 // page. With --toc a table of contents (level-1 and level-2 headings with their page
@@ -13,11 +13,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -57,28 +57,33 @@ QString read_sources(const QStringList& files, bool& ok) {
     return all;
 }
 
-// Markdown heading lines outside code blocks.
-std::vector<Heading> headings_of(const QString& md) {
-    std::vector<Heading> out;
-    static const QRegularExpression re("^(#{1,2}) +(.+?)\\s*$");
-    bool fence = false;
-    for (const QString& line : md.split('\n')) {
-        if (line.startsWith("```")) fence = !fence;
-        if (fence) continue;
-        auto m = re.match(line);
-        if (m.hasMatch()) {
-            QString text = m.captured(2);
-            text.remove('`');
-            text.remove("**");
-            out.push_back({int(m.captured(1).size()), text});
+// Pictures are looked up beside the sources first, then in the picture folders given (the
+// pictures of the program that the build takes).
+class Document : public QTextDocument {
+  public:
+    QStringList picture_dirs;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant v = QTextDocument::loadResource(type, name);
+        if (type != QTextDocument::ImageResource || !v.isNull()) return v;
+        if (!name.isRelative() && !name.isLocalFile()) return v;
+        for (const QString& dir : picture_dirs) {
+            QImage img(dir + "/" + QFileInfo(name.path()).fileName());
+            if (!img.isNull()) {
+                addResource(type, name, img);
+                return img;
+            }
         }
+        return v;
     }
-    return out;
-}
+};
 
 class Book {
   public:
-    Book(QPaintDevice* device, QSizeF content, const QString& base) : content_(content) {
+    Book(QPaintDevice* device, QSizeF content, const QString& base, const QStringList& picture_dirs)
+        : content_(content) {
+        doc_.picture_dirs = picture_dirs;
         doc_.documentLayout()->setPaintDevice(device);
         QFont f("DejaVu Sans");
         f.setPointSizeF(9.5);
@@ -88,7 +93,8 @@ class Book {
         doc_.setDocumentMargin(0);
     }
     // With `toc`, a table of contents of the level-1 and level-2 headings follows the
-    // title page (the first heading and the paragraph after it), each on pages of its own.
+    // title page (the first heading and what comes before the next one), each on pages of
+    // their own.
     void set(const QString& md, const std::vector<Heading>* toc) {
         doc_.setMarkdown(md, QTextDocument::MarkdownDialectGitHub);
         QTextCursor c(&doc_);
@@ -151,7 +157,11 @@ class Book {
                 if (!next.isValid()) break;
                 if (!sticky(b)) continue;
                 const int page = int(layout->blockBoundingRect(b).top() / h);
-                const int next_page = int((layout->blockBoundingRect(next).top() + 1) / h);
+                // A line that would cross the foot of a page is moved to the next one inside
+                // its block: the page of the next block is that of its first line's foot.
+                const QTextLine first = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0) : QTextLine();
+                const double foot = layout->blockBoundingRect(next).top() + (first.isValid() ? first.y() + first.height() - 1 : 1);
+                const int next_page = int(foot / h);
                 if (next_page == page) continue;
                 QTextBlock head = b;
                 while (!breaks(head) && head.previous().isValid() && sticky(head.previous())) head = head.previous();
@@ -166,8 +176,34 @@ class Book {
         }
     }
     bool missing_picture() const { return missing_picture_; }
+    // The title page: the first heading and everything up to the next heading, centred, the
+    // title large and a little way down the page.
+    QTextBlock style_title_page() {
+        QTextBlock b = doc_.begin();
+        QTextBlock last = b;
+        for (bool first = true; b.isValid() && (first || b.blockFormat().headingLevel() == 0); b = b.next()) {
+            QTextCursor c(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.setAlignment(Qt::AlignHCenter);
+            if (first) {
+                f.setTopMargin(content_.height() * 96.0 / kDpi * 0.2);
+                f.setBottomMargin(18);
+                c.setBlockFormat(f);
+                c.select(QTextCursor::BlockUnderCursor);
+                QTextCharFormat big;
+                big.setFontPointSize(26);
+                c.mergeCharFormat(big);
+            } else {
+                f.setTopMargin(10);
+                c.setBlockFormat(f);
+            }
+            first = false;
+            last = b;
+        }
+        return last;
+    }
     void insert_toc(const std::vector<Heading>& hs) {
-        QTextBlock after = doc_.begin().next();
+        QTextBlock after = style_title_page();
         if (!after.isValid()) return;
         QTextCursor c(after);
         c.movePosition(QTextCursor::EndOfBlock);
@@ -203,6 +239,37 @@ class Book {
         }
     }
     int pages() const { return doc_.pageCount(); }
+    struct Placed {
+        int page;
+        QString name;
+        QSize size;  // of the picture itself, in pixels
+    };
+    // Every picture with the page it is printed on, in document order.
+    std::vector<Placed> placed_pictures() {
+        std::vector<Placed> out;
+        auto* layout = doc_.documentLayout();
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QTextFragment frag = it.fragment();
+                if (!frag.isValid() || !frag.charFormat().isImageFormat()) continue;
+                const QString name = frag.charFormat().toImageFormat().name();
+                QImage picture = doc_.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+                const int page = int(layout->blockBoundingRect(b).top() / content_.height()) + 1;
+                out.push_back({page, QFileInfo(name).fileName(), picture.size()});
+            }
+        }
+        return out;
+    }
+    // The level-1 and level-2 headings as the document has them, with their pages.
+    std::vector<Heading> headings() const {
+        std::vector<Heading> out;
+        std::vector<int> pages = heading_pages();
+        for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
+            const int level = b.blockFormat().headingLevel();
+            if (level == 1 || level == 2) out.push_back({level, b.text(), pages[out.size()]});
+        }
+        return out;
+    }
     // Pages of the level-1 and level-2 headings, in document order.
     std::vector<int> heading_pages() const {
         std::vector<int> out;
@@ -230,12 +297,12 @@ class Book {
 
   private:
     bool missing_picture_ = false;
-    QTextDocument doc_;
+    Document doc_;
     QSizeF content_;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: qex6-docs --title TEXT [--toc] [--png PAGE] --out FILE SOURCE.md...\n");
+    std::fprintf(stderr, "usage: qex6-docs --title TEXT [--toc] [--pictures DIR]... [--png PAGE] --out FILE SOURCE.md...\n");
     return 2;
 }
 
@@ -245,6 +312,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString title, out;
+    QStringList picture_dirs;
     bool toc = false;
     int png_page = 0;
     QStringList sources;
@@ -257,6 +325,8 @@ int main(int argc, char** argv) {
             out = args[++i];
         else if (a == "--png" && i + 1 < args.size())
             png_page = args[++i].toInt();
+        else if (a == "--pictures" && i + 1 < args.size())
+            picture_dirs << args[++i];
         else if (a == "--toc")
             toc = true;
         else if (a.startsWith("--"))
@@ -295,18 +365,24 @@ int main(int argc, char** argv) {
         device = pdf.get();
     }
 
-    Book book(device, content, QFileInfo(sources.first()).absolutePath());
+    Book book(device, content, QFileInfo(sources.first()).absolutePath(), picture_dirs);
     if (toc) {
-        // Page numbers move the pages they are printed on only when the contents grow a line;
-        // a few passes settle them.
-        std::vector<Heading> hs = headings_of(md);
-        for (int pass = 0; pass < 4; ++pass) {
+        // The contents list the headings the document has; their page numbers move the pages
+        // they are printed on only when the contents grow a line, so a few passes settle them.
+        // Contents that do not settle are not written: a wrong page number is worse than none.
+        book.set(md, nullptr);
+        std::vector<Heading> hs = book.headings();
+        bool settled = false;
+        for (int pass = 0; pass < 8 && !settled; ++pass) {
             book.set(md, &hs);
             std::vector<int> pages = book.heading_pages();
-            bool same = pages.size() == hs.size();
-            for (size_t i = 0; same && i < hs.size(); ++i) same = hs[i].page == pages[i];
-            if (same) break;
+            settled = pages.size() == hs.size();
+            for (size_t i = 0; settled && i < hs.size(); ++i) settled = hs[i].page == pages[i];
             for (size_t i = 0; i < hs.size() && i < pages.size(); ++i) hs[i].page = pages[i];
+        }
+        if (!settled) {
+            std::fprintf(stderr, "qex6-docs: the page numbers of the contents do not settle\n");
+            return 1;
         }
     } else {
         book.set(md, nullptr);
@@ -341,9 +417,22 @@ int main(int argc, char** argv) {
     }
     p.end();
     pdf.reset();
+    // Beside the document, a list of its pictures with their pages ("page<TAB>file<TAB>width
+    // <TAB>height", pixels), for the tests that read the pages back.
+    const QString list = out + ".pictures";
+    {
+        QFile f(list + ".part");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(list));
+            return 1;
+        }
+        for (const auto& pic : book.placed_pictures())
+            f.write(QString("%1\t%2\t%3\t%4\n").arg(pic.page).arg(pic.name).arg(pic.size.width()).arg(pic.size.height()).toUtf8());
+    }
     // Replace the old document only with a whole new one.
     QFile::remove(out);
-    if (!QFile::rename(tmp, out)) {
+    QFile::remove(list);
+    if (!QFile::rename(tmp, out) || !QFile::rename(list + ".part", list)) {
         std::fprintf(stderr, "qex6-docs: cannot write %s\n", qPrintable(out));
         return 1;
     }

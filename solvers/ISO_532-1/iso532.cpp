@@ -121,8 +121,12 @@ std::string shortest(double v) {
 std::string fixed(double v, int decimals) {
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    // A number too long for the buffer is still a number: write it the short way.
+    return ec == std::errc() ? std::string(buf, end) : shortest(v);
 }
+
+// A level as a user reads it: one decimal, or the exponent form for an absurd size.
+std::string level_text(double v) { return std::fabs(v) < 1e6 ? fixed(v, 1) : shortest(v); }
 
 bool read_file(const std::filesystem::path& path, std::string& text, std::string& error) {
     // The caller's file is about a kilobyte; anything far larger is not a level file.
@@ -307,7 +311,7 @@ bool parse_levels(std::string_view text, ThirdLevels& levels, std::string& error
             return false;
         }
         if (value > kMaxLevel) {
-            error = where + "the level " + fixed(value, 1) + " dB of the " + shortest(kThirdCentre[count]) +
+            error = where + "the level " + level_text(value) + " dB of the " + shortest(kThirdCentre[count]) +
                     " Hz band is above 120 dB, where the method ends";
             return false;
         }

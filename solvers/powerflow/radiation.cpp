@@ -172,7 +172,7 @@ void loss_factors(Model& m) {
     bool fits = true;
     switch (meth) {
       case 1: case 8: eta = d1; break;
-      case 2: eta = 2.2 / (d1 * f); break;
+      case 2: eta = 6 * std::log(10.0) / (2 * pi * d1 * f); break;  // 60 dB in T = d1
       case 3: eta = d1 / f; break;
       case 4: eta = std::tan(d1 * pi / 180); break;
       case 5: eta = 1 / d1; break;

@@ -330,6 +330,8 @@ class Runner {
             {"expect-finite", {0, 0, &Runner::cmd_expect_finite}},
             {"expect-snapshot", {0, 40, &Runner::cmd_expect_snapshot}},
             {"print-inputs", {0, 0, &Runner::cmd_print_inputs}},
+            {"refuse", {4, 4, &Runner::cmd_refuse}},
+            {"refuse-run", {4, 4, &Runner::cmd_refuse_run}},
         };
         auto it = kCommands.find(t[0].text);
         if (t[0].quoted || it == kCommands.end()) {
@@ -617,6 +619,151 @@ class Runner {
         ui::get_plots(panel, control, plots);
         std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
         return true;
+    }
+
+    // ---- one row of a table of refused inputs -----------------------------------------
+    // What every live panel shows, control by control (the one typed into left out).
+    struct ShownText {
+        std::map<std::pair<int, int>, std::string> text;
+    };
+    ShownText snapshot(int skip_panel, int skip_control) {
+        ShownText s;
+        for (int p : ui::panels()) {
+            int res = ui::panel_resource(p);
+            for (int c : ui::controls(p)) {
+                if (p == skip_panel && c == skip_control) continue;
+                ui::Kind k;
+                ui::control_kind(p, c, k);
+                std::string v;
+                switch (k) {
+                case ui::Kind::Numeric:
+                case ui::Kind::Ring:
+                case ui::Kind::List:
+                case ui::Kind::Binary: {
+                    // Six digits: a float written back from its double is no change.
+                    double d = 0;
+                    char b[32];
+                    ui::get_value(p, c, d);
+                    std::snprintf(b, sizeof b, "%.6g", d);
+                    v = b;
+                    break;
+                }
+                case ui::Kind::String:
+                case ui::Kind::TextMessage:
+                    ui::get_value(p, c, v);
+                    break;
+                case ui::Kind::TextBox: {
+                    int n = 0;
+                    ui::num_text_lines(p, c, n);
+                    for (int i = 0; i < n; ++i) {
+                        std::string line;
+                        ui::get_text_line(p, c, i, line);
+                        v += line + " | ";
+                    }
+                    break;
+                }
+                case ui::Kind::Table: {
+                    int rows = 0, cols = 0;
+                    ui::get_table_size(p, c, rows, cols);
+                    for (int r = 1; r <= rows; ++r)
+                        for (int col = 1; col <= cols; ++col) {
+                            double d = 0;
+                            std::string t;
+                            ui::get_table_cell(p, c, r, col, d);
+                            ui::get_table_cell_text(p, c, r, col, t);
+                            v += (t.empty() ? fmt(d) : t) + " ";
+                        }
+                    break;
+                }
+                case ui::Kind::Graph: {
+                    std::vector<ui::Plot> plots;
+                    ui::get_plots(p, c, plots);
+                    std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
+                    // A curve drawn again with the same points is no change.
+                    for (auto& pl : plots) {
+                        v += "plot:";
+                        for (size_t i = 0; i < pl.x.size(); ++i) v += " " + fmt(pl.x[i]) + "," + fmt(pl.y[i]);
+                        v += "; ";
+                    }
+                    break;
+                }
+                default:
+                    continue;
+                }
+                s.text[{res, c}] = v;
+            }
+        }
+        return s;
+    }
+
+    void cmd_refuse(const std::vector<Token>& a) { refuse(a, false); }
+    void cmd_refuse_run(const std::vector<Token>& a) { refuse(a, true); }
+    void refuse(const std::vector<Token>& a, bool with_run) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        double v = 0, old = 0;
+        if (!control_arg(a[1], a[2], panel, control, kind) || !number_arg(a[3], v, a[0].text.c_str())) return;
+        if (kind != ui::Kind::Numeric) {
+            fail(a[0].text + " on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed)
+            mismatch("no message box before the row", "\"" + drv_.shown[drv_.consumed].title + "\"");
+        ui::get_value(panel, control, old);
+        ShownText before = snapshot(panel, control);
+        ui::user_commit_value(panel, control, v);
+        if (with_run) {
+            for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed)
+                mismatch("no message box on commit (the calculator refuses on Run)",
+                         "\"" + drv_.shown[drv_.consumed].title + "\": \"" + drv_.shown[drv_.consumed].text + "\"");
+            ui::user_click(main_panel, 6);
+        }
+        size_t n = drv_.shown.size() - drv_.consumed;
+        if (n != 1) {
+            std::string got = std::to_string(n) + " message boxes";
+            for (size_t i = drv_.consumed; i < drv_.shown.size(); ++i)
+                got += (i == drv_.consumed ? ": \"" : ", \"") + drv_.shown[i].title + "\": \"" + drv_.shown[i].text + "\"";
+            mismatch("one message box \"Unreasonable Input\": \"" + a[4].text + "\"", got);
+        } else {
+            const auto& m = drv_.shown[drv_.consumed];
+            if (m.title != "Unreasonable Input" || m.text != a[4].text)
+                mismatch("message box \"Unreasonable Input\": \"" + a[4].text + "\"",
+                         "\"" + m.title + "\": \"" + m.text + "\"");
+        }
+        drv_.consumed = drv_.shown.size();
+        // The field keeps what was typed; a huge value may stop at the end of the field's range.
+        double got = 0, lo = -1e300, hi = 1e300;
+        ui::get_value(panel, control, got);
+        ui::get_attr(panel, control, ui::Attr::MinValue, lo);
+        ui::get_attr(panel, control, ui::Attr::MaxValue, hi);
+        double kept = std::fabs(v) >= 1e30 ? std::clamp(v, lo, hi) : v;
+        if (!(std::fabs(got - kept) <= 1e-6 * std::max(1.0, std::fabs(kept))))
+            mismatch(where(a, 2) + " to keep " + a[3].text, fmt(got));
+        // Nothing else changed: the results of the last computation stay (dimmed or not).
+        // A control that now shows the typed value itself is a copy of the field (a derived
+        // display such as the mirrored end of a barrier), not a result computed from it.
+        ShownText after = snapshot(panel, control);
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.6g", got);
+        std::vector<std::pair<int, int>> copies;
+        for (auto& [key, was] : before.text) {
+            auto it = after.text.find(key);
+            if (it == after.text.end() || it->second == was) continue;
+            if (it->second == typed) {
+                copies.push_back(key);
+                continue;
+            }
+            mismatch(std::to_string(key.first) + " " + std::to_string(key.second) + " to stay \"" + was.substr(0, 200) + "\"",
+                     "\"" + it->second.substr(0, 200) + "\"");
+        }
+        // The next row starts from the same inputs.
+        ui::set_value(panel, control, old);
+        for (auto& [res, c] : copies) {
+            int p = ui::testing::Driver::panel_of(res);
+            double was = 0;
+            parse_double(before.text[{res, c}], was);
+            if (p > 0) ui::set_value(p, c, was);
+        }
     }
 
     void cmd_expect_point(const std::vector<Token>& a) {

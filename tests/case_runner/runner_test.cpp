@@ -80,7 +80,7 @@ TEST(CaseRunner, ToleranceIsHalfALastShownDecimalUnlessGiven) {
 TEST(CaseRunner, MessageBoxesAreConsumedInOrderAndLeftoversFail) {
     // A back-calculation below the known level is refused with a message.
     const char* refuse = "set 14 45 85\ndblclick 14 47\n";
-    auto ok = run(std::string(kSum) + refuse + "expect-message \"Unreasonable Input\" \"Please input carefully\"\n"
+    auto ok = run(std::string(kSum) + refuse + "expect-message \"Unreasonable Input\" \"To solve level 1, the total level must be above the other level, 90.00 dB.\"\n"
                                                "expect-no-message\n");
     EXPECT_TRUE(ok.failures.empty()) << all(ok);
 
@@ -101,6 +101,22 @@ TEST(CaseRunner, MessageBoxesAreConsumedInOrderAndLeftoversFail) {
     auto missing = run(std::string(kSum) + "expect-message \"Error\"\n");
     ASSERT_EQ(missing.failures.size(), 1u);
     EXPECT_NE(missing.failures[0].find("got none"), std::string::npos);
+}
+
+TEST(CaseRunner, ARefusedRowNeedsTheOneMessageTheTypedValueAndNothingElseChanged) {
+    // A pressure of 0 Pa has no level: refused by name, the field keeps 0, nothing else moves.
+    auto ok = run(std::string(kSum) + "refuse 14 48 0 \"The RMS pressure must be greater than 0 Pa.\"\n"
+                                      "expect 14 48 1.0024\nexpect-no-message\n");
+    EXPECT_TRUE(ok.failures.empty()) << all(ok);
+    // A usable value computes: no message, and the level beside it changes.
+    auto taken = run(std::string(kSum) + "refuse 14 48 2 \"x\"\n");
+    ASSERT_EQ(taken.failures.size(), 2u) << all(taken);
+    EXPECT_NE(taken.failures[0].find("got 0 message boxes"), std::string::npos) << taken.failures[0];
+    EXPECT_NE(taken.failures[1].find("14 49 to stay"), std::string::npos) << taken.failures[1];
+    // A calculator that computes on commit shows its message before the Run of refuse-run.
+    auto early = run(std::string(kSum) + "refuse-run 14 48 0 \"The RMS pressure must be greater than 0 Pa.\"\n");
+    ASSERT_FALSE(early.failures.empty());
+    EXPECT_NE(early.failures[0].find("no message box on commit"), std::string::npos) << early.failures[0];
 }
 
 TEST(CaseRunner, ProgramsStartedAreNamedInTheOrderStarted) {

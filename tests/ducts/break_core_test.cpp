@@ -48,7 +48,7 @@ TEST(DuctBreak, DecayCorrectionLimits) {
     const float P = 1.8f, S = 0.18f;
     EXPECT_NEAR(decay_correction(45, P, S, 0.0001f, 0.01f), 0, 1e-3);
     double x = std::pow(10, -0.5) * P / S; // TL 5 dB
-    double y = (x + 1.0 / 4.34) * 100;
+    double y = (x + 1.0 / (10 * std::log10(std::exp(1.0)))) * 100; // 1 dB/m in nepers
     EXPECT_NEAR(decay_correction(5, P, S, 1, 100), -10 * std::log10(y), 1e-4);
     // No decay at all gives no correction rather than 0/0.
     EXPECT_EQ(decay_correction(45, P, S, 0, 0), 0);

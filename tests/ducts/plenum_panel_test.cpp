@@ -236,16 +236,30 @@ TEST_F(Plenum, SectionRoundTrip) {
     EXPECT_EQ(dimmed(p, ALPHA[0]), 1);
     EXPECT_EQ(dimmed(p, H_IN), 0);
     // Refused whole: a method off the ring, a configuration of 5, 0 and 1601 points, orders
-    // of 101, a barrier switch of 2, an absorption of 0, a plenum of length 0, a word.
+    // of 101, a barrier switch of 2, a word.
     std::vector<std::pair<int, const char *>> bad_lines = {{3, "7"},   {5, "5"},   {6, "0"},
                                                            {6, "1601"}, {7, "101"}, {4, "2"},
-                                                           {30, "0.000000e+00"}, {9, "0.000000e+00"}, {40, "x"}};
+                                                           {40, "x"}};
     for (auto [line, text] : bad_lines) {
         std::vector<std::string> bad = s;
         bad[line - 1] = text;
         write("bad.qex", with_section("p.qex", bad));
         drv.messages.clear();
         EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << line << " " << text;
+    }
+    // An absorption of 0 and a plenum of length 0 are what a user may type and save: the file
+    // opens as saved, and the calculation refuses them by name (they used to refuse the file).
+    for (auto [line, why] : std::vector<std::pair<int, const char *>>{
+             {30, "The absorption coefficient of the plenum of band 1 (25 Hz) must be greater than 0 and at most 1."},
+             {9, "The plenum length L must be greater than 0 m."}}) {
+        std::vector<std::string> typed = s;
+        typed[line - 1] = "0.000000e+00";
+        write("typed.qex", with_section("p.qex", typed));
+        drv.messages.clear();
+        EXPECT_EQ(open_file("typed.qex"), OPEN_DONE) << line;
+        ASSERT_EQ(drv.messages.size(), 1u) << line;
+        EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+        EXPECT_EQ(drv.messages[0].text, why);
     }
     std::vector<std::string> short_section(s.begin(), s.begin() + 60);
     write("bad.qex", with_section("p.qex", short_section));

@@ -107,14 +107,21 @@ TEST_F(Stack, AnglesAndTheExtraFrequency) {
     EXPECT_FLOAT_EQ(value(p, F_EXTRA), 900);
 }
 
+// A distance of 0 is refused by name before anything is computed: the levels of the last
+// calculation stay as they were (they used to dim, while the graph drew 0 dB).
 TEST_F(Stack, ZeroDistanceDimsItsLevels) {
     float nr = value(p, NR[2]);
+    drv.messages.clear();
     set(R_OUTLET, 0);
-    EXPECT_EQ(dimmed(p, NR[2]), 1);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+    EXPECT_EQ(drv.messages[0].text, "The distance r0 from the outlet to the observer must be greater than 0 m.");
+    EXPECT_EQ(dimmed(p, NR[2]), 0);
     EXPECT_FLOAT_EQ(value(p, NR[2]), nr);
     EXPECT_EQ(dimmed(p, SPL[2]), 0);
     set(R_OUTLET, 30);
     EXPECT_EQ(dimmed(p, NR[2]), 0);
+    EXPECT_FLOAT_EQ(value(p, NR[2]), nr);
 }
 
 TEST_F(Stack, TheDirectivityLibrary) {

@@ -28,7 +28,14 @@ TEST(BarrierMethods, KurzeAnderson) {
     // x = sqrt(2 pi) = 2.5066: 5 + 20 lg(2.5066 / tanh 2.5066) = 13.10 dB
     EXPECT_NEAR(delta_b_cal_Kurze(1.0f), 13.10, 0.005);
     EXPECT_NEAR(delta_b_cal_Kurze(1e-6f), 5.0, 1e-4);
-    EXPECT_FLOAT_EQ(delta_b_cal_Kurze(0.0f), 0.0f);
+    // The bright zone: tan for tanh with |N| (Kurze and Anderson 1971), 5 dB on the line of
+    // sight; N = -0.1: x = sqrt(0.2 pi) = 0.79267, 5 + 20 lg(0.79267 / tan 0.79267) = 2.856 dB;
+    // nothing from N = -0.2 down, where the form reaches 0.
+    EXPECT_FLOAT_EQ(delta_b_cal_Kurze(0.0f), 5.0f);
+    EXPECT_NEAR(delta_b_cal_Kurze(-0.1f), 2.856, 0.001);
+    EXPECT_NEAR(delta_b_cal_Kurze(-0.19f), 0.061, 0.001);
+    EXPECT_FLOAT_EQ(delta_b_cal_Kurze(-0.2f), 0.0f);
+    EXPECT_FLOAT_EQ(delta_b_cal_Kurze(-3.0f), 0.0f);
     EXPECT_NEAR(delta_b_cal_Kurze(10.0f) - delta_b_cal_Kurze(1.0f), 9.885, 0.001);
 }
 
@@ -44,7 +51,8 @@ TEST(BarrierMethods, AttenuationOfOnePath) {
     // Maekawa adds 20 lg(L / d); below N = -0.3 nothing
     EXPECT_NEAR(Attenuation_barrier(MAEKAWA, 20.396f, 20, 0.45f, 0, 0), 10.65 + 0.1703, 1e-3);
     EXPECT_FLOAT_EQ(Attenuation_barrier(MAEKAWA, 20, 20, -0.31f, 0, 0), 0.0f);
-    EXPECT_FLOAT_EQ(Attenuation_barrier(KURZE_ANDERSON, 20, 20, 0.0f, 0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(Attenuation_barrier(KURZE_ANDERSON, 20, 20, 0.0f, 0, 0), 5.0f);
+    EXPECT_FLOAT_EQ(Attenuation_barrier(KURZE_ANDERSON, 20, 20, -0.2f, 0, 0), 0.0f);
     EXPECT_FLOAT_EQ(Attenuation_barrier(MENOUNOU, 20, 20, -0.1f, 1, 0), 0.0f);
     EXPECT_GE(Attenuation_barrier(MENOUNOU, 20, 20, 1e-4f, 1e-4f, 0), 0.0f);
 }
@@ -155,8 +163,11 @@ TEST(BarrierSums, NoEffectAndUnusableFresnelNumbers) {
     EXPECT_TRUE(original);
     o.flag_neg = 0;
     o.fresnel_bad = 1;
+    o.method = MENOUNOU; // its formula needs the shadow zone
     EXPECT_FLOAT_EQ(band16(table(n), o, two_db()), 0.0f);
     o.method = MAEKAWA; // its chart starts at -0.3
+    EXPECT_GT(band16(table(n), o, two_db()), 0.0f);
+    o.method = KURZE_ANDERSON; // and its bright-zone form at -0.2
     EXPECT_GT(band16(table(n), o, two_db()), 0.0f);
     const double zero[9] = {9999, 1, 1, 0, 1, 1, 1, 1, 1};
     EXPECT_TRUE(fresnel_bad(table(zero)));

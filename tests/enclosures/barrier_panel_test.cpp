@@ -212,22 +212,34 @@ TEST_F(BarrierPanel, ProgramSignsNoEffectAndSwitchesTheGroundPathsOff) {
     EXPECT_EQ(barrier_run.bar_ground_paths, 1); // this run had read it on
 }
 
-TEST_F(BarrierPanel, ZeroFresnelNumberRefusesKurzeAndAndersonButNotMaekawa) {
+TEST_F(BarrierPanel, ZeroFresnelNumberStopsMenounouButNotKurzeAndAndersonNorMaekawa) {
     Canned c;
     c.rows[5][2] = 0;
     answer(c);
     open5();
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_GT(bar_att_third[16], 0.0f);
-    ui::user_select_index(p12, METHOD, 2); // Kurze and Anderson
-    ASSERT_EQ(drv.messages.size(), 0u);    // a method change only reads the panel
+    // Kurze and Anderson's bright-zone form gives the edge at N = 0 its 5 dB.
+    ui::user_select_index(p12, METHOD, 2);
+    ASSERT_EQ(drv.messages.size(), 0u); // a method change only reads the panel
+    run_qex();
+    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_GT(bar_att_third[16], 0.0f);
+    EXPECT_EQ(figure_history.fig_count, 1);
+    std::vector<ui::Plot> drawn;
+    ui::get_plots(result_panel, 13, drawn);
+    // Menounou's formula needs the shadow zone: one message, nothing drawn, the last curve stays.
+    ui::user_select_index(p12, METHOD, 1);
     run_qex();
     ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "Warning");
     EXPECT_EQ(drv.messages[0].text,
-              "Use of ISO9613-2, Menounou or Kurze& Anderson methods are not allowed for zero or negative Fresnel "
-              "numbers");
-    for (float v : bar_att_third)
-        EXPECT_EQ(v, 0.0f);
+              "Menounou's method needs the receiver in the shadow zone of the barrier: a path has a Fresnel "
+              "number of 0 or below. For a receiver that sees the barrier edge choose Maekawa or Kurze & Anderson.");
+    std::vector<ui::Plot> after;
+    ui::get_plots(result_panel, 13, after);
+    ASSERT_EQ(after.size(), drawn.size());
+    EXPECT_EQ(after.back().y, drawn.back().y);
     EXPECT_EQ(figure_history.fig_count, 1);
 }
 

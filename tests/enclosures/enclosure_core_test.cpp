@@ -74,8 +74,14 @@ TEST(EnclosureCore, ElementsThatCannotGiveACorrectionAreRefused) {
     EXPECT_EQ(element_correction(2, 0.0f, areas, alpha, total, c), ENCL_BAD_WALL_AREA);
     float none[ELEMENTS] = {};
     EXPECT_EQ(element_correction(1, 10.0f, none, alpha, total, c), ENCL_BAD_ABSORPTION);
+    // A coefficient above 1 is refused as such, before any mean is formed; so is a
+    // negative area that another element's area would have made up for.
     fill(alpha, 0, 1.5f);
-    EXPECT_EQ(element_correction(1, 10.0f, areas, alpha, total, c), ENCL_BAD_ABSORPTION);
+    EXPECT_EQ(element_correction(1, 10.0f, areas, alpha, total, c), ENCL_BAD_ELEMENT);
+    fill(alpha, 0, 0.5f);
+    fill(alpha, 1, 0.5f);
+    float negative[ELEMENTS] = {-3, 7, 0, 0, 0, 0};
+    EXPECT_EQ(element_correction(2, 10.0f, negative, alpha, total, c), ENCL_BAD_ELEMENT);
     // A count beyond six is held to the six elements the state has.
     fill(alpha, 0, 0.5f);
     EXPECT_EQ(element_correction(9, 10.0f, areas, alpha, total, c), ENCL_OK);

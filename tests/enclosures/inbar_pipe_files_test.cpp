@@ -150,7 +150,7 @@ TEST_F(PipeFiles, SteelJacketOnOpening) {
     EXPECT_NEAR(value(p69, SURFACE_MASS), 7.8, 1e-4);
     EXPECT_NEAR(value(p69, WAVE_SPEED), 5308.4, 0.1);
     EXPECT_NEAR(value(p69, RING_FREQ), 8406.5, 0.1);
-    EXPECT_NEAR(value(p69, CRITICAL_FREQ), 12182.4, 0.1);
+    EXPECT_NEAR(value(p69, CRITICAL_FREQ), 12212.3, 0.1); // (c^2 / 2 pi) sqrt(m / B)
     EXPECT_NEAR(value(p69, RESONANCE_FREQ), 96.08, 0.01); // 60 / sqrt(m d), m d = 0.39 kg/m
     EXPECT_NEAR(pipe_il_third[16], 12.27, 0.01);
     EXPECT_EQ(dimmed(p69, H2), 1);

@@ -33,7 +33,8 @@ TEST(PipeCore, SteelJacket) {
     EXPECT_NEAR(j.m, 7.8, 1e-6);
     EXPECT_NEAR(j.cL, 5308.4, 0.1);
     EXPECT_NEAR(j.fr, 8406.5, 0.1);
-    EXPECT_NEAR(j.fc, 12182.4, 0.1);
+    // fc = (c^2 / 2 pi) sqrt(12 rho (1 - nu^2) / (E h^2)) = 12212.3 Hz
+    EXPECT_NEAR(j.fc, 12212.3, 0.1);
     // jacket mass on the layer's air spring: (1/2 pi) sqrt(rho c^2 / (m d)) = 95.97 Hz with
     // rho 1.206 kg/m3, c 342.9 m/s, m d = 0.39 kg/m; 60 / sqrt(m d) = 96.08 Hz
     EXPECT_NEAR(j.f0, 95.97, 0.15);

@@ -199,11 +199,13 @@ TEST_F(TrafficTest, RailTypesSectionAndChecks) {
     drv.messages.clear();
     ui::user_commit_value(p, 52, 0);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Error");
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");  // was "Error"
     ui::user_commit_value(p, 52, 10);
     drv.messages.clear();
-    ui::user_commit_value(p, 54, 0);  // no train by day: no day level
-    EXPECT_TRUE(drv.messages.empty());
+    ui::user_commit_value(p, 54, 0);  // no train by day: no day level, and the panel says why
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "Warning");
+    EXPECT_EQ(drv.messages[0].text, "With no trains in the 18-h day the day level has no value.");
     EXPECT_TRUE(std::isnan(v(2)));
     EXPECT_FALSE(std::isnan(v(3)));
 }

@@ -30,8 +30,9 @@ TEST(Protectors, DeratedRatings) {
     EXPECT_EQ(rating_percentage(1), 98);
     EXPECT_EQ(rating_percentage(4), 20);
     EXPECT_EQ(rating_percentage(7), 0);
-    EXPECT_STREQ(verdict(89), "");
-    EXPECT_STREQ(verdict(85), "");
+    // at or above the 85 dB(A) action level: too little protection (an empty text before)
+    EXPECT_STREQ(verdict(89), "Under Protected");
+    EXPECT_STREQ(verdict(85), "Under Protected");
     EXPECT_STREQ(verdict(84.99), "Marginally Over Protected");
     EXPECT_STREQ(verdict(69.99), "Over Protected");
 }

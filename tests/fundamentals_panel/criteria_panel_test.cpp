@@ -374,9 +374,14 @@ TEST_F(Descriptors, ResultsWithoutAValueAreDimmed) {
     ui::user_commit_value(p50, dc::population[0], 0);
     EXPECT_EQ(dimmed(p50, 8), 1);
     EXPECT_EQ(dimmed(p50, 9), 0);
+    // A fibre density of 0 is no fibre: refused by name, the last flow results stay.
+    double resistivity = v(p50, 11);
     ui::user_commit_value(p50, dc::FIBRE_DENSITY, 0);
-    EXPECT_EQ(dimmed(p50, 11), 1);
-    EXPECT_EQ(dimmed(p50, 10), 1);
+    auto m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The fibre density must be greater than 0 kg/m3.");
+    EXPECT_EQ(v(p50, 11), resistivity);
+    EXPECT_EQ(dimmed(p50, 11), 0);
 }
 
 TEST_F(Descriptors, SectionAndTablesRoundTrip) {

@@ -107,19 +107,23 @@ TEST_F(Hearing, BackCalculationsRefuseWhatHasNoValue) {
     auto m = take_messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].title, "Unreasonable Input");
-    EXPECT_EQ(m[0].text, "Please input carefully");
+    EXPECT_EQ(m[0].text, "The number of events N must be greater than 0 to solve B.");
     EXPECT_EQ(v(p37, hc::IMPACT_B), 2.0);
     ui::set_value(p37, hc::IMPULSE_D, 0.0f);
     ui::set_value(p37, hc::IMPULSE_L, 130.0f);
     ui::user_double_click(p37, hc::IMPULSE_L);  // lg of N B / 0
-    EXPECT_EQ(take_messages().size(), 1u);
+    m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The dose D must be greater than 0 to solve L.");
     EXPECT_EQ(v(p37, hc::IMPULSE_L), 130.0);
     // a count beyond the integer range
     ui::set_value(p37, hc::IMPACT_D, 1e20f);
     ui::set_value(p37, hc::IMPACT_B, 1e-20f);
     ui::set_value(p37, hc::IMPACT_N, 7);
     ui::user_double_click(p37, hc::IMPACT_N);
-    EXPECT_EQ(take_messages().size(), 1u);
+    m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The three known values give a number of events N beyond the largest count, 2147483647.");
     EXPECT_EQ(v(p37, hc::IMPACT_N), 7.0);
     // L = K and N B = 1 give D = 1
     ui::set_value(p37, hc::IMPACT_N, 1);

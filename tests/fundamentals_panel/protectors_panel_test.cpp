@@ -81,7 +81,7 @@ TEST_F(Protectors, DeratingAndVerdicts) {
     ui::set_value(p90, pc::N, 29.0f);
     ui::user_commit_value(p90, pc::TYPE, 4);
     EXPECT_NEAR(v(p90, 50), 85.25, 1e-4);
-    EXPECT_EQ(text(17), "");
+    EXPECT_EQ(text(17), "Under Protected");
     ui::user_commit_value(p90, pc::TYPE, 3);
     EXPECT_NEAR(v(p90, 49), 91.3, 1e-4);
     ui::user_commit_value(p90, pc::SELECTION, 4);
@@ -111,7 +111,7 @@ TEST_F(Protectors, SectionRoundTrip) {
     EXPECT_EQ(v(p90, pc::SELECTION), 5);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(v(p90, reals[i]), 10.0 + i * 1.5, 1e-5) << reals[i];
     for (const std::string& bad : {replace_line(s, 1, "5"), replace_line(s, 2, "0"), replace_line(s, 7, "loud"),
-                                   replace_line(s, 4, "200"), s.substr(0, s.size() / 2)}) {
+                                   replace_line(s, 4, "2000"), s.substr(0, s.size() / 2)}) {
         EXPECT_NE(feed(bad, [] { return openfile_earprotectors(); }), 0);
         EXPECT_EQ(v(p90, pc::TYPE), 2);
     }
@@ -139,13 +139,19 @@ TEST_F(Instruments, ColoursOfTheChosenAndComputedValues) {
 
 TEST_F(Instruments, ResultsWithoutAValueAreDimmedAndUndimmed) {
     open();
-    // a resonance frequency of 0: no response, error or limit; the mounting takes the typed f
-    double mounting = v(p43, ic::MOUNTING);
+    // No accelerometer resonates at 0 Hz: refused by name, its section keeps what it showed
+    // (the response, error and limit used to be dimmed).
+    double mounting = v(p43, ic::MOUNTING), error = v(p43, ic::ERROR);
     ui::user_commit_value(p43, ic::FR, 0);
-    for (int c : {ic::DENOMINATOR, ic::ERROR, ic::F_LIMIT}) EXPECT_EQ(dimmed(p43, c), 1) << c;
+    auto m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The resonance frequency must be greater than 0 Hz.");
+    EXPECT_EQ(v(p43, ic::FR), 0);
+    for (int c : {ic::DENOMINATOR, ic::ERROR, ic::F_LIMIT}) EXPECT_EQ(dimmed(p43, c), 0) << c;
+    EXPECT_EQ(v(p43, ic::ERROR), error);
     EXPECT_NEAR(v(p43, ic::MOUNTING), mounting, 1e-6);
     ui::user_commit_value(p43, ic::FR, 30000);
-    for (int c : {ic::DENOMINATOR, ic::ERROR, ic::F_LIMIT}) EXPECT_EQ(dimmed(p43, c), 0) << c;
+    EXPECT_TRUE(take_messages().empty());
     // a damping ratio of 1 or more as the input has no loss factor
     ui::user_commit_value(p43, ic::DAMP_SELECTION, 3);
     ui::user_commit_value(p43, ic::DZETA, 1);
@@ -157,9 +163,13 @@ TEST_F(Instruments, ResultsWithoutAValueAreDimmedAndUndimmed) {
     EXPECT_EQ(s.find("inf"), std::string::npos);
     ui::user_commit_value(p43, ic::DZETA, 0.005);
     EXPECT_EQ(dimmed(p43, ic::ETA), 0);
+    double vent = v(p43, ic::VENT_COMPUTED);
     ui::user_commit_value(p43, ic::VENT_RADIUS, 0);
-    EXPECT_EQ(dimmed(p43, ic::VENT_COMPUTED), 1);
-    EXPECT_EQ(dimmed(p43, ic::LIMIT), 1);
+    m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The vent radius must be greater than 0 mm.");
+    EXPECT_EQ(v(p43, ic::VENT_COMPUTED), vent);
+    ui::user_commit_value(p43, ic::VENT_RADIUS, 0.5);
     ui::user_commit_value(p43, ic::A1, 0);
     EXPECT_EQ(dimmed(p43, ic::CAPACITY), 1);
 }

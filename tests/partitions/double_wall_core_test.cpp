@@ -266,6 +266,13 @@ TEST(DoubleWall, Refusals) {
         {[](DoubleWallInput &in) { in.stud_spacing = 0; }, DAVY, "stud spacing"},
         {[](DoubleWallInput &in) { in.stud_size = 0; }, DAVY, "stud dimension"},
         {[](DoubleWallInput &in) { in.a = 0; }, EN12354, "length a"},
+        {[](DoubleWallInput &in) { in.b = 1e-9f; }, DAVY, "The panel width b must lie between 0.1 and 1000 m."},
+        {[](DoubleWallInput &in) { in.f_bending = -1; }, SHARP, "bending-wave speed"},
+        {[](DoubleWallInput &in) {
+             in.compliance_type = 2;
+             in.compliance_value = -1e-8f;
+         },
+         DAVY, "stud compliance"},
         {[](DoubleWallInput &in) {
              in.leaf[0].laminate_on = 1;
              in.leaf[0].laminate_loss = 0.05f;

@@ -102,13 +102,13 @@ TEST(Impact, WholeDecibelsRoundHalvesToEven) {
     EXPECT_EQ(iic_third(ln.l), 50);
 }
 
-// A 5 m x 4 m x 3 m room: S = 94 m2, V = 60 m3; T60 = 1 s gives alpha = 55.25 V / (c T60 S)
-// = 0.1028; Lp = 70 dB gives Ln = 70 + 10 lg(0.1 alpha S) = 69.85 and LnT = 70 - 10 lg 2 =
+// A 5 m x 4 m x 3 m room: S = 94 m2, V = 60 m3; T60 = 1 s gives Sabine's
+// alpha = 24 ln 10 V / (c T60 S) = 0.10287 (ASTM E2235's 0.9210 = 0.4 ln 10); Lp = 70 dB gives Ln = 70 + 10 lg(0.1 alpha S) = 69.85 and LnT = 70 - 10 lg 2 =
 // 66.99. NR = 40 dB with alpha 0.2, S 100 m2, Sw 10 m2: TL = NR + 10 lg(Sw / A) with the
 // equivalent absorption area A = alpha S = 20 m2 (ISO 16283-1, ASTM E336): 40 - 3.01 dB.
 TEST(Impact, RoomTerms) {
     double alpha = sabine_alpha(60, 1.0, 94, 342.9);
-    EXPECT_NEAR(alpha, 0.1028, 5e-5);
+    EXPECT_NEAR(alpha, 0.10287, 5e-6);
     EXPECT_NEAR(normalised_level(70, alpha, 94), 69.85, 0.005);
     EXPECT_NEAR(standardised_level(70, 1.0), 66.99, 0.005);
     EXPECT_NEAR(airborne_tl(40, 0.2, 100, 10), 36.99, 0.005);

@@ -305,6 +305,9 @@ TEST(Refusal, NamesTheFirstUnusableInput) {
         {[](SinglePanelInput &in) { in.leaf1.poisson = 1; }, ISO_SHARP, "Poisson's ratio"},
         {[](SinglePanelInput &in) { in.leaf1.loss_factor = 0; }, ISO_SHARP, "loss factor of the panel"},
         {[](SinglePanelInput &in) { in.b = 0; }, ISO_DAVY, "Side b"},
+        // a side of a nanometre put the stiffness region at TL 658 to 710 dB
+        {[](SinglePanelInput &in) { in.a = 1e-9f; }, ISO_SHARP, "Side a of the panel must lie between 0.1 and 1000 m."},
+        {[](SinglePanelInput &in) { in.f_bending = 0; }, ISO_SHARP, "bending-wave speed"},
         {[](SinglePanelInput &in) {
              in.laminate_on = 1;
              in.laminate_loss = 0.05f;

@@ -15,8 +15,10 @@ float sigma(float f, int edge = 1) {
     return sigma_cal(f, fc, cL, a, b, h, 0, edge, c);
 }
 
+// The first mode of the simply supported plate, (pi / 2) sqrt(B / m) (1/a^2 + 1/b^2) with
+// sqrt(B / m) = cL h / sqrt(12).
 double f11(int edge = 1) {
-    double f = 0.453 * cL * h * (1 / (a * a) + 1 / (b * b));
+    double f = std::acos(-1.0) / 2 * cL * h / std::sqrt(12.0) * (1 / (a * a) + 1 / (b * b));
     return edge == 1 ? f : f * 1.83;
 }
 
@@ -46,6 +48,10 @@ TEST(RadiationEfficiency, ContinuousAtTheFirstMode) {
     EXPECT_NEAR(sigma(float(f)), piston(f), 1e-6 * piston(f) + 1e-9);
     EXPECT_NEAR(sigma(float(f * 0.9999)), piston(f), 1e-3 * piston(f));
     EXPECT_NEAR(sigma(float(f * 1.0001)), piston(f), 1e-3 * piston(f));
+    // The piston range ends at the exact first mode (a rounded 0.453 cL h would end it
+    // 0.1 % early).
+    double below = f * 0.9995;
+    EXPECT_NEAR(sigma(float(below)), piston(below), 1e-6 * piston(below));
 }
 
 TEST(RadiationEfficiency, BelowTheFirstModeGrowsWithFrequencySquared) {
@@ -69,7 +75,7 @@ TEST(RadiationEfficiency, ClampedEdgesRaiseTheFirstModeAndDoubleTheEdgeTerm) {
 TEST(RadiationEfficiency, SmallThickPlateIsAPistonUpToCoincidence) {
     // 0.3 m square, 50 mm steel-like: f11 far above fc.
     float ff = 1000, speed = 5000, side = 0.3f, hh = 0.05f;
-    double first = 0.453 * speed * hh * 2 / (side * side);
+    double first = 0.45345 * speed * hh * 2 / (side * side);
     ASSERT_GT(first, 0.99 * ff);
     float s = sigma_cal(500, ff, speed, side, side, hh, 0, 1, c);
     EXPECT_NEAR(s, 4 * side * side * 500.0 * 500.0 / (c * c), 1e-6);
@@ -79,7 +85,7 @@ TEST(RadiationEfficiency, SmallThickPlateIsAPistonUpToCoincidence) {
 // coincidence value.
 TEST(RadiationEfficiency, FirstModeJustBelowCoincidence) {
     float ff = 1000, side = 0.3f, hh = 0.01f;
-    float speed = float(700 / (0.453 * hh * 2 / (side * side))); // f11 = 700 Hz
+    float speed = float(700 / (0.45345 * hh * 2 / (side * side))); // f11 = 700 Hz
     double coincidence = 2 * std::sqrt(side * ff / c);
     float low = sigma_cal(100, ff, speed, side, side, hh, 0, 1, c);
     EXPECT_NEAR(low, 4 * side * side * 100.0 * 100.0 / (c * c), 1e-6);
@@ -90,8 +96,8 @@ TEST(RadiationEfficiency, FirstModeJustBelowCoincidence) {
 
 TEST(RadiationEfficiency, StudsLengthenTheRadiatingEdge) {
     // Without studs (a huge spacing) the stud form is the plain plate whose cL h is
-    // 0.55 c^2 / fc.
-    float cl_h = 0.55f * c * c / fc;
+    // sqrt(12) c^2 / (2 pi fc), the homogeneous plate of that critical frequency.
+    float cl_h = float(std::sqrt(12.0) * c * c / (2 * std::acos(-1.0) * fc));
     for (float f : {50.0f, 500.0f, 2000.0f, 6000.0f}) {
         float plain = sigma_cal(f, fc, cl_h / h, a, b, h, 0, 1, c);
         EXPECT_NEAR(sigma_cal_plus_stud(f, fc, a, b, 1e9f, c), plain, 1e-6 * plain + 1e-9) << f;
@@ -100,4 +106,17 @@ TEST(RadiationEfficiency, StudsLengthenTheRadiatingEdge) {
     EXPECT_GT(sigma_cal_plus_stud(1000, fc, a, b, 0.6f, c),
               2.0f * sigma_cal_plus_stud(1000, fc, a, b, 1e9f, c));
     EXPECT_LE(sigma_cal_plus_stud(1000, fc, a, b, 0.001f, c), 2.0f);
+}
+
+TEST(RadiationEfficiency, StudFormFirstModeFromTheCriticalFrequency) {
+    // cL h = sqrt(12) c^2 / (2 pi fc) in (pi / (4 sqrt 3)) cL h (1/a^2 + 1/b^2) leaves
+    // f11 = c^2 / (4 fc) (1/a^2 + 1/b^2): 1.0 m x 0.6 m, fc 2500 Hz: 44.42 Hz.
+    // Just below it the leaf is a piston; the rounded 0.453 x 0.55 = 0.249 ended that 0.3 %
+    // early.
+    const float fc1 = 2500, a1 = 1.0f, b1 = 0.6f;
+    double first = double(c) * c / (4 * fc1) * (1 / (a1 * a1) + 1 / (b1 * b1));
+    ASSERT_NEAR(first, 44.419, 0.001);
+    double f = first * 0.999;
+    double p = 4.0 * a1 * b1 * f * f / (double(c) * c);
+    EXPECT_NEAR(sigma_cal_plus_stud(float(f), fc1, a1, b1, 1e9f, c), p, 1e-6 * p);
 }

@@ -173,14 +173,18 @@ TEST_F(CompositePanels, ThreeElementPanel) {
     ui::user_double_click(p25, 5);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
-    EXPECT_EQ(drv.messages[0].text, "Please input carefully");
+    EXPECT_EQ(drv.messages[0].text, "To solve the area of element 3, the total area must be at least the sum "
+                                    "of the other two areas, 3 m^2.");
     EXPECT_NEAR(v(p25, 5), 7, 1e-5);
     // TL 3 solved for a wanted composite of 30 dB over 10 m2.
     ui::set_value(p25, 4, 10.0f);
     ui::set_value(p25, 8, 30.0f);
     ui::user_double_click(p25, 9);
-    // 10^-3 x 10 - 1 x 10^-2 - 2 x 10^-3 < 0: refused
-    EXPECT_EQ(drv.messages.size(), 2u);
+    // 10^-3 x 10 - 1 x 10^-2 - 2 x 10^-3 < 0: refused; with element 3 closed the other two
+    // give -10 lg((1 x 10^-2 + 2 x 10^-3) / 10) = 29.21 dB, the most a composite can reach.
+    ASSERT_EQ(drv.messages.size(), 2u);
+    EXPECT_EQ(drv.messages[1].text, "To solve the TL of element 3, the composite TL must be less than 29.21 dB, "
+                                    "what the other two elements give when element 3 lets no sound through.");
     ui::set_value(p25, 8, 28.0f);
     ui::user_double_click(p25, 9);
     double X = std::pow(10.0, -2.8) * 10 - 0.01 - 0.002;
@@ -190,7 +194,8 @@ TEST_F(CompositePanels, ThreeElementPanel) {
     for (int c : {7, 6, 5})
         ui::set_value(p25, c, 0.0f);
     ui::user_commit_value(p25, 7, 0);
-    EXPECT_EQ(drv.messages.size(), 3u);
+    ASSERT_EQ(drv.messages.size(), 3u);
+    EXPECT_EQ(drv.messages[2].text, "The areas of the three elements must add up to more than 0 m^2.");
     EXPECT_EQ(v(p25, 8), tl);
     ui::user_click(p25, 13);
     ui::get_panel_attr(p25, ui::PanelAttr::Visible, visible);

@@ -62,7 +62,8 @@ TEST_F(Iic, DirectEntryOfFlatLevels) {
     EXPECT_NEAR(v(p39, third.nr[0]), v(p39, third.li[0]) - v(p39, third.lp[0]), 1e-4);
 }
 
-// 5 m x 4 m x 3 m: S 94 m2, V 60 m3; T60 1 s: alpha 0.1028; Lp 70 dB: Ln 69.85, LnT 66.99.
+// 5 m x 4 m x 3 m: S 94 m2, V 60 m3; T60 1 s: alpha 24 ln 10 V/(c T S) = 0.10287; Lp 70 dB:
+// Ln 69.85, LnT 66.99.
 TEST_F(Iic, MeasuredLevelsInTheReceivingRoom) {
     open();
     ui::set_value(p39, 262, 0);
@@ -77,7 +78,7 @@ TEST_F(Iic, MeasuredLevelsInTheReceivingRoom) {
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_FLOAT_EQ(v(p39, 84), 94);
     EXPECT_FLOAT_EQ(v(p39, 82), 60);
-    EXPECT_NEAR(v(p39, third.alpha[10]), 0.1028, 5e-5);
+    EXPECT_NEAR(v(p39, third.alpha[10]), 0.10287, 5e-6);
     EXPECT_NEAR(v(p39, third.ln[10]), 69.85, 0.005);
     EXPECT_NEAR(v(p39, third.lnt[10]), 66.99, 0.005);
     EXPECT_EQ(attr(p39, third.ln[10], ui::Attr::TextColor), ui::BLUE);

@@ -218,11 +218,15 @@ TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
     EXPECT_FLOAT_EQ(value(sub_panel_2, H_P), 90.0f);
     EXPECT_NEAR(value(p, kAh[3]), 10.0, 1e-5);
 
-    // Source below its ground: the ground follows it down.
+    // Source below its ground: refused like any impossible input. The ground keeps what was
+    // typed (it used to follow the source down) and the results dim (they stayed on show).
+    float lp = value(p, kLp[5]);
     ui::set_value(p, S_GROUND, 3.0f);
     propaga_run();
     expect_message("Warning", "The z coordinate of the source must be greater than the z-coordinate of the ground");
-    EXPECT_FLOAT_EQ(value(p, S_GROUND), 2.0f);
+    EXPECT_FLOAT_EQ(value(p, S_GROUND), 3.0f);
+    EXPECT_EQ(dimmed(p, kLp[5]), 1);
+    EXPECT_FLOAT_EQ(value(p, kLp[5]), lp);
 }
 
 TEST_F(PropagationPanel, TypedFreeFieldLevelGivesThePowerBack) {

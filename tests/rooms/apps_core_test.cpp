@@ -29,8 +29,9 @@ TEST(Applications, MeanCoefficientSkipsEmptySurfaces) {
 TEST(Applications, OccupiedHallAndAuditorium) {
     EXPECT_NEAR(occupied_value(0, 2, 2.0), 0.59 * 2.0 + 0.36, 1e-6);
     EXPECT_NEAR(occupied_value(2, 4, 3.0), 1.08 * 3.0 - 2.67, 1e-6);
-    // all areas zero: the air alone, 55.25 / (c x 9.21e-4 x m)
-    EXPECT_NEAR(auditorium_t60(5000, 342.9, 0, 10), 55.25 / (342.9 * 9.21e-4 * 10), 1e-9);
+    // all areas zero: the air alone, 24 ln 10 V / (c 4 m V), 10 dB/km being
+    // m = 10 / (1000 x 10 lg e) = 2.3026e-3 /m: 17.4978 s
+    EXPECT_NEAR(auditorium_t60(5000, 342.9, 0, 10), 17.4978, 5e-5);
 }
 
 TEST(Applications, OptimumTimes) {

@@ -75,6 +75,9 @@ TEST(Analytical, PlateProperties) {
     EXPECT_NEAR(pp.fc, fc, 0.05);
     EXPECT_NEAR(pp.fc, 12042.9, 0.05);
     EXPECT_NEAR(pp.modal_density, std::sqrt(3.0) / (pp.cl * 0.001), 1e-12);
+    // simply supported: (pi / 2) sqrt(B / m) (1/a^2 + 1/b^2), B = E h^3 / (12 (1 - nu^2))
+    double B = 207e9 * 1e-9 / (12 * (1 - 0.29 * 0.29));
+    EXPECT_NEAR(pp.f11, std::numbers::pi / 2 * std::sqrt(B / 7.8) * 2, 1e-9);
     Plate two = steel;
     two.count = 2;
     EXPECT_NEAR(plate_properties(two, 342.9).modal_density, 2 * pp.modal_density, 1e-12);
@@ -95,8 +98,9 @@ TEST(Analytical, CoupledModesAgainstThePowerBalance) {
     PlateProperties pp = plate_properties(p, 342.9);
     RoomData room{60, 94, 48};
     BandResult r = coupled_band(250, 1.0, 0.5, p, pp, room, 342.9, 415);
-    EXPECT_NEAR(r.eta_room, 2.2 / 250, 1e-12);
-    EXPECT_NEAR(r.eta_plate, 2.2 / 125, 1e-12);
+    // eta = ln(10^6) / (2 pi f T60): 8.7952e-3 and 17.5905e-3
+    EXPECT_NEAR(r.eta_room, 8.7952e-3, 1e-7);
+    EXPECT_NEAR(r.eta_plate, 17.5905e-3, 1e-7);
     EXPECT_NEAR(r.room_density, 4 * std::numbers::pi * 62500 * 60 / std::pow(342.9, 3) +
                                     std::numbers::pi * 250 * 94 / (2 * 342.9 * 342.9) + 48 / (8 * 342.9),
                 1e-12);

@@ -55,9 +55,9 @@ TEST(Reverberation, SabineAndEyringOfAUniformRoom) {
     Box b;
     Reverberation r = reverberation(b.area, b.alpha, 240, 342.9, 0);
     EXPECT_DOUBLE_EQ(r.area, 268);
-    // 55.25 V / (S c alpha) and -55.25 V / (S c ln(1 - alpha))
-    EXPECT_NEAR(r.t_sabine, 0.721, 0.0005);
-    EXPECT_NEAR(r.t_eyring, 0.647, 0.0005);
+    // 24 ln 10 V / (S c alpha) and -24 ln 10 V / (S c ln(1 - alpha)), 24 ln 10 = 55.262
+    EXPECT_NEAR(r.t_sabine, 0.72162, 5e-6);
+    EXPECT_NEAR(r.t_eyring, 0.64677, 5e-6);
     EXPECT_NEAR(r.t_millington, r.t_eyring, 1e-12);
     // all reflections equal: Kuttruff's correction q vanishes
     double l = std::log(0.8);

@@ -22,21 +22,26 @@ class SeaJunctions : public SeaTest {
     void jtype(int t) { choose(p4, TYPE, t); }
 };
 
+// The default junctions join the plates at a right angle and let the second radiate into
+// the room (they used to be types 1 and 2, joining subsystems to themselves).
 TEST_F(SeaJunctions, OpensWithTheTwoDefaultJunctions) {
     open_page4();
     EXPECT_EQ(v(p4, COUNT), 2);
     EXPECT_EQ(item_values(p4, LIST), (std::vector<double>{1, 2}));
-    EXPECT_EQ(v(p4, TYPE), 1);
+    EXPECT_EQ(v(p4, TYPE), 22);
     EXPECT_EQ(item_values(p4, GROUP_LIST), (std::vector<double>{1}));
+    EXPECT_EQ(v(p4, POS1), 1);
+    EXPECT_EQ(v(p4, POS2), 2);
+    EXPECT_FLOAT_EQ(v(p4, MASS), 1.0f);
     junction(2);
-    EXPECT_EQ(v(p4, TYPE), 2);
-    EXPECT_EQ(v(p4, GROUPS), 2);
-    EXPECT_EQ(item_values(p4, GROUP_LIST), (std::vector<double>{1, 2}));
-    group(2);
+    EXPECT_EQ(v(p4, TYPE), 31);
+    EXPECT_EQ(v(p4, GROUPS), 1);
+    EXPECT_EQ(item_values(p4, GROUP_LIST), (std::vector<double>{1}));
     EXPECT_EQ(v(p4, POS1), 3);
-    EXPECT_EQ(v(p4, FLEX), 3);
+    EXPECT_EQ(v(p4, POS2), 2);
+    EXPECT_FLOAT_EQ(v(p4, LIN), 1.0f);
     // The position lists offer the subsystems 1 to N of the model.
-    EXPECT_EQ(item_values(p4, POS1), (std::vector<double>{1, 2}));
+    EXPECT_EQ(item_values(p4, POS1), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(label(p4, POS1), "Subsystem number corresponding to '1' in the picture");
 }
 
@@ -85,7 +90,7 @@ TEST_F(SeaJunctions, TypeLimitsTheGroups) {
     EXPECT_EQ(sea_junction_tables[0].jn_group_count, 1);
     run_qex();  // Run on page 4
     auto l = lines("powerflowcoupl.inp");
-    ASSERT_EQ(l.size(), 6u);  // count, junction 1 and its group, junction 2 and its two
+    ASSERT_EQ(l.size(), 5u);  // count, junction 1 and its group, junction 2 and its one
     EXPECT_EQ(l[1].substr(0, 6), "1\t9\t1\t");
 }
 
@@ -133,17 +138,18 @@ TEST_F(SeaJunctions, RunWritesOnlyTheJunctionFileAndItReadsBack) {
     EXPECT_TRUE(std::filesystem::exists(dir / "powerflowcoupl.inp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "powerflow.inp"));
     auto l = lines("powerflowcoupl.inp");
-    ASSERT_EQ(l.size(), 6u);
+    // The default model's junctions have one group each (count, 2 junction and 2 group lines).
+    ASSERT_EQ(l.size(), 5u);
     EXPECT_NE(l[2].find("\t4.000000e-04\t"), std::string::npos);
-    EXPECT_EQ(l[5].substr(l[5].size() - 4), "(48)");
+    EXPECT_EQ(l[4].substr(l[4].size() - 4), "(37)");
 
     // Changed on the page, then read back from the file.
-    jtype(22);
+    jtype(21);
     ui::user_commit_value(p4, COUNT, 1);
     ui::user_click(p4, 2);
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_EQ(v(p4, COUNT), 2);
-    EXPECT_EQ(sea_junction_tables[0].jn_type, 1);
+    EXPECT_EQ(sea_junction_tables[0].jn_type, 22);
     EXPECT_FLOAT_EQ(sea_junction_tables[0].groups[0].grp_user_clf, 0.0004f);
 
     // A damaged file is refused with a message and changes nothing.
@@ -152,5 +158,5 @@ TEST_F(SeaJunctions, RunWritesOnlyTheJunctionFileAndItReadsBack) {
     ASSERT_EQ(message_titles(), (std::vector<std::string>{"Error"}));
     EXPECT_NE(drv.messages[0].text.find("powerflowcoupl.inp"), std::string::npos);
     EXPECT_EQ(v(p4, COUNT), 2);
-    EXPECT_EQ(sea_junction_tables[0].groups[0].grp_sub[1], 1);
+    EXPECT_EQ(sea_junction_tables[0].groups[0].grp_sub[1], 2);
 }

@@ -88,13 +88,21 @@ TEST_F(SeaProject, RoundTrip) {
     // The Run after opening wrote both input files from the model read.
     auto l = lines("powerflow.inp");
     ASSERT_EQ(l.size(), 43u);
-    EXPECT_EQ(l[4], "1\t9\t16\tSubsystem type (5)");
+    // (subsystem 1 is the default model's plate, type 9; it was a type-1 beam)
+    EXPECT_EQ(l[4], "9\t9\t16\tSubsystem type (5)");
     auto c = lines("powerflowcoupl.inp");
     ASSERT_EQ(c.size(), 1u + 2 + 1 + 3);
 }
 
 TEST_F(SeaProject, OldFilesHaveFiveValuesPerJunction) {
     open();
+    // A model of two subsystems whose second junction has two groups, as the model the
+    // calculator once opened on.
+    ui::user_commit_value(p1, 14, 2);
+    sea_junction_tables[1].jn_type = 2;
+    sea_junction_tables[1].jn_group_count = 2;
+    sea_junction_tables[1].groups[1].grp_sub[0] = sea_junction_tables[1].groups[1].grp_sub[1] = 2;
+    sea_junction_tables[1].groups[1].grp_point_count = 3;
     save("model.qex");
     std::vector<std::string> l;
     {

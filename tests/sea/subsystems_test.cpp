@@ -10,11 +10,17 @@
 
 using namespace sea_core;
 
+// The default model runs: two steel plates at a right angle and a room (it used to be two
+// beams of type 1 joined to themselves, which the solver refused).
 TEST_F(SeaTest, OpensWithTheDefaultModel) {
     open();
-    EXPECT_EQ(v(p1, 14), 2);
-    EXPECT_EQ(sea_n_subsystems, 2);
-    EXPECT_EQ(item_values(p1, 27), (std::vector<double>{1, 2}));
+    EXPECT_EQ(v(p1, 14), 3);
+    EXPECT_EQ(sea_n_subsystems, 3);
+    EXPECT_EQ(item_values(p1, 27), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(sea_type[0], 9);
+    EXPECT_EQ(sea_type[1], 9);
+    EXPECT_EQ(sea_type[2], 16);
+    EXPECT_EQ(v(p1, 16), 9);
     EXPECT_FLOAT_EQ(v(p1, 11), 1000);
     EXPECT_FLOAT_EQ(v(p1, 10), 1.206f);
     EXPECT_FLOAT_EQ(v(p1, 9), 342.9f);
@@ -65,6 +71,8 @@ TEST_F(SeaTest, TypeSetsUpThePage) {
 
 TEST_F(SeaTest, OptionsShowTheirDataLines) {
     open();
+    // Subsystem 1 of the default model is driven by a point force: start without excitation.
+    choose(p1, line(25), 0);
     type(16);
     EXPECT_EQ(item_values(p1, line(25)), (std::vector<double>{0, 6, 8, 10}));
     for (int k : {33, 34, 41}) EXPECT_FALSE(visible(p1, line(k)));
@@ -180,8 +188,8 @@ TEST_F(SeaTest, RunWritesWhatThePageShows) {
     auto l = lines("powerflow.inp");
     ASSERT_EQ(l.size(), 43u);
     EXPECT_EQ(l[0], "500.000000\tAnalysis frequency (Hz) (1)");
-    EXPECT_EQ(l[1], "2\tNumber of subsystems (2)");
-    EXPECT_EQ(l[4], "9\t1\tSubsystem type (5)");
+    EXPECT_EQ(l[1], "3\tNumber of subsystems (2)");
+    EXPECT_EQ(l[4], "9\t9\t16\tSubsystem type (5)");
     EXPECT_EQ(l[11].substr(0, 9), "0.002500\t");
     EXPECT_EQ(l[12].substr(0, 13), "3.000000e-07\t");
     EXPECT_TRUE(drv.messages.empty());

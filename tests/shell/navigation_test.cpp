@@ -290,6 +290,9 @@ TEST_F(ShellTest, DefaultsResetRecordsOfMultiSourceCalculators) {
     EXPECT_EQ(sea_data[0][10], 7800.0f);   // density row
     EXPECT_EQ(sea_data[6][49], 0.003f);    // plate thickness row
     EXPECT_EQ(sea_n_junctions, 2);
-    EXPECT_EQ(sea_junction_tables[1].jn_group_count, 2);
-    EXPECT_EQ(sea_junction_tables[1].groups[1].grp_point_count, 3);
+    // The second default junction lets plate 2 radiate into the room (it had two groups of
+    // subsystems joined to themselves).
+    EXPECT_EQ(sea_junction_tables[1].jn_type, 31);
+    EXPECT_EQ(sea_junction_tables[1].jn_group_count, 1);
+    EXPECT_EQ(sea_junction_tables[1].groups[0].grp_sub[0], 3);
 }

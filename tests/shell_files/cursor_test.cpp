@@ -104,6 +104,33 @@ TEST_F(CursorTest, FigureUnderTheCursorShowsItsOctavesAndRatings) {
     EXPECT_FLOAT_EQ(value(result_panel, 18), first + 1);
 }
 
+TEST_F(CursorTest, ARunMovesTheCursorOntoTheNewCurve) {
+    ui::user_commit_value(result_panel, 22, 1);
+    ui::user_move_cursor(result_panel, 13, 1, 10.0, 21.0); // 20 dB curve at 250 Hz
+    EXPECT_FLOAT_EQ(value(result_panel, 9), 20.0f);
+    float first = value(result_panel, 18);
+    // The run replaces the curve: the cross-hair and the readouts follow it.
+    g_level = 35;
+    run_qex();
+    double x = 0, y = 0;
+    ui::get_cursor(result_panel, 13, 1, x, y);
+    EXPECT_DOUBLE_EQ(x, 10.0);
+    EXPECT_DOUBLE_EQ(y, 35.0);
+    EXPECT_FLOAT_EQ(value(result_panel, 10), 250.0f);
+    EXPECT_FLOAT_EQ(value(result_panel, 9), 35.0f);
+    EXPECT_FLOAT_EQ(value(result_panel, 18), first + 1);
+    int plot = 0, point = -1;
+    ui::get_cursor_plot(result_panel, 13, 1, plot, point);
+    EXPECT_EQ(plot, figure_history.last_plot);
+    EXPECT_EQ(point, 10);
+    // With the box off the cursor is not shown and stays where it was.
+    ui::user_commit_value(result_panel, 22, 0);
+    g_level = 50;
+    run_qex();
+    ui::get_cursor(result_panel, 13, 1, x, y);
+    EXPECT_DOUBLE_EQ(y, 35.0);
+}
+
 TEST_F(CursorTest, LevelSnapsToTheOctaveValueOnTheAbsorberGraph) {
     open(25, 2); // part 3, porous absorber
     ASSERT_EQ(cur_calculator, 33);

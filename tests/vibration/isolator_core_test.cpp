@@ -189,8 +189,8 @@ TEST(DampingConverter, LossFactorOfATenth) {
     ASSERT_EQ(d.problem, nullptr);
     EXPECT_NEAR(d.decrement, 0.3142, 5e-5);
     EXPECT_NEAR(d.ratio, 0.04994, 5e-6);
-    // T60 = 6 ln 10 / (2 pi f eta) = 2.2 s at 10 Hz.
-    EXPECT_NEAR(d.t60, 2.2, 1e-9);
+    // T60 = 6 ln 10 / (2 pi f eta) = 2.19881 s at 10 Hz (not the rounded 2.2).
+    EXPECT_NEAR(d.t60, 2.19881, 5e-6);
     // Each measure leads back to the others.
     for (Damping back : {damping_from_decrement(d.decrement, 10), damping_from_ratio(d.ratio, 10),
                          damping_from_t60(d.t60, 10)}) {
@@ -198,7 +198,7 @@ TEST(DampingConverter, LossFactorOfATenth) {
         EXPECT_NEAR(back.loss, 0.1, 1e-9);
         EXPECT_NEAR(back.decrement, d.decrement, 1e-9);
         EXPECT_NEAR(back.ratio, d.ratio, 1e-9);
-        EXPECT_NEAR(back.t60, 2.2, 1e-9);
+        EXPECT_NEAR(back.t60, d.t60, 1e-9);
     }
     // Without a frequency there is no reverberation time.
     EXPECT_TRUE(std::isnan(damping_from_loss(0.1, 0).t60));

@@ -213,6 +213,28 @@ TEST_F(Vibration, SingleIsolatorDrawsOnceThroughTheHistory) {
     no_messages();
 }
 
+// Calculator 65 plots |X| F0, the displacement amplitude under a force of amplitude F0,
+// and its axis says so: undamped stages of 100 kg on 1 MN/m at 100 Hz, 1 N on the machine:
+// |Z1 / (Z1 Z2 - k2^2)| = 2.6007e-8 m, 88.30 dB re 1e-12 m.
+TEST_F(Vibration, TwoStageDisplacementAxisNamesTheAmplitude) {
+    using namespace iso2_panel;
+    open(65);
+    ui::AxisState axis;
+    ASSERT_EQ(ui::get_axis(p, GRAPH, ui::Axis::Y, axis), ui::OK);
+    EXPECT_EQ(axis.name, " Force Transmissibility (dB)");
+    ui::user_commit_value(p, ZETA1, 0);
+    ui::user_commit_value(p, ZETA2, 0);
+    ui::user_commit_value(p, F_MIN, 100);
+    ui::user_commit_value(p, KIND, 1);
+    ui::get_axis(p, GRAPH, ui::Axis::Y, axis);
+    EXPECT_EQ(axis.name, "Displacement amplitude (dB re 1e-12 m)");
+    std::vector<ui::Plot> plots;
+    ui::get_plots(p, GRAPH, plots);
+    ASSERT_FALSE(plots.empty());
+    EXPECT_NEAR(plots.back().y[0], 88.30, 0.01);
+    no_messages();
+}
+
 TEST_F(Vibration, SupportTableRoundTripAndRefusal) {
     using namespace support_panel;
     open(63);

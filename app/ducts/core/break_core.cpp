@@ -1,5 +1,7 @@
 #include "app/ducts/core/break_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +30,7 @@ float tl_out(float f, float mass, float a, float b, float length) {
 
 float decay_correction(float tl, float perimeter, float area, float attenuation, float length) {
     double x = std::pow(10.0, -tl / 10.0) * perimeter / area;
-    double y = (x + attenuation / 4.34) * length;
+    double y = (x + attenuation / decay::kDbPerNeper) * length;
     // (1 - e^-Y) / Y tends to 1 as Y goes to 0.
     if (y == 0)
         return 0;

@@ -262,10 +262,17 @@ float delta_b_cal_Maekawa(float n, int source_type) {
 }
 
 float delta_b_cal_Kurze(float n) {
-    if (!(n > 0.0f))
+    if (n > 0.0f) {
+        double x = std::sqrt(2.0 * kPi * n);
+        return static_cast<float>(5.0 + 20.0 * std::log10(x / (std::tanh(x) + 1e-30)));
+    }
+    // The bright zone (Kurze and Anderson, Applied Acoustics 4, 1971): tan in place of tanh
+    // with |N|, 5 dB on the line of sight falling to 0 near N = -0.2.
+    if (!(n > kKurzeBrightLimit))
         return 0.0f;
-    double x = std::sqrt(2.0 * kPi * n);
-    return static_cast<float>(5.0 + 20.0 * std::log10(x / (std::tanh(x) + 1e-30)));
+    double x = std::sqrt(2.0 * kPi * -static_cast<double>(n));
+    double d = x < 1e-6 ? 5.0 : 5.0 + 20.0 * std::log10(x / std::tan(x));
+    return static_cast<float>(std::max(d, 0.0));
 }
 
 float delta_b_cal_Menounou(float path_length, float path_direct, float n1, float n2, int wave_type) {
@@ -293,7 +300,7 @@ float Attenuation_barrier(int method, float path_length, float path_direct, floa
         a = n <= 0.0f ? 0.0f : delta_b_cal_Menounou(path_length, path_direct, n, n2, mode);
         break;
     case KURZE_ANDERSON:
-        a = n <= 0.0f ? 0.0f : delta_b_cal_Kurze(n) + spread;
+        a = n <= kKurzeBrightLimit ? 0.0f : delta_b_cal_Kurze(n) + spread;
         break;
     default:
         break;
@@ -346,7 +353,7 @@ void barrier_nr_others(const PathTable &t, const SumOptions &o, const Reflection
         bool traced = trace && i == o.trace_band;
         add(trace, traced, format("1/3 octave centre frequency (Hz): %8.1f", f));
         double with = 1.0, without = 1.0;
-        if (!(o.fresnel_bad == 1 && o.method != MAEKAWA)) {
+        if (!(o.fresnel_bad == 1 && o.method == MENOUNOU)) {
             float total[ROWS] = {};
             if (o.flag_neg != 1) {
                 float n2 = static_cast<float>(f * col(t, SRC_REFL_LEG2, 1) / 1000.0);

@@ -62,6 +62,9 @@ std::string barrier_inp_text(const ProgramInput &in);
 enum Method { MAEKAWA = 0, MENOUNOU = 1, ISO9613 = 2, KURZE_ANDERSON = 3 };
 
 float delta_b_cal_Maekawa(float n, int source_type);
+// Kurze and Anderson: the shadow-zone form for N > 0 and the bright-zone form down to
+// N = kKurzeBrightLimit, below which the edge no longer shields (0 dB).
+constexpr float kKurzeBrightLimit = -0.2f;
 float delta_b_cal_Kurze(float n);
 float delta_b_cal_Menounou(float path_length, float path_direct, float n1, float n2, int wave_type);
 // Diffraction attenuation (dB, never negative) of methods 0, 1 and 3.

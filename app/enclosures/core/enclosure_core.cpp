@@ -26,6 +26,13 @@ int element_correction(int count, float wall_area, const float areas[ELEMENTS],
     for (int e = 0; e < n; ++e)
         total += areas[e];
     total_area = total;
+    for (int e = 0; e < n; ++e) {
+        if (!(areas[e] >= 0.0f))
+            return ENCL_BAD_ELEMENT;
+        for (int b = 0; b < BANDS; ++b)
+            if (!(alpha[e][b] >= 0.0f && alpha[e][b] <= 1.0f))
+                return ENCL_BAD_ELEMENT;
+    }
     if (!(wall_area > 0.0f))
         return ENCL_BAD_WALL_AREA;
     double c[BANDS];
@@ -129,12 +136,16 @@ void tie_levels(Known known, const float nr[BANDS], const Surroundings &s, Level
 int partial_enclosure_nr(float tl, float fraction, double &nr) {
     if (!(fraction >= 0.0f && fraction <= 1.0f))
         return ENCL_BAD_FRACTION;
+    if (!(tl >= 0.0f))
+        return ENCL_BAD_PARTIAL_TL;
     double f = fraction;
     nr = -10.0 * std::log10(f * std::pow(10.0, -0.1 * tl) + 1.0 - f);
     return ENCL_OK;
 }
 
 int cooling_flow(float heat, float rise, double &flow) {
+    if (!(heat >= 0.0f))
+        return ENCL_BAD_HEAT;
     if (!(rise > 0.0f))
         return ENCL_BAD_TEMPERATURE;
     flow = heat / (air_heat_capacity * rise);

@@ -17,6 +17,7 @@ enum Status {
     ENCL_OK = 0,
     ENCL_BAD_WALL_AREA,     // S_E <= 0
     ENCL_BAD_ABSORPTION,    // mode 5: S_i times the mean coefficient <= 0, or a mean above 1
+    ENCL_BAD_ELEMENT,       // mode 5: an element in use with a negative area or a coefficient outside 0 to 1
     ENCL_BAD_ROOM_ALPHA,    // room coefficient outside (0, 1] (in a room)
     ENCL_BAD_ROOM_SIZE,     // a room dimension <= 0 (in a room)
     ENCL_BAD_DISTANCE,      // r <= 0
@@ -24,6 +25,8 @@ enum Status {
     ENCL_BAD_Q2,            // Q2 <= 0
     ENCL_BAD_FRACTION,      // partial enclosure: f outside 0 to 1
     ENCL_BAD_TEMPERATURE,   // cooling air: temperature rise <= 0
+    ENCL_BAD_PARTIAL_TL,    // partial enclosure: TL < 0
+    ENCL_BAD_HEAT,          // cooling air: heat load < 0
 };
 
 // Interior correction spectra C (dB) of the presets 1 to 4: live, fairly live, average, dead.

@@ -1,5 +1,7 @@
 #include "app/enclosures/core/inbar_core.h"
 
+#include "app/shell/core/input_check.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,6 +134,57 @@ int inbar_areas(const InbarInputs &in, InbarAreas &a) {
     a.minus_surface =
         (2.0f * (lx + ly) - a.plus_wall_length) * lz + 2.0f * (lx * ly - a.plus_floor_area);
     return INBAR_OK;
+}
+
+std::string inbar_refusal(const InbarInputs &in, const InbarAreas &a) {
+    using input_check::number;
+    float lx = in.room_length, ly = in.room_width, lz = in.room_height;
+    // A point of the room: from 0 to the room's size along each axis.
+    auto inside = [&](const Point &p, const char *what) {
+        if (p.x >= 0.0f && p.x <= lx && p.y >= 0.0f && p.y <= ly && p.z >= 0.0f && p.z <= lz)
+            return std::string();
+        return std::string(what) + " must lie inside the room: x from 0 to " + number(lx) + " m, y from 0 to " +
+               number(ly) + " m and z from 0 to " + number(lz) + " m.";
+    };
+    std::string why = input_check::first_refusal({inside(in.source, "The source"), inside(in.receiver, "The receiver")});
+    const Point *ends[2] = {&in.end1, &in.end2};
+    for (int k = 0; k < 2 && why.empty(); ++k) {
+        const Point &e = *ends[k];
+        std::string end = "End " + std::to_string(k + 1) + " of the barrier";
+        if (!(e.x >= 0.0f && e.x <= lx && e.y >= 0.0f && e.y <= ly))
+            why = end + " must lie inside the room: x from 0 to " + number(lx) + " m and y from 0 to " + number(ly) +
+                  " m.";
+        else if (!(e.z > 0.0f && e.z <= lz))
+            why = "The height of the barrier at " + std::string(k == 0 ? "end 1" : "end 2") +
+                  " must be greater than 0 m and at most the room height, " + number(lz) + " m.";
+    }
+    if (why.empty())
+        why = input_check::positive(in.directivity, "The source directivity Q");
+    const char *rows[4] = {"the room", "the additional area on the source side",
+                           "the additional area on the receiver side", "the barrier"};
+    for (int r = 0; r < 4 && why.empty(); ++r)
+        for (float alpha : in.absorption_rows[r])
+            if (!(r == 0 ? alpha > 0.0f && alpha <= 1.0f : alpha >= 0.0f && alpha <= 1.0f)) {
+                why = std::string("The absorption coefficients of ") + rows[r] +
+                      (r == 0 ? " must lie above 0 and up to 1." : " must lie between 0 and 1.");
+                break;
+            }
+    if (!why.empty())
+        return why;
+    // More absorbing area than the part of the room has surface is no room.
+    int side_s = side_of(in, in.source.x, in.source.y);
+    float s_s = side_s == 1 ? a.plus_surface : a.minus_surface;
+    float s_r = side_s == 1 ? a.minus_surface : a.plus_surface;
+    const float extra[2] = {in.extra_area_source, in.extra_area_receiver}, part[2] = {s_s, s_r};
+    const char *side[2] = {"source", "receiver"};
+    for (int k = 0; k < 2; ++k)
+        if (!(extra[k] >= 0.0f && extra[k] <= part[k]))
+            return std::string("The additional absorbing area on the ") + side[k] + " side must lie between 0 and " +
+                   number(part[k]) + " m2, the surface of the " + side[k] + "'s part of the room.";
+    if (!(a.open_area > 0.0f))
+        return "The open area between the barrier and the room's walls and ceiling must be greater than 0 m2: "
+               "the barrier line must cross the room and leave an opening.";
+    return "";
 }
 
 int inbar_nr(const InbarInputs &in, const InbarAreas &a, float c, const float centre[BANDS],

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Numeric core of the indoor-barrier calculator (calculator 6): the barrier line in a
 // rectangular room, the open area and the two room parts, the paths over the top and
 // around both ends, and the noise reduction per octave band 31.5 Hz to 8 kHz.
@@ -65,6 +67,12 @@ int side_of(const InbarInputs &in, float px, float py);
 
 // Wall points, areas and room parts; INBAR_BAD_ROOM_SIZE leaves `a` as it is.
 int inbar_areas(const InbarInputs &in, InbarAreas &a);
+// The first input that no room, barrier, source or receiver can have, as the sentence the
+// user is shown, or "": a point outside the room, a barrier height of 0 or below or above
+// the ceiling, a directivity of 0 or below, an absorption coefficient outside 0 to 1 (of
+// the room above 0), an additional absorbing area below 0 or larger than the surface of its
+// part of the room, or a barrier that leaves no opening. Needs the areas of inbar_areas.
+std::string inbar_refusal(const InbarInputs &in, const InbarAreas &a);
 
 // What one band computed, for the diagnostic print.
 struct BandTrace {

@@ -1,5 +1,7 @@
 #include "app/enclosures/core/pipe_core.h"
 
+#include "app/shell/core/plates.h"
+
 #include <cmath>
 
 namespace pipe_core {
@@ -72,7 +74,7 @@ Jacket jacket_properties(const PipeInputs &in, double c) {
     j.Dm = j.D + 2.0 * j.d + j.h;
     j.cL = kWaveConstant * std::sqrt(j.B / j.m) / j.h;
     j.fr = j.cL / (kPi * j.Dm);
-    j.fc = 0.55 * c * c / (j.cL * j.h);
+    j.fc = plates::critical_frequency(c, j.m, j.B);
     // Jacket mass on the air spring of the porous layer, (1/2 pi) sqrt(rho c^2 / (m d)), whose
     // constant 60 the empirical IL below also uses (132 = 2.2 x 60).
     j.f0 = 60.0 / std::sqrt(j.m * j.d);

@@ -1,5 +1,6 @@
 #include "app/fundamentals/core/protector_core.h"
 
+#include "app/shell/core/decay.h"
 #include "app/shell/core/levels.h"
 
 #include <cmath>
@@ -61,7 +62,8 @@ double hml_reduction(double la, double lc, double h, double m, double l) {
 const char* verdict(double level) {
     if (level < 70) return "Over Protected";
     if (level < 85) return "Marginally Over Protected";
-    return "";
+    // At or above the 85 dB(A) action level the protector does not protect enough.
+    return "Under Protected";
 }
 
 }  // namespace protector_core
@@ -133,14 +135,9 @@ Vibration vibration(double f, int selection, const Vibration& in) {
     return out;
 }
 
-// A free decay of loss factor eta at f falls by 20 lg e^(pi f eta) dB a second (energy
-// e^(-2 pi f eta t)): DR = 20 pi f eta / ln 10 = 27.288 f eta, T60 = 60 / DR =
-// ln(10^6) / (2 pi f eta) = 2.1988 / (f eta); Sabine's room of the same T60,
-// 24 ln 10 V / (c S alpha), absorbs alpha = 8 pi f eta V / (c S). The rounded 2.2, 27.3 and
-// 25.1 made T60 and DR disagree with each other (DR 40.04 dB/s at T60 1.5 s).
+// Sabine's room of the same T60 as a decay of loss factor eta at f, 24 ln 10 V / (c S alpha)
+// = ln(10^6) / (2 pi f eta), absorbs alpha = 8 pi f eta V / (c S).
 namespace {
-const double kDecayRate = 20.0 * PI / std::log(10.0);
-const double kT60 = 60.0 / kDecayRate;
 constexpr double kSabine = 8.0 * PI;
 }  // namespace
 
@@ -150,8 +147,8 @@ double loss_factor(const DampingInput& in) {
     case 3: return in.zeta < 1 ? 2 * in.zeta / std::sqrt(1 - in.zeta * in.zeta) : NO_VALUE;
     case 4: return in.delta / PI;
     case 5: return std::tan(in.phi);
-    case 11: return kT60 / (in.f * in.t60);
-    case 12: return in.dr / (kDecayRate * in.f);
+    case 11: return decay::loss_factor_of_t60(in.f, in.t60);
+    case 12: return in.dr / decay::decay_rate(in.f, 1.0);
     case 13: return in.df / in.f;
     case 14: return in.k59 * in.b / (PI * in.f);
     case 15: return in.c * in.s * in.alpha / (kSabine * in.f * in.v);
@@ -166,8 +163,8 @@ Damping damping(const DampingInput& in) {
     d.eta = eta;
     d.q = finite_or_none(1 / eta);
     d.zeta = finite_or_none(std::sqrt(eta * eta / (eta * eta + 4)));
-    d.t60 = finite_or_none(kT60 / (in.f * eta));
-    d.dr = finite_or_none(kDecayRate * in.f * eta);
+    d.t60 = finite_or_none(decay::t60_of_loss_factor(in.f, eta));
+    d.dr = finite_or_none(decay::decay_rate(in.f, eta));
     d.b = finite_or_none(eta * PI * in.f / in.k59);
     d.delta = finite_or_none(PI * eta);
     d.phi = finite_or_none(std::atan(eta));

@@ -59,11 +59,14 @@ std::string refusal(const DoubleWallInput &in, int method) {
     if (!why.empty())
         return why;
     if (method == DAVY || method == EN12354) {
-        if (!(in.a > 0))
-            return positive("The panel length a", " m");
-        if (!(in.b > 0))
-            return positive("The panel width b", " m");
+        why = partition_core::side_refusal(in.a, "The panel length a");
+        if (why.empty())
+            why = partition_core::side_refusal(in.b, "The panel width b");
+        if (!why.empty())
+            return why;
     }
+    if (method != EN12354 && !(in.f_bending > 0))
+        return positive("The frequency of the bending-wave speed", " Hz");
     if (method == SHARP && !(in.stud_spacing >= 0))
         return "The stud spacing must not be negative (0: no studs).";
     if (method == DAVY) {
@@ -71,6 +74,9 @@ std::string refusal(const DoubleWallInput &in, int method) {
             return positive("The stud spacing", " mm");
         if (in.compliance_type >= 3 && in.compliance_type <= 7 && !(in.stud_size > 0))
             return positive("The stud dimension", "");
+        // 0 is a rigid stud; no stud gives way against its own load.
+        if (in.compliance_type == 2 && !(in.compliance_value >= 0))
+            return "The stud compliance must be 0 m2/N or more.";
     }
     return "";
 }

@@ -1,5 +1,7 @@
 #include "app/partitions/core/impact_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,7 +86,7 @@ Weighted weighted_octave(const float ln[9], int lowest) {
 }
 
 double sabine_alpha(double V, double T60, double S, double c) {
-    return 55.25 * V / (c * T60 * S);
+    return decay::sabine_area(V, T60, c) / S;
 }
 
 double normalised_level(double Lp, double alpha, double S) {

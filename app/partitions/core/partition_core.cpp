@@ -1,6 +1,8 @@
 #include "app/partitions/core/partition_core.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/input_check.h"
+#include "app/shell/core/plates.h"
 #include "app/sources/core/radiation_efficiency.h"
 
 #include <algorithm>
@@ -142,12 +144,21 @@ std::string leaf_refusal(const Leaf &leaf, const char *name) {
     return why;
 }
 
+std::string side_refusal(double side, const char *what) {
+    // Below a tenth of a metre the stiffness-controlled region of every model runs to
+    // hundreds of dB: no wall is that small.
+    return input_check::between(side, kSideMin, kSideMax, what, " m");
+}
+
 std::string refusal(const SinglePanelInput &in, int method) {
     std::string why = leaf_refusal(in.leaf(), "the panel");
-    if (why.empty() && !(in.a > 0))
-        why = positive("Side a of the panel", " m");
-    if (why.empty() && !(in.b > 0))
-        why = positive("Side b of the panel", " m");
+    if (why.empty())
+        why = side_refusal(in.a, "Side a of the panel");
+    if (why.empty())
+        why = side_refusal(in.b, "Side b of the panel");
+    // The bending-wave speed is reported at this frequency by every model but EN 12354.
+    if (why.empty() && method != ISO_EN12354 && !(in.f_bending > 0))
+        why = positive("The frequency of the bending-wave speed", " Hz");
     if (!why.empty() || !orthotropic(method))
         return why;
     const Section &s = in.section;
@@ -183,10 +194,6 @@ Laminate laminate(const Layer &a, const Layer &b) {
     return r;
 }
 
-double critical_frequency(double m, double B, double c) {
-    return c * c / (2.0 * kPi) * std::sqrt(m / B);
-}
-
 double longitudinal_speed(const Layer &l) {
     return std::sqrt(1e9 * double(l.young) /
                      (double(l.density) * (1.0 - double(l.poisson) * l.poisson)));
@@ -201,7 +208,7 @@ PanelProps leaf_properties(const Leaf &leaf, double c, double f_bending) {
     PanelProps p;
     bool multi = leaf.multileaf_on == 1;
     flat_sheet(leaf, multi && leaf.multileaf_type == 1 && leaf.laminate_on != 1, p);
-    p.fc = critical_frequency(p.m, p.B, c);
+    p.fc = plates::critical_frequency(c, p.m, p.B);
     p.cL = longitudinal_speed(leaf.layer1);
     p.cb = bending_speed(p.B, p.m, f_bending);
     if (multi) {
@@ -251,8 +258,8 @@ PanelProps orthotropic_properties(const SinglePanelInput &in) {
     p.B1 = 12.0 * p.B * I / (h2 * P);
     p.B2 = p.B * sum_l / P;
     p.m *= sum_l / P;
-    p.fc1 = critical_frequency(p.m, p.B1, in.c);
-    p.fc2 = critical_frequency(p.m, p.B2, in.c);
+    p.fc1 = plates::critical_frequency(in.c, p.m, p.B1);
+    p.fc2 = plates::critical_frequency(in.c, p.m, p.B2);
     p.fc = p.fc1;
     double e1 = in.leaf1.young, nu1 = in.leaf1.poisson;
     double dxy = e1 * p.h * h2 / (2.0 * (nu1 + 1.0));

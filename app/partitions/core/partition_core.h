@@ -96,6 +96,9 @@ extern const float third_lg_centre[27];
 std::string refusal(const SinglePanelInput &in, int method);
 // The same for one leaf (`name` names it in the message: "the panel", "leaf 1" ...).
 std::string leaf_refusal(const Leaf &leaf, const char *name);
+// The sides of a panel the models cover (m), and the message that refuses one outside them.
+constexpr double kSideMin = 0.1, kSideMax = 1000.0;
+std::string side_refusal(double side, const char *what);
 
 // Bending stiffness (N m) of one layer, h in mm and E in GPa.
 double layer_stiffness(const Layer &l);
@@ -105,8 +108,6 @@ struct Laminate {
     double m, h, B;
 };
 Laminate laminate(const Layer &a, const Layer &b);
-// Critical frequency of a plate of surface density m and stiffness B.
-double critical_frequency(double m, double B, double c);
 // Longitudinal (plate) wave speed of a layer, m/s.
 double longitudinal_speed(const Layer &l);
 // Bending-wave speed at frequency f.

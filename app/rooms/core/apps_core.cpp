@@ -1,6 +1,7 @@
 #include "app/rooms/core/apps_core.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/decay.h"
 
 #include <cmath>
 #include <limits>
@@ -33,7 +34,7 @@ double occupied_value(int quantity, int band, double unoccupied) {
 }
 
 double auditorium_t60(double volume, double c, double absorption_area, double air_db_per_km) {
-    return 55.25 * volume / (c * (absorption_area + 9.21e-4 * air_db_per_km * volume));
+    return decay::sabine_t60(volume, absorption_area + decay::air_area_per_volume(air_db_per_km) * volume, c);
 }
 
 void optimum_times(double volume, double r, int persons, double t[10]) {

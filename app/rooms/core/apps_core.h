@@ -15,7 +15,8 @@ double mean_coefficient(const float* area, const float* alpha, int n, double& to
 extern const float occupancy_regression[6][6];
 double occupied_value(int quantity, int band, double unoccupied);
 
-// 55.25 V / (c (sum S alpha + 4 m V)), 4 m = 9.21e-4 x air absorption in dB/km.
+// Sabine with air: 24 ln 10 V / (c (sum S alpha + 4 m V)), 4 m = 9.2103e-4 x air
+// absorption in dB/km.
 double auditorium_t60(double volume, double c, double absorption_area, double air_db_per_km);
 
 // Optimum reverberation times in the ten bands 31.5 Hz to 16 kHz for room-use factor r;

@@ -1,5 +1,7 @@
 #include "app/rooms/core/modes_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -55,7 +57,7 @@ double modal_density(double f, const Geometry& g, double c) {
 }
 
 double modal_overlap(double f, double t60, const Geometry& g, double c) {
-    return 2.2 / t60 * modal_density(f, g, c);
+    return decay::modal_bandwidth(t60) * modal_density(f, g, c);
 }
 
 double spatial_deviation(double b, double t60) { return 5.57 / std::sqrt(1.0 + 0.238 * b * t60); }

@@ -1,6 +1,8 @@
 #include "app/rooms/core/panel_core.h"
 
 #include "app/shell/core/bands.h"
+#include "app/shell/core/decay.h"
+#include "app/shell/core/plates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,10 +133,9 @@ PlateProperties plate_properties(const Plate& p, double c) {
     PlateProperties pp;
     pp.surface_mass = p.density * p.h;
     pp.cl = std::sqrt(p.modulus / (p.density * (1.0 - p.poisson * p.poisson)));
-    // c^2 / (2 pi) sqrt(m / B) of a thin plate: sqrt(12) c^2 / (2 pi cL h), 0.55133 c^2 / (cL h).
-    pp.fc = std::sqrt(12.0) / (2.0 * kPi) * c * c / (pp.cl * p.h);
+    pp.fc = plates::critical_frequency_thin(c, pp.cl, p.h);
     pp.modal_density = std::sqrt(3.0) * p.a * p.b * p.count / (pp.cl * p.h);
-    pp.f11 = 0.453 * pp.cl * p.h * (1.0 / (p.a * p.a) + 1.0 / (p.b * p.b));
+    pp.f11 = plates::first_mode_simply_supported(pp.cl * p.h, p.a, p.b);
     if (p.clamped) pp.f11 *= clamped_factor(p.b / p.a);
     return pp;
 }
@@ -144,8 +145,8 @@ BandResult coupled_band(double f, double tr, double tp, const Plate& p, const Pl
     BandResult r;
     r.sigma = sigma_cal_davy(static_cast<float>(f), static_cast<float>(p.a), static_cast<float>(p.b),
                              static_cast<float>(c));
-    r.eta_room = 2.2 / (f * tr);
-    r.eta_plate = 2.2 / (f * tp);
+    r.eta_room = decay::loss_factor_of_t60(f, tr);
+    r.eta_plate = decay::loss_factor_of_t60(f, tp);
     r.eta_rad = rho_c * r.sigma / (2.0 * kPi * f * pp.surface_mass);
     r.room_density = 4.0 * kPi * f * f * room.volume / (c * c * c) + kPi * f * room.area / (2.0 * c * c) +
                      room.edges / (8.0 * c);

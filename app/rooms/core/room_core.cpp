@@ -1,5 +1,6 @@
 #include "app/rooms/core/room_core.h"
 
+#include "app/shell/core/decay.h"
 #include "app/shell/core/numerics.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ Reverberation reverberation(const float area[kSurfaces], const float alpha[kSurf
     r.mean_sabine = sabine + a_air;
     r.mean_eyring = eyring + a_air;
     r.mean_millington = 1.0 - product + a_air;
-    double k = 55.25 * volume / (s * c);
+    double k = decay::kSabine * volume / (s * c);
     r.t_sabine = k / r.mean_sabine;
     r.t_eyring = -k / std::log(1.0 - r.mean_eyring);
     r.t_millington = -k / std::log(1.0 - r.mean_millington);
@@ -137,7 +138,7 @@ Reverberation reverberation(const float area[kSurfaces], const float alpha[kSurf
     return r;
 }
 
-double air_term(double m_db_per_km, double volume, double area) { return 0.0001 * 9.21 * m_db_per_km * volume / area; }
+double air_term(double m_db_per_km, double volume, double area) { return decay::air_area_per_volume(m_db_per_km) * volume / area; }
 
 // ---- Sabine room -------------------------------------------------------------------------------
 
@@ -154,8 +155,8 @@ Levels sabine_levels(double lw, double q, double r, double room_constant) {
 
 double alpha_from_room_constant(double room_constant, double area) { return room_constant / (area + room_constant); }
 double room_constant_from_alpha(double alpha, double area) { return area * alpha / (1.0 - alpha); }
-double t60_from_alpha(double volume, double area, double c, double alpha) { return 55.25 * volume / (area * c * alpha); }
-double alpha_from_t60(double volume, double area, double c, double t60) { return 55.25 * volume / (area * c * t60); }
+double t60_from_alpha(double volume, double area, double c, double alpha) { return decay::sabine_t60(volume, area * alpha, c); }
+double alpha_from_t60(double volume, double area, double c, double t60) { return decay::sabine_area(volume, t60, c) / area; }
 
 double lw_from_lp(double lp, double q, double r, double room_constant, double correction) {
     return lp - 10.0 * std::log10(q / (4.0 * kPi * r * r) + 4.0 / room_constant) - correction;

@@ -1,5 +1,7 @@
 #include "app/sources/core/radiation_efficiency.h"
 
+#include "app/shell/core/plates.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,7 +83,7 @@ float sigma_cal(float f, float fc, float cL, float a, float b, float h, int mode
     p.fc = fc;
     p.c = c;
     p.edge = edge;
-    p.f11 = 0.453 * double(cL) * double(h) * (1.0 / (p.a * p.a) + 1.0 / (p.b * p.b));
+    p.f11 = plates::first_mode_simply_supported(double(cL) * double(h), p.a, p.b);
     if (edge != 1) {
         double r = p.b / p.a;
         if (r < 1.0)
@@ -100,6 +102,8 @@ float sigma_cal_plus_stud(float f, float fc, float a, float b, float d, float c)
     p.fc = fc;
     p.c = c;
     p.edge = 1.0;
-    p.f11 = 0.453 * (0.55 * p.c * p.c / p.fc) * (1.0 / (p.a * p.a) + 1.0 / (p.b * p.b));
+    // The leaf is a homogeneous plate of critical frequency fc, so that its first mode is
+    // c^2 / (4 fc) (1/a^2 + 1/b^2).
+    p.f11 = plates::first_mode_simply_supported(plates::cl_h_of_critical(p.c, p.fc), p.a, p.b);
     return static_cast<float>(efficiency(p, f));
 }

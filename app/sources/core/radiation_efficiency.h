@@ -14,7 +14,8 @@ float sigma_cal(float f, float fc, float cL, float a, float b, float h, int mode
                 float c);
 
 // The same model for a leaf whose stud lines at spacing d (m) radiate like extra edges;
-// the product cL h is taken as 0.55 c^2 / fc and the edges are simply supported.
+// the product cL h is that of a homogeneous plate of critical frequency fc,
+// sqrt(12) c^2 / (2 pi fc), and the edges are simply supported.
 float sigma_cal_plus_stud(float f, float fc, float a, float b, float d, float c);
 
 // The clamped first-mode factor of a plate of aspect ratio r (taken as at least 1).

@@ -1,5 +1,7 @@
 #include "app/sources/core/soundpower_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -16,7 +18,7 @@ double substitution(double lwr, double lpr, double lpt) { return lwr + (lpt - lp
 
 double reverberation_absolute(double lpt, double t60, double v, double s, double f, double c, double rho_c) {
     double lambda = c / f;
-    return lpt - 6.02 - 10.0 * lg(t60) + 10.0 * lg(v) - 10.0 * lg(c) + 10.0 * lg(55.25) - impedance_term(rho_c) +
+    return lpt + 10.0 * lg(decay::sabine_area(v, t60, c) / 4.0) - impedance_term(rho_c) +
            10.0 * lg(1.0 + s * lambda / (8.0 * v));
 }
 
@@ -77,9 +79,6 @@ double nearfield_level(double lp, double s, double k1, double k2, double rho_c) 
     // correction term 2 gives that method's result on the same data.
     return lp + 10.0 * lg(s) - k1 - k2 - impedance_term(rho_c);
 }
-
-// sqrt(12) c^2 / (2 pi cL h), the thin plate's c^2 / (2 pi) sqrt(m / B): 0.55133, not 0.551.
-double critical_frequency(double c, double cl, double h) { return std::sqrt(12.0) / (2.0 * std::numbers::pi) * c * c / (cl * h); }
 
 double vibration_level(double v, double s, double sigma) {
     return 10.0 * lg(v * v) + 10.0 * lg(s) + 10.0 * lg(sigma) + 146.0;

@@ -53,10 +53,8 @@ double nearfield_k1_volume(double v, double s, int room_kind);
 double nearfield_k2(double s, double s0);
 double nearfield_level(double lp, double s, double k1, double k2, double rho_c);
 
-// Surface vibration: critical frequency of a plate of thickness h (m) and longitudinal
-// wave speed cl (m/s), and the power of a surface s (m^2) moving with the RMS velocity v
-// (m/s) at the radiation efficiency sigma.
-double critical_frequency(double c, double cl, double h);
+// Surface vibration: the power of a surface s (m^2) moving with the RMS velocity v (m/s)
+// at the radiation efficiency sigma.
 double vibration_level(double v, double s, double sigma);
 
 // Energy average of the first n levels.

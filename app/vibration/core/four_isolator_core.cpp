@@ -57,6 +57,9 @@ Result four_isolators(const Inputs &in) {
         r.problem = "The vertical stiffnesses of the isolators must add up to more than 0 MN/m.";
         return r;
     }
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(in.kz[i] - in.kz[0]) > 1e-6 * r.kz)
+            r.unequal_vertical = true;
 
     if (in.radii_from_block) {
         // Radius of gyration of a uniform block about a centroidal axis: the half sides

@@ -33,6 +33,9 @@ struct Result {
     double fz = 0;                        // vertical, Hz
     double f_rotation = 0;                // about the vertical axis, Hz
     Pair x_pair, y_pair;
+    // The formulas take the vertical motion apart from the rocking, which holds for a
+    // symmetric mounting only: unequal vertical stiffnesses couple them.
+    bool unequal_vertical = false;
 };
 
 // Translation along one axis with the rocking about the other: k_h the horizontal and

@@ -1,5 +1,7 @@
 #include "app/vibration/core/isolator_core.h"
 
+#include "app/shell/core/decay.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -52,6 +54,8 @@ SingleResult single_isolator(const SingleInputs &in) {
         r.problem = "The mass must be greater than 0 kg.";
     else if (!in.from_deflection && in.with_spring_mass && !(in.spring_mass >= 0))
         r.problem = "The isolator mass must not be less than 0 kg.";
+    else if (!(in.forcing_f >= 0))
+        r.problem = "The forcing frequency must not be less than 0 Hz.";
     if (r.problem)
         return r;
 
@@ -149,7 +153,7 @@ ReverseResult reverse_design(const ReverseInputs &in) {
 namespace {
 
 double t60_of(double eta, double f) {
-    return f > 0 && std::isfinite(f) ? 2.2 / (f * eta) : kNaN;
+    return f > 0 && std::isfinite(f) ? decay::t60_of_loss_factor(f, eta) : kNaN;
 }
 
 Damping from_loss(double eta, double f) {
@@ -206,7 +210,7 @@ Damping damping_from_t60(double t60, double f) {
         d.loss = d.ratio = d.decrement = d.t60 = kNaN;
         return d;
     }
-    d = from_loss(2.2 / (f * t60), f);
+    d = from_loss(decay::loss_factor_of_t60(f, t60), f);
     d.t60 = t60;
     return d;
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr double kPiD = static_cast<double>(kPi);
 constexpr double kTolerance = 0.002;
 constexpr int kIterationLimit = 1000;
+// A mode decaying as exp(-k Re F x) over h/2 loses 20 lg e x pi eta Re F dB: 27.288, not 27.3.
+const float kDbPerHalfHeight = static_cast<float>(20 * kPiD / std::log(10.0));
 
 // The search evaluates the eigen-equation up to a thousand times per step; the
 // library's complex routines (with their inf/NaN bookkeeping) dominate a run,
@@ -348,7 +350,7 @@ std::vector<Step> sweep(const DuctInput& in) {
     } else {
       v = INVERT(st, z1, in.mach, eta, guess_b, k1, k2, mu, delta, fail_b);
     }
-    steps.push_back({eta, in.c * eta / in.h, found ? 27.3f * eta * v : 0.0f});
+    steps.push_back({eta, in.c * eta / in.h, found ? kDbPerHalfHeight * eta * v : 0.0f});
   }
   return steps;
 }

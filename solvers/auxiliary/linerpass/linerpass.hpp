@@ -24,7 +24,7 @@ void ABCALC(float x, float& a, float& b);
 void ZIMP(float x, cf& z, cf& kappa);
 // Lining parameters at eta: z1, kappa1 across the lining, kappa2 along the axis.
 void ZPMPRM(float eta, float r1, float r2, cf& z1, cf& kappa1, cf& kappa2);
-// Axial factor; the mode decays by 27.3 eta Re F dB over h/2.
+// Axial factor; the mode decays by 20 lg e x pi eta Re F = 27.288 eta Re F dB over h/2.
 cd FUN(double mach, double eta, cd pig);
 
 // Factors of tan(x + iy) kept between evaluations.

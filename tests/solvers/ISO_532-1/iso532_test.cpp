@@ -309,7 +309,9 @@ TEST(iso532Parse, RejectsMalformedFilesNamingTheLine) {
         {replace_line(5, "   80.0\t:  nan\n"), "line 10: the level is not a finite number"},
         {replace_line(5, "   80.0\t:  inf\n"), "line 10: the level is not a finite number"},
         {replace_line(20, " 2500.0\t: 120.1\n"), "line 25: the level 120.1 dB of the 2500 Hz band is above 120 dB"},
-        {replace_line(1, "   31.5\t: 1e300\n"), "31.5 Hz band is above 120 dB"},
+        // the level read is named, not 0 (the fixed form did not fit its buffer)
+        {replace_line(1, "   31.5\t: 1e300\n"), "the level 1e+300 dB of the 31.5 Hz band is above 120 dB"},
+        {replace_line(1, "   31.5\t: 1e308\n"), "the level 1e+308 dB of the 31.5 Hz band is above 120 dB"},
         {std::string("\0\0\0", 3), "line 1"},
     };
     for (const auto& c : cases) {

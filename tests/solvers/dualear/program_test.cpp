@@ -144,6 +144,9 @@ TEST(dualearCalculator, ShortScriptFailsWithoutResult) {
   dir.write("QexMooreThird.in", "o\n60\n60\n");
   EXPECT_EQ(spawn_program(dir, {"-p"}, "QexMooreThird.in", "QexMooreThird.out"), 1);
   EXPECT_EQ(dir.read("QexMooreThird.out"), "");
+  // Without questions the short script fails the same way, as the manual says.
+  EXPECT_EQ(spawn_program(dir, {"-p", "-q"}, "QexMooreThird.in", "QexMooreThird.out"), 1);
+  EXPECT_EQ(dir.read("QexMooreThird.out"), "");
 }
 
 }  // namespace

@@ -139,9 +139,10 @@ TEST(powerflow_properties, LossMethodMustSuitTheType) {
   auto room = load({{16, {{7, 343}, {13, 130}, {21, 100}, {19, 9}, {30, 0.2}}}});
   EXPECT_NEAR(room->sub_loss_factor[1], 343 * 130 * 0.2 / (8 * kPiT * 1000 * 100), 1e-7);
   EXPECT_FALSE(room->sub_error[1][19]);
-  // Reverberation time 2 s at 1 kHz: 2.2 / (T f).
+  // Reverberation time 2 s at 1 kHz: ln(10^6) / (2 pi f T) = 1.09940e-3, the same decay as
+  // the Sabine room above (2.2 / (f T) would be 0.05 % more).
   auto rt = load({{16, {{7, 343}, {21, 100}, {19, 2}, {30, 2}}}});
-  EXPECT_NEAR(rt->sub_loss_factor[1], 2.2 / 2000, 1e-9);
+  EXPECT_NEAR(rt->sub_loss_factor[1], 1.09940e-3, 5e-9);
 }
 
 TEST(powerflow_properties, ForceOnBeamStandingOnPlate) {
