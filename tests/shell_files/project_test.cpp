@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -577,4 +578,36 @@ TEST_F(ProjectTest, FileCommandsWaitForARunningCalculation) {
     EXPECT_TRUE(drv.file_requests.empty());
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_EQ(cur_calculator, 13);
+}
+
+// Projects saved by the program before the block of further inputs existed open as they were
+// written: saved again at once, each gives back its header, section and trailer line for line
+// (the first header field, the number of user materials, and the date aside). Only results
+// that the section holds beside the inputs may differ, as they are computed on open: in
+// calculator 52 the areas and perimeters of the circular ducts (the old file held them
+// rounded) and the results of the pages out of sight, which stayed at their defaults until a
+// page was opened (the Helmholtz resonance 50 Hz of a resonator that gives 67.66 Hz).
+TEST_F(ProjectTest, ProjectsSavedBeforeOpenAndSaveUnchanged) {
+    const fs::path saved = fs::path(QEX_SAVED_PROJECTS);
+    struct Fixture {
+        const char *name;
+        std::set<std::size_t> computed; // 1-based lines
+    } fixtures[] = {{"c01", {}}, {"c04", {}}, {"c13", {}}, {"c23", {}},
+                    {"c52", {30, 31, 37, 38, 42, 43, 45, 56, 64, 82}},
+                    {"c59", {}}, {"c61", {}}, {"c71", {}}, {"c83", {}}, {"c96", {}}};
+    for (const Fixture &fx : fixtures) {
+        SCOPED_TRACE(fx.name);
+        fs::copy_file(saved / (std::string(fx.name) + ".qex"), dir / "old.qex", fs::copy_options::overwrite_existing);
+        // The calculation programs are not at hand here: a calculator that needs one says so.
+        ASSERT_EQ(open_file(path("old.qex")), OPEN_DONE);
+        save_as(path("again.qex"));
+        auto before = lines_of(read_file(dir / "old.qex"));
+        auto after = lines_of(read_file(dir / "again.qex"));
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_EQ(before[0].substr(before[0].find('\t')), after[0].substr(after[0].find('\t')));
+        for (std::size_t i = 1; i + 1 < before.size(); ++i)
+            if (!fx.computed.count(i + 1))
+                EXPECT_EQ(before[i], after[i]) << "line " << i + 1;
+        EXPECT_EQ(after[before.size() - 1].rfind("last amended date ", 0), 0u);
+    }
 }
