@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -609,5 +610,24 @@ TEST_F(ProjectTest, ProjectsSavedBeforeOpenAndSaveUnchanged) {
             if (!fx.computed.count(i + 1))
                 EXPECT_EQ(before[i], after[i]) << "line " << i + 1;
         EXPECT_EQ(after[before.size() - 1].rfind("last amended date ", 0), 0u);
+    }
+}
+
+// What the writer writes, the reader reads: a project that would hold a number that is none
+// is not written, the file on disk stays as it was, and the message names the line.
+TEST_F(ProjectTest, AProjectThatWouldHoldInfOrNanIsNotSaved) {
+    open_13();
+    save_as(path("w.qex"));
+    const std::string first = read_file(dir / "w.qex");
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        ui::set_value(calculator_panel, 80, bad);
+        drv.messages.clear();
+        save_as(path("w.qex"));
+        // (Save As over a file of the list first says to type a new name, as always.)
+        ASSERT_EQ(drv.messages.size(), 2u);
+        EXPECT_EQ(drv.messages[1].title, "File Warning");
+        EXPECT_EQ(drv.messages[1].text.rfind("The project was not saved: line 2 would hold \"", 0), 0u)
+            << drv.messages[1].text;
+        EXPECT_EQ(read_file(dir / "w.qex"), first);
     }
 }
