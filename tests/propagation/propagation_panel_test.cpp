@@ -298,7 +298,7 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
     EXPECT_FLOAT_EQ(ground_table[15], 0.25f);
 
     // A method value the list lacks, a resistivity of 0 or less or a number that is none: the
-    // section is refused whole and the calculator keeps its start values.
+    // file is refused whole and the calculator keeps what the last file gave it.
     for (auto [line, bad] : {std::pair<std::size_t, std::string>{62, "7"}, {98, "2"}, {61, "-5.0"}, {30, "nan"}}) {
         edited = saved;
         edited[line] = bad;
@@ -308,9 +308,9 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
         write("bad.qex", text);
         drv.messages.clear();
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
-        EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED) << line;
+        EXPECT_EQ(fileopen(0), OPEN_REJECTED) << line;
         EXPECT_EQ(drv.messages.size(), 1u) << line;
-        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 0.0f) << line;
+        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 20.0f) << line;
         EXPECT_FLOAT_EQ(flow_res_prop[11], 123456.0f) << line;
     }
 }
