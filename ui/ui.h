@@ -337,6 +337,28 @@ std::vector<int> resource_panels();
 // Checks that every callback name in the resource is registered; returns the missing ones.
 std::vector<std::string> unregistered_callbacks();
 
+// ---- transactions ------------------------------------------------------------------
+// Changes made between begin and rollback never reach the view and are undone whole:
+// panels, controls, graphs and menus are as they were at begin. Between begin and
+// commit the view sees nothing (messages wait too); commit shows every change at once
+// and then the messages in order. Transactions do not nest: begin returns false while
+// one is open.
+bool begin_transaction();
+void commit_transaction();
+void rollback_transaction();
+bool in_transaction();
+// From this call to the end of the transaction, input controls that the program writes
+// are watched: a numeric input left outside its range or not finite, or a ring value
+// that none of its items has, is a problem (the ring keeps its item; no error hook).
+void watch_inputs();
+struct InputProblem {
+    int panel = 0, control = 0;
+    double value = 0;
+    bool ring = false;  // a ring or list value without an item
+};
+// The problems found so far, in the order the controls were first written.
+std::vector<InputProblem> input_problems();
+
 // Discards every panel (tests start from a clean model).
 void reset_panels();
 

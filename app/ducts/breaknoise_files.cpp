@@ -118,5 +118,7 @@ void register_breaknoise_files() {
         e->save_table[1] = &save_to_text_BREAKNOISE;
         e->load_table[1] = &load_from_text_BREAKNOISE;
         e->export_body = &export_to_excel_BREAKNOISE;
+        // The extra frequencies with their levels, and what the graph shows.
+        e->extra_inputs = {{15, F_OUT}, {15, LWI_OUT_X}, {15, F_IN}, {15, LWO_IN_X}, {15, GRAPH_CHOICE}};
     }
 }

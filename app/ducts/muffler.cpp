@@ -500,7 +500,15 @@ void flow_resistivity_temperature_cal() {
 
 namespace {
 
-void run_muffler() { att_liner(); }
+void run_muffler() {
+    att_liner();
+    // The temperature page shows the resistivities of its own inputs; it hands them to the
+    // lining only when the user works the page.
+    int q = sub_panel_3;
+    float t0 = real(q, FR_T0), t = real(q, FR_T);
+    show(q, FR_R1, flow_resistivity_at(real(q, FR_R1_0), t0, t));
+    show(q, FR_R2, flow_resistivity_at(real(q, FR_R2_0), t0, t));
+}
 
 int Att_liner(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)

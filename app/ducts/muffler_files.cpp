@@ -125,5 +125,8 @@ void register_muffler_files() {
         e->open_section = &openfile_muffler;
         e->save_section = &savefile_muffler;
         e->export_body = &export_to_excel_MUFFLER;
+        // The temperature correction of the flow resistivities: both temperatures and the
+        // two resistivities at the reference temperature.
+        e->extra_inputs = {{35, 3}, {35, 4}, {35, 8}, {35, 9}};
     }
 }

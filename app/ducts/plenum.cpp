@@ -299,7 +299,10 @@ void plenum() {
 
 namespace {
 
-void run_plenum() { plenum_barrier(); }
+void run_plenum() {
+    plenum_barrier();
+    plenum(); // the estimate page follows its own inputs, open or not
+}
 
 int Plenumbarrier(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)

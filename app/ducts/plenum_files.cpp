@@ -110,6 +110,8 @@ void load_from_text_PLENUMBARR() {
         ui::set_value(p, ALPHA[k], rows[k][1]);
         ui::set_value(p, ALPHA_B[k], rows[k][2]);
     }
+    // The losses shown belong to the absorption just loaded.
+    plenum_barrier();
 }
 
 void register_plenum_files() {
@@ -118,5 +120,7 @@ void register_plenum_files() {
         e->save_section = &savefile_plenumbarr;
         e->save_table[1] = &save_to_text_PLENUMBARR;
         e->load_table[1] = &load_from_text_PLENUMBARR;
+        // The estimate page.
+        e->extra_inputs = {{135, E_DISTANCE}, {135, E_AREA}, {135, E_SURFACE}, {135, E_ALPHA}, {135, E_ANGLE}};
     }
 }

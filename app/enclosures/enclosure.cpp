@@ -188,6 +188,8 @@ int enclosures_nr() {
     show_bands(p, LP2, lv.lp2);
     show_bands(p, LP2P, lv.lp2p);
     show_bands(p, LP1, lv.lp1);
+    // The partial enclosure's reduction belongs to the inputs shown too.
+    partial_enclosure();
     return 0;
 }
 

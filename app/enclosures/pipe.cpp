@@ -95,6 +95,9 @@ int pipe_ilcal() {
     int option = read_int(ISO_OPTION);
     int item = 0;
     ui::get_index(calculator_panel, MASS, item);
+    // The jacket masses offered follow the construction and the diameter shown, whatever
+    // the method, as they do when a file is read.
+    item = fill_mass_list(option, in.pipe_diameter, item);
 
     if (int s = check_inputs(in)) {
         ui::message_popup("Unreasonable Input", unreasonable_text(s));
@@ -119,7 +122,6 @@ int pipe_ilcal() {
     if (in.method != 2)
         return 0;
     ui::set_value(p, ISO_FIGURE, option == 0 ? 2.0f : 1.0f);
-    item = fill_mass_list(option, in.pipe_diameter, item);
     res_oct[0] = res_oct[1] = 0.0f;
     if (diameter_beyond_table(in.pipe_diameter))
         ui::message_popup("Warning", "The pipe diameter should be less than 1000 mm");

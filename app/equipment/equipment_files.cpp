@@ -161,5 +161,9 @@ void register_equipment_files() {
         e->open_section = &openfile_spl;
         e->save_section = &savefile_spl;
         e->export_body = &export_to_excel_SPL_EST;
+        // Which result row the graph shows.
+        e->extra_inputs.clear();
+        for (int c : kRowRadio)
+            e->extra_inputs.push_back({28, c});
     }
 }

@@ -208,6 +208,7 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
 }
 
 void run_basic() {
+    basic_nr();
     std::string why;
     for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVE, G_DOPPLER})
         if (why.empty()) why = refusal(g);
@@ -219,6 +220,8 @@ void run_basic() {
     basic_liquid();
     basic_solid();
     wave_property_calc();
+    int panel = calculator_panel;
+    show(panel, B_K, wavenumber(read(panel, B_LAMBDA)));
     fill_the_table_1_2();
     doppler_calculation_sub();
     Modulation_calculation_Lmax_sub();

@@ -103,5 +103,10 @@ void register_fundamentals_basic_files() {
     if (CalculatorEntry *e = calculator_entry(13)) {
         e->open_section = &openfile_basic;
         e->save_section = &savefile_basic;
+        // The level conversions, the two sums and the wave section: both members of each
+        // pair as shown, since either may have been typed.
+        e->extra_inputs = {{14, 48}, {14, 49}, {14, 50}, {14, 51}, {14, 38}, {14, 39}, {14, 47},
+                           {14, 46}, {14, 45}, {14, 44}, {14, 43}, {14, 42}, {14, 40}, {14, 41},
+                           {14, 77}, {14, 78}, {14, 32}, {14, 74}, {14, 81}, {14, 73}, {14, 72}};
     }
 }

@@ -409,5 +409,7 @@ void register_fundamentals_criteria() {
         e->save_table[2] = save2_to_text_NOISESPE;
         e->load_table[2] = load2_from_text_NOISESPE;
         e->export_body = export_to_excel_NOISESPE;
+        // The one-third-octave spectrum drawn with the NR curves.
+        e->extra_inputs = {{54, criteria_controls::THIRD_SWITCH}};
     }
 }

@@ -138,11 +138,9 @@ int openfile_noise() {
     bool octaves = band == 1;
     ui::set_attr(p, cc::THIRD_LOUDNESS_BUTTON, ui::Attr::Dimmed, octaves ? 1 : 0);
     ui::set_attr(p, cc::OCTAVE_ONLY, ui::Attr::Dimmed, octaves ? 0 : 1);
-    // The entries of the other band type keep what their controls held.
-    if (octaves)
-        for (int k = 0; k < N_OCT; ++k) ui::set_value(p, cc::oct_entry[k], oct[k]);
-    else
-        for (int i = 0; i < N_THIRD; ++i) ui::set_value(p, third_entry(i), third[i]);
+    // The file keeps the entries of both band types: both come back.
+    for (int k = 0; k < N_OCT; ++k) ui::set_value(p, cc::oct_entry[k], oct[k]);
+    for (int i = 0; i < N_THIRD; ++i) ui::set_value(p, third_entry(i), third[i]);
     for (int i = 0; i < 3; ++i) ui::set_value(extra_panel, kCorrections[i], t.corrections[i]);
     ui::set_value(sub_panel_1, cc::LEFT_MIN, t.left[0]);
     ui::set_value(sub_panel_1, cc::LEFT_MAX, t.left[1]);

@@ -250,6 +250,8 @@ void noise_input_curves(bool octave_mode, bool switch_on) {
         switch_on = false;
     } else if (switch_on) {
         remove(spectrum_plot);
+        // The switch shows the spectrum with the NR curves also when it was set by a file.
+        if (overlay_count == 0) nr_curves(4.77, DARK_GREEN, 10);
         third_spectrum();
     }
     Points pts = band_points(noise_oct);

@@ -142,6 +142,7 @@ void run_ear() {
     bark_cal();
     loudness_iso_532();
     loudness_iso_532_2_tone();
+    Hearingthreshold_calc();
     // The range mark belongs to the loudness level shown, also before either is typed.
     mark_estimate(read(ec::PHONS));
 }
@@ -193,5 +194,10 @@ void register_fundamentals_ear() {
         e->load_table[2] = load2_from_text_EAR;
         e->save_table[3] = save3_to_text_EAR;
         e->load_table[3] = load3_from_text_EAR;
+        // The loudness conversions: sones and phons, a tone's frequency, level and loudness
+        // level, and the frequency of the threshold.
+        using namespace ear_controls;
+        e->extra_inputs = {{24, SONES},      {24, PHONS},      {24, TONE_FREQ},
+                           {24, TONE_SPL},   {24, TONE_PHONS}, {24, THRESHOLD_FREQ}};
     }
 }

@@ -290,5 +290,7 @@ void register_fundamentals_hearing() {
         e->save_section = savefile_hear;
         e->save_table[1] = save_to_text_HEARDAM;
         e->load_table[1] = load_from_text_HEARDAM;
+        // The two doses, typed to back-calculate another quantity of their law.
+        e->extra_inputs = {{37, hc::IMPACT_D}, {37, hc::IMPULSE_D}};
     }
 }

@@ -390,5 +390,8 @@ void register_fundamentals_weighting() {
         e->save_table[2] = save2_to_text_WEIGHTING;
         e->load_table[2] = load2_from_text_WEIGHTING;
         e->export_body = export_to_excel_WEIGHTING;
+        // The band finder's frequency and band type, and the graph's level range.
+        e->extra_inputs = {{132, F_FREQ}, {132, F_TYPE}, {132, weighting_controls::Y_MAX},
+                           {132, weighting_controls::Y_MIN}};
     }
 }

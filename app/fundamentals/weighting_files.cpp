@@ -93,6 +93,8 @@ void read_table(const TableShape& t) {
             place(r, input, panel, control);
             ui::set_value(panel, control, in[r].v[input]);
         }
+    // The combined levels, totals and graph belong to the levels just loaded.
+    dB_weighting_cal();
 }
 
 }  // namespace

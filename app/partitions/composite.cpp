@@ -437,6 +437,8 @@ template <int J> int Tl_cal(int, int, int event, void *, int, int) {
 
 void composite_model() {
     composite_tl();
+    // The three-element calculator shows the composite of the values it holds too.
+    composite_left_right(1);
 }
 
 } // namespace

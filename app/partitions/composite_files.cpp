@@ -219,5 +219,7 @@ void register_partitions_composite_files() {
         e->load_table[1] = &load_from_text_COMPOSITE;
         e->save_table[2] = &save2_to_text_COMPOSITE;
         e->load_table[2] = &load2_from_text_COMPOSITE;
+        // The slit method and the three-element calculator's areas and losses.
+        e->extra_inputs = {{17, 200}, {25, 7}, {25, 6}, {25, 5}, {25, 11}, {25, 10}, {25, 9}};
     }
 }

@@ -29,6 +29,10 @@ const Line kLines[42] = {
     {NAME, 71},       {NAME, 72},       {NAME, 70},
 };
 
+// The stud profile on panel 57: x and y of each corner.
+constexpr int kCornerX[13] = {30, 28, 25, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6};
+constexpr int kCornerY[13] = {27, 26, 23, 21, 19, 17, 15, 13, 11, 9, 7, 3, 2};
+
 int panel_of(int line) {
     return line == 0 ? detail_panel : calculator_panel;
 }
@@ -81,5 +85,12 @@ void register_partitions_double_wall_files() {
     if (CalculatorEntry *e = calculator_entry(2)) {
         e->open_section = &openfile_dw;
         e->save_section = &savefile_dw;
+        // The stud dimension and the frequency of its Cb, and the stud's profile: the corners
+        // of panel 57, their count and the shape.
+        e->extra_inputs = {{44, 16}, {44, 17}, {57, 29}, {57, 35}};
+        for (int k = 0; k < 13; ++k) {
+            e->extra_inputs.push_back({57, kCornerX[k]});
+            e->extra_inputs.push_back({57, kCornerY[k]});
+        }
     }
 }

@@ -210,6 +210,8 @@ void register_partitions_iic_files() {
     if (CalculatorEntry *e = calculator_entry(8)) {
         e->open_section = &openfile_iicstc;
         e->save_section = &savefile_iicstc;
+        // The 4 kHz octave and 5 kHz one-third-octave Ln and LnT, which the section leaves out.
+        e->extra_inputs = {{39, 86}, {39, 96}, {39, 114}, {39, 125}};
         e->save_table[1] = &save_to_text_IICSTC;
         e->load_table[1] = &load_from_text_IICSTC;
         e->save_table[2] = &save2_to_text_IICSTC;

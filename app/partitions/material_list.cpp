@@ -80,9 +80,19 @@ int selected(int p, int control) {
     return index;
 }
 
+// Whether the user's file holds more than its list shows: a damaged file is read as far as
+// it goes, and writing the list over it would lose the materials after the damage.
+bool user_file_partly_read = false;
+
 // Writes the user list whole; false (with the message) when the file could not be
 // written, which leaves the file as it was.
 bool write_user_file(const std::vector<Material> &list) {
+    if (user_file_partly_read) {
+        ui::message_popup("File Warning", std::string("The material file ") + kFiles[kUser].path +
+                                              " is only partly read, so the list is not written over it: mend or "
+                                              "remove the file, then open the calculator again.");
+        return false;
+    }
     std::string text = material_file::format(list, kFiles[kUser].header);
     bool ok = write_file_atomically(kFiles[kUser].path, [&](FILE *f) { std::fputs(text.c_str(), f); });
     if (!ok)
@@ -171,12 +181,16 @@ void load_all_material() {
     for (int k = 0; k < 6; ++k) {
         std::ifstream in(kFiles[k].path, std::ios::binary);
         material_file::Contents c;
+        if (k == kUser)
+            user_file_partly_read = false;
         if (!in) {
             c.fault = "it is missing or cannot be read";
         } else {
             std::ostringstream text;
             text << in.rdbuf();
             c = material_file::parse(text.str(), kFiles[k].capacity);
+            if (k == kUser && !c.fault.empty())
+                user_file_partly_read = true;
         }
         if (!c.fault.empty())
             ui::message_popup("File Warning", std::string("The material file ") + kFiles[k].path +

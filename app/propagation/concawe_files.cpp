@@ -512,5 +512,9 @@ void register_concawe_files() {
         e->save_section = &savefile_concawe;
         e->save_table[1] = &save_to_text_CONCAWE;
         e->load_table[1] = &load_from_text_CONCAWE;
+        // Of the barrier panel, what the calculator does not hand over itself: the ground
+        // classes either side and at the barrier, the ground model and the roughness.
+        // And the calculator's own ground-reflection and barrier-ends switches.
+        e->extra_inputs = {{12, 33}, {12, 35}, {12, 34}, {12, 30}, {12, 32}, {18, 35}, {18, 36}};
     }
 }

@@ -527,5 +527,10 @@ void register_propagation_iso9613_files() {
         e->save_section = &savefile_iso9613;
         e->save_table[1] = &save_to_text_ISO9613;
         e->load_table[1] = &load_from_text_ISO9613;
+        // Of the barrier panel, what the calculator does not hand over itself: the source and
+        // wave types, the ground model, the ground classes, the wind profile and roughness.
+        // Whether the directivity's absorption is typed or 0.
+        e->extra_inputs = {{12, 31}, {12, 41}, {12, 30}, {12, 33}, {12, 35},
+                           {12, 34}, {12, 42}, {12, 24}, {12, 32}, {84, 214}};
     }
 }

@@ -610,6 +610,13 @@ void gas_then_compute() {
 
 }  // namespace
 
+// After a file: the gas page's ring and editable inputs agree, and its results follow its inputs.
+void fourpole_gas_page_restored() {
+    int g = sub_panel_2;
+    gas_inputs_editable(read_i(g, G_GAS) == 0);
+    cal_constant_elem();
+}
+
 void register_reactive_fourpole() {
     struct Named {
         const char* name;
@@ -632,5 +639,11 @@ void register_reactive_fourpole() {
     };
     for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
     shell_hooks.number_element_4Pole = number_element_4Pole;
-    if (CalculatorEntry* e = calculator_entry(59)) e->run = transfermat_run;
+    if (CalculatorEntry* e = calculator_entry(59)) {
+        e->run = transfermat_run;
+        // The gas page, and whether the graph shows IL or TL.
+        e->extra_inputs = {{19, G_GAS},    {19, G_MOLAR}, {19, G_GAMMA},    {19, G_SUTHERLAND}, {19, G_MU0},
+                           {19, G_T0},     {19, G_TEMP},  {19, G_PRESSURE}, {19, G_HUMIDITY},   {6, R_PLOT_IL}};
+        e->inputs_restored = &fourpole_gas_page_restored;
+    }
 }

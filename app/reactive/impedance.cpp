@@ -544,7 +544,7 @@ int Helmholtz_B2(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     if (read_i(panel, H_CAV_CIRC) == 0) {
         ui::display_panel(extra_panel);
-        show(panel, H_CAV_D, 2.0f * read_f(extra_panel, 4));
+        show(panel, H_CAV_D, 2.0f * popup_equivalent_radius(extra_panel));
     }
     helmholtz_z();
     return 0;
@@ -573,15 +573,22 @@ int Radius_calculation_Reactive_Z(int, int, int event, void*, int, int) {
 }
 
 void run_impedance() {
+    // Every element's page shows the results of its own inputs, the pages out of sight
+    // without their messages or refusals; the element in sight is computed last, by
+    // display_za, and only it tells the user why it does not compute.
     int shown = read_i(p92(), M_ELEMENT);
     if (shown < 0 || shown > 4) shown = 0;
+    messages_muted = true;
     quiet_refusals = true;
     if (shown != 0) tube_z();
     if (shown != 2) volume_z();
     if (shown != 3) helmholtz_z();
     if (shown != 1) qtube_z();
+    if (shown != 4) plate_z();
     quiet_refusals = false;
+    messages_muted = false;
     display_za();
+    popup_equivalent_radius(extra_panel);
 }
 
 }  // namespace

@@ -76,11 +76,14 @@ MufflerIn read_common() {
 
 // Whether the kind computed last refused its inputs (and so computed nothing).
 bool kind_refused = false;
+// While set, a refusal is kept quiet: the kinds that are not on show compute where their
+// inputs allow it, and only the kind on show tells the user why it does not.
+bool quiet_refusals = false;
 
 // Shows the first refusal of a kind's inputs; true when there is one.
 bool refuse(const std::string& why) {
     kind_refused = !why.empty();
-    if (kind_refused) ui::unreasonable_input(why);
+    if (kind_refused && !quiet_refusals) ui::unreasonable_input(why);
     return kind_refused;
 }
 
@@ -430,13 +433,18 @@ void display_tl() {
         undim_duct_properties();
     }
     ui::display_panel(panels[kind]);
-    switch (kind) {
-    case 0: helmholtz_tl(); break;
-    case 1: qtube_tl(); break;
-    case 2: volume_tl(); break;
-    case 3: lpfilter_tl(); break;
-    default: small_ex_tl(); break;
-    }
+    void (*const element_tl[5])() = {helmholtz_tl, qtube_tl, volume_tl, lpfilter_tl, small_ex_tl};
+    // The pages out of sight show the results of their own inputs too, without their
+    // messages or refusals; the page in sight is computed last, for the curve and the messages.
+    messages_muted = true;
+    quiet_refusals = true;
+    for (int i = 0; i < 5; ++i)
+        if (i != kind) element_tl[i]();
+    quiet_refusals = false;
+    messages_muted = false;
+    element_tl[kind]();
+    // The equivalent radius in its popup follows the popup's inputs.
+    popup_equivalent_radius(extra_panel);
     // Nothing was computed: the curves and readouts of the last computation stay.
     if (kind_refused) return;
     band_values(muffler_frame.loss, loss_third);
@@ -483,7 +491,7 @@ int Helmholtz_tl_B2(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     if (read_i(panel, H_CAV_CIRC) == 0) {
         ui::display_panel(extra_panel);
-        show(panel, H_CAV_D, 2.0f * read_f(extra_panel, 4));
+        show(panel, H_CAV_D, 2.0f * popup_equivalent_radius(extra_panel));
     }
     helmholtz_tl();
     return 0;

@@ -100,5 +100,7 @@ void register_reactive_muffler_files() {
         e->open_section = &openfile_reactive_tl;
         e->save_section = &savefile_reactive_tl;
         e->export_body = &export_to_excel_REACTIVE_TL;
+        // The quarter-wave tube's distributed reactance and its TL or IL switch.
+        e->extra_inputs = {{94, 15}, {94, 16}};
     }
 }

@@ -32,7 +32,10 @@ void highlight(int panel, int control, bool on) {
     ui::set_attr(panel, control, ui::Attr::LabelColor, rgb);
 }
 
+bool messages_muted = false;
+
 void show_messages(const Messages& m) {
+    if (messages_muted) return;
     for (const Message& x : m) ui::message_popup(x.title, x.text);
 }
 
@@ -74,6 +77,17 @@ int Zoom_draw(int, int, int event, void*, int, int) {
     return 0;
 }
 
+float popup_equivalent_radius(int popup) {
+    float A = read_f(popup, 6), q = read_f(popup, 5);
+    // Inputs the popup refuses leave its results as they were; the cavity's own check says why.
+    if (!popup_refusal(A, q).empty()) return read_f(popup, 4);
+    float F = popup_radius_factor(q);
+    float r = F * std::sqrt(A / kPi);
+    show(popup, 4, r);
+    show(popup, 3, F);
+    return r;
+}
+
 int Cal_equivalent_radius(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     float A = read_f(panel, 6), q = read_f(panel, 5);
@@ -82,13 +96,11 @@ int Cal_equivalent_radius(int panel, int, int event, void*, int, int) {
         ui::unreasonable_input(why);
         return 0;
     }
-    float F = popup_radius_factor(q);
     if (q > 2.5f)
         ui::message_popup("Warning",
                           "The ratio of minor to major dimension of the hole is less than 0.4, so the calculation of "
                           "effective length will not be reliable");
-    show(panel, 4, F * std::sqrt(A / kPi));
-    show(panel, 3, F);
+    popup_equivalent_radius(panel);
     return 0;
 }
 

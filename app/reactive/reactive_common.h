@@ -18,6 +18,9 @@ void dim_all(int panel, std::initializer_list<int> controls, bool dimmed);
 // A marker of the quantity a computation solves for: blue, the others black.
 void highlight(int panel, int control, bool on);
 void show_messages(const Messages& m);
+// While set, show_messages shows nothing: a page that is not in sight is computed without
+// speaking up.
+extern bool messages_muted;
 
 // Draws a curve of n points on a graph in the current plot colour, replacing the plot `handle` held (0 for none).
 void replace_plot(int panel, int graph, int& handle, const float* x, const float* y, int n, ui::PlotStyle style);
@@ -33,6 +36,9 @@ std::string limit_label(double f_lim);
 int Zoom_draw(int panel, int control, int event, void* data, int data1, int data2);
 int Cal_equivalent_radius(int panel, int control, int event, void* data, int data1, int data2);
 int Use_the_result(int panel, int control, int event, void* data, int data1, int data2);
+// The equivalent radius (m) of the popup's area and side ratio, shown in the popup: what a
+// non-circular cavity takes, even before the user has asked the popup for it.
+float popup_equivalent_radius(int popup);
 int help_nothing(int panel, int control, int event, void* data, int data1, int data2);
 
 void register_reactive_common();

@@ -138,5 +138,6 @@ void register_rooms_applications_files() {
         e->save_table[3] = &save3_to_text_ABSORBER;
         e->load_table[3] = &load3_from_text_ABSORBER;
         e->export_body = &export_to_excel_ABSORBER;
+        e->extra_inputs = {{10, 3}, {10, 4}}; // the graph's y axis range
     }
 }

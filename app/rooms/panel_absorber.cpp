@@ -237,6 +237,8 @@ int Panel_absorb_ana(int, int, int event, void*, int, int) {
 int help_placeholder(int, int, int, void*, int, int) { return 0; }
 
 void run_panel() {
+    // Both models' numbers belong to the inputs shown, whichever the graph draws.
+    panel_absorb_emp(0);
     panel_absorb_ana(0);
     panel_absorb_ana(0);
     by_view();

@@ -591,6 +591,9 @@ int Multi_layered_material_cal_click(int panel, int control, int event, void*, i
 int help_placeholder(int, int, int, void*, int, int) { return 0; }
 
 void run_porous() {
+    // The estimator's resistivity belongs to its inputs in either mode.
+    show(sub_panel_3, E_SIGMA,
+         porous::fibre_flow_resistivity(read_f(sub_panel_3, E_DIAMETER), read_f(sub_panel_3, E_DENSITY)));
     porous_absorber_coef();
     NRC_calculator_sub();
     Normal_imp_cal();

@@ -437,6 +437,9 @@ int help_placeholder(int, int, int, void*, int, int) { return 0; }
 void run_room() {
     sound_in_room();
     sound_in_room_oct();
+    // The two reverberation pages show results of their inputs, open or not.
+    T60_lab_oct();
+    T60_empirical();
 }
 
 // ---- values no room, surface or measurement can have ----------------------------------------

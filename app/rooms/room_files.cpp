@@ -226,5 +226,6 @@ void register_rooms_room_files() {
         e->save_table[5] = &save5_to_text_ROOM;
         e->load_table[5] = &load5_from_text_ROOM;
         e->export_body = &export_to_excel_ROOM;
+        e->extra_inputs = {{110, 123}}; // the reverberation formula of the laboratory page
     }
 }

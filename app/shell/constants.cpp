@@ -6,6 +6,7 @@
 #include <cmath>
 
 void Constants_match_gas();
+void refresh_viscosity();
 
 namespace {
 
@@ -31,7 +32,9 @@ const Gas gas_table[40] = {
 
 float last_t0 = 293.15f;
 
-constexpr int kAir = 2;
+// The item of the standard air values the record starts from (0.029 kg/mol, not the
+// 0.02897 of the list's air row).
+constexpr int kStandardAir = 40;
 const int kGasControls[5] = {17, 10, 6, 8, 7};
 
 void gas_controls_editable(bool editable) {
@@ -131,9 +134,10 @@ int Constants_default(int, int, int event, void*, int, int) {
     ui::set_value(constants_panel, 6, 120.0f);
     ui::set_value(constants_panel, 7, 293.15f);
     last_t0 = 293.15f;
-    // The default values are air's: the gas list says so, and its properties are
-    // editable as at start-up.
-    ui::set_value(constants_panel, 30, kAir);
+    refresh_viscosity();
+    // The default values are air's standard values: the gas list says so, and its
+    // properties are editable as at start-up.
+    ui::set_value(constants_panel, 30, kStandardAir);
     gas_controls_editable(true);
     return 0;
 }
@@ -154,6 +158,15 @@ int Constant_gas(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     int i = 0;
     ui::get_value(panel, control, i);
+    if (i == kStandardAir) {
+        const Ambient air;
+        ui::set_value(constants_panel, 17, air.molar_mass);
+        ui::set_value(constants_panel, 10, air.gamma_air);
+        ui::set_value(constants_panel, 6, 120.0f);
+        ui::set_value(constants_panel, 8, air.mu0_air);
+        gas_controls_editable(true);
+        return 0;
+    }
     if (i <= 0 || i >= 40) {
         gas_controls_editable(true);
         return 0;
@@ -187,6 +200,17 @@ void copy(int control, float v) { ui::set_value(calculator_panel, control, v); }
 
 void Constants_show_record() { show_record(true); }
 
+// The viscosity at the temperature from the reference viscosity (Sutherland's law), so
+// that the same panel values give the same viscosity however the program got there.
+void refresh_viscosity() {
+    float temp = read(12), t0 = read(7), s = read(6), mu0 = read(8);
+    double tk = static_cast<double>(temp) + 273.0;
+    if (!(tk > 0) || !(t0 > 0) || !(tk + s > 0)) return;
+    ambient.mu0_air = mu0;
+    ambient.mu_air = static_cast<float>(std::pow(tk / t0, 1.5) * mu0 * (t0 + s) / (tk + s));
+    ui::set_value(constants_panel, 5, ambient.mu_air);
+}
+
 void Constants_match_gas() {
     float molar = read(17), gamma = read(10), s = read(6), mu0 = read(8);
     auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-6f * std::fabs(b); };
@@ -207,7 +231,7 @@ void Constants_match_gas() {
         ui::set_value(constants_panel, 30, row);
         gas_controls_editable(false);
     } else if (default_air) {
-        ui::set_value(constants_panel, 30, kAir);
+        ui::set_value(constants_panel, 30, kStandardAir);
         gas_controls_editable(true);
     } else if (shown != 0) {
         ui::set_value(constants_panel, 30, 0);

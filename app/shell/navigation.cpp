@@ -1,6 +1,7 @@
 // Opening and closing parts and calculators.
 #include "app/shell/catalogue.h"
 #include "app/shell/launch.h"
+#include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -287,6 +288,7 @@ void newpanel(int calculator) {
         if (calculator != 59 && calculator != 96) run_qex();
     }
     graph_tool_state(calculator);
+    refresh_export_menu();
 }
 
 void quitpanel(int calculator) {

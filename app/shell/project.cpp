@@ -3,6 +3,7 @@
 #include "app/shell/project.h"
 
 #include "app/shell/catalogue.h"
+#include "app/shell/figures.h"
 #include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -38,27 +40,6 @@ struct TrailerLine {
 constexpr TrailerLine kTrailer[12] = {{10, false}, {17, false}, {11, false}, {12, false},
                                       {16, false}, {15, false}, {14, true},  {13, true},
                                       {9, false},  {6, false},  {7, false},  {8, false}};
-
-// Values of the ambient trailer that the constants panel would refuse (a sound speed
-// of 0, a negative density) would put infinities into every result: such a file is
-// refused like any other malformed one. Returns the offending quantity, or "".
-std::string unusable_trailer_value(const float reals[12], const int ints[12], float line12) {
-    for (int k = 0; k < 12; ++k) {
-        int c = kTrailer[k].control;
-        double v = kTrailer[k].integer ? ints[k] : k == 11 ? line12 : reals[k];
-        double lo = -1e300, hi = 1e300;
-        ui::get_attr(constants_panel, c, ui::Attr::MinValue, lo);
-        ui::get_attr(constants_panel, c, ui::Attr::MaxValue, hi);
-        if (!(v >= lo && v <= hi)) {
-            std::string label;
-            ui::get_attr(constants_panel, c, ui::Attr::Label, label);
-            char shown[64];
-            std::snprintf(shown, sizeof shown, "%g", v);
-            return label + " = " + shown;
-        }
-    }
-    return "";
-}
 
 void message_file(const std::string &text, const std::string &path) {
     ui::message_popup("File Warning", text + path);
@@ -112,6 +93,7 @@ void set_project_title() {
 
 void Open_recent_file(int index);
 void Constants_match_gas();
+void refresh_viscosity();
 
 namespace {
 
@@ -179,16 +161,25 @@ bool parse_header(const std::string &line, Header &h) {
     return h.method >= 1 && h.method <= max_method;
 }
 
-bool parse_real(const std::string &s, float &v) {
+// A number alone on its line (blanks and a carriage return may follow), finite.
+bool parse_number(const std::string &s, double &v) {
     const char *b = s.c_str();
     char *e = nullptr;
     errno = 0;
     double d = std::strtod(b, &e);
-    if (e == b || errno == ERANGE || !std::isfinite(d) || std::fabs(d) > 3.4e38)
+    if (e == b || errno == ERANGE || !std::isfinite(d))
         return false;
     while (*e == ' ' || *e == '\t' || *e == '\r')
         ++e;
     if (*e)
+        return false;
+    v = d;
+    return true;
+}
+
+bool parse_real(const std::string &s, float &v) {
+    double d = 0;
+    if (!parse_number(s, d) || std::fabs(d) > 3.4e38)
         return false;
     v = static_cast<float>(d);
     return true;
@@ -209,18 +200,38 @@ bool parse_count(const std::string &s, int &v) {
     return true;
 }
 
+const char *const kExtraLine = "extra <<<";
+
+// One line of the optional block after the date line: "resource control value".
+struct ExtraLine {
+    int line = 0; // in the file, from 1
+    int resource = 0, control = 0;
+    std::string value;
+};
+
 // A file split into its parts, checked before the open calculator is touched.
 struct ProjectFile {
     Header header;
+    std::vector<std::string> lines;
     std::string section;
+    int section_first = 2;  // line of the file where the section starts
+    int section_lines = 0;
     float reals[12] = {};
     int ints[12] = {};
+    std::vector<ExtraLine> extras;
 };
 
-bool read_project(const std::string &path, ProjectFile &pf, std::string &why) {
+// Where and why a file was refused: the first line that could not be read (0: none in
+// particular) and, for a value the calculator cannot take, what is wrong with it.
+struct Refusal {
+    int line = 0;
+    std::string why;
+};
+
+bool read_project(const std::string &path, ProjectFile &pf, Refusal &r) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        why = "Cannot open the file ";
+        r.why = "The file cannot be opened: ";
         return false;
     }
     std::string text;
@@ -228,40 +239,72 @@ bool read_project(const std::string &path, ProjectFile &pf, std::string &why) {
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         text.append(buf, static_cast<std::size_t>(in.gcount()));
         if (text.size() > kMaxProjectBytes) {
-            why = "The file is too large to be a project file: ";
+            r.why = "The file is too large to be a project file: ";
             return false;
         }
     }
-    why = "The file is not a complete project file of this program: ";
-    std::vector<std::string> lines;
+    std::vector<std::string> &lines = pf.lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string::npos)
             nl = text.size();
-        lines.push_back(text.substr(pos, nl - pos));
+        lines.push_back(strip_cr(text.substr(pos, nl - pos)));
         pos = nl + 1;
     }
+    r.line = 1;
     if (lines.empty() || !parse_header(lines[0], pf.header))
         return false;
-    // The trailer is the twelve lines before the end line.
+    // The trailer is the twelve lines before the end line; the optional block of further
+    // inputs follows the date line.
     long end = -1;
     for (long i = static_cast<long>(lines.size()) - 1; i >= 13; --i)
-        if (strip_cr(lines[static_cast<std::size_t>(i)]) == kEndLine) {
+        if (lines[static_cast<std::size_t>(i)] == kEndLine) {
             end = i;
             break;
         }
-    if (end < 13)
+    if (end < 13) {
+        // No trailer: the file ends before its section and trailer were written whole.
+        r.line = static_cast<int>(lines.size()) + 1;
         return false;
+    }
     std::size_t first = static_cast<std::size_t>(end - 12);
     for (int k = 0; k < 12; ++k) {
         const std::string &s = lines[first + static_cast<std::size_t>(k)];
         bool ok = kTrailer[k].integer ? parse_count(s, pf.ints[k]) : parse_real(s, pf.reals[k]);
-        if (!ok)
+        if (!ok) {
+            r.line = static_cast<int>(first) + k + 1;
             return false;
+        }
     }
     for (std::size_t i = 1; i < first; ++i)
         pf.section += lines[i] + "\n";
+    pf.section_lines = static_cast<int>(first) - 1;
+    std::size_t k = static_cast<std::size_t>(end) + 2; // after the date line
+    while (k < lines.size() && lines[k].empty())
+        ++k;
+    if (k < lines.size()) {
+        if (lines[k] != kExtraLine) {
+            r.line = static_cast<int>(k) + 1;
+            return false;
+        }
+        for (++k; k < lines.size(); ++k) {
+            if (lines[k].empty())
+                continue;
+            ExtraLine x;
+            x.line = static_cast<int>(k) + 1;
+            int used = 0;
+            if (std::sscanf(lines[k].c_str(), "%d %d%n", &x.resource, &x.control, &used) != 2 ||
+                (lines[k][static_cast<std::size_t>(used)] != '\t' &&
+                 lines[k][static_cast<std::size_t>(used)] != ' ')) {
+                r.line = x.line;
+                return false;
+            }
+            x.value = lines[k].substr(static_cast<std::size_t>(used) + 1);
+            pf.extras.push_back(x);
+        }
+    }
+    r.line = 0;
     return true;
 }
 
@@ -269,6 +312,125 @@ bool read_project(const std::string &path, ProjectFile &pf, std::string &why) {
 float trailer_line12(const ProjectFile &pf) {
     bool old_sea = pf.header.calculator == 96 && pf.header.version < 6300;
     return old_sea ? static_cast<float>(pf.reals[11] * 1e-10) : pf.reals[11];
+}
+
+std::string shown_number(double v) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%g", v);
+    return s;
+}
+
+// What a control accepts, for the message about a value it cannot take.
+std::string out_of_range(int panel, int control, double v, bool ring) {
+    std::string label;
+    ui::get_attr(panel, control, ui::Attr::Label, label);
+    if (label.empty())
+        label = "The value";
+    if (ring)
+        return label + " has no choice " + shown_number(v);
+    double lo = -1e300, hi = 1e300;
+    ui::get_attr(panel, control, ui::Attr::MinValue, lo);
+    ui::get_attr(panel, control, ui::Attr::MaxValue, hi);
+    return label + " = " + shown_number(v) + " is outside " + shown_number(lo) + " to " +
+           shown_number(hi);
+}
+
+// Values of the ambient trailer that the constants panel would refuse (a sound speed
+// of 0, a negative density) would put infinities into every result.
+bool trailer_usable(const ProjectFile &pf, Refusal &r) {
+    int first = pf.section_first + pf.section_lines;
+    for (int k = 0; k < 12; ++k) {
+        int c = kTrailer[k].control;
+        double v = kTrailer[k].integer ? pf.ints[k] : k == 11 ? trailer_line12(pf) : pf.reals[k];
+        double lo = -1e300, hi = 1e300;
+        ui::get_attr(constants_panel, c, ui::Attr::MinValue, lo);
+        ui::get_attr(constants_panel, c, ui::Attr::MaxValue, hi);
+        if (!(v >= lo && v <= hi)) {
+            r.line = first + k;
+            r.why = out_of_range(constants_panel, c, v, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The line of the section or of the optional block that holds a value the calculator
+// refused: the first whose number (any field of it) is that value in single precision.
+int line_holding(const ProjectFile &pf, double v) {
+    auto holds = [&](const std::string &line) {
+        const char *p = line.c_str();
+        while (*p) {
+            char *e = nullptr;
+            double d = std::strtod(p, &e);
+            if (e == p) {
+                ++p;
+                continue;
+            }
+            if (static_cast<float>(d) == static_cast<float>(v) || d == v)
+                return true;
+            p = e;
+        }
+        return false;
+    };
+    for (int i = 0; i < pf.section_lines; ++i)
+        if (holds(pf.lines[static_cast<std::size_t>(pf.section_first - 1 + i)]))
+            return pf.section_first + i;
+    for (const ExtraLine &x : pf.extras)
+        if (holds(x.value))
+            return x.line;
+    return 0;
+}
+
+// The line of the file that holds the value of an input: the line of the optional block
+// that names it, else the line where the section writer puts that control (found by
+// writing the section with a probe value in the control), else the first line holding
+// the value itself.
+int line_of_input(const ProjectFile &pf, int panel, int control, double value, bool ring) {
+    int resource = ui::panel_resource(panel);
+    for (const ExtraLine &x : pf.extras)
+        if (x.resource == resource && x.control == control)
+            return x.line;
+    CalculatorEntry *e = calculator_entry(cur_calculator);
+    if (e && e->save_section) {
+        const float probe = 987654.3125f;
+        if (ring)
+            ui::select_value(panel, control, probe);
+        else
+            ui::set_value(panel, control, probe);
+        char *buf = nullptr;
+        std::size_t len = 0;
+        if (FILE *f = open_memstream(&buf, &len)) {
+            FILE *saved = cur_file;
+            cur_file = f;
+            e->save_section();
+            cur_file = saved;
+            std::fclose(f);
+            std::string written(buf ? buf : "", len);
+            std::free(buf);
+            ProjectFile probed;
+            probed.section_first = 1;
+            std::size_t pos = 0;
+            while (pos < written.size()) {
+                std::size_t nl = written.find('\n', pos);
+                if (nl == std::string::npos)
+                    nl = written.size();
+                probed.lines.push_back(written.substr(pos, nl - pos));
+                pos = nl + 1;
+            }
+            probed.section_lines = static_cast<int>(probed.lines.size());
+            int at = line_holding(probed, probe);
+            int line = pf.section_first + at - 1;
+            if (at > 0 && at <= pf.section_lines) {
+                ProjectFile one;
+                one.section_first = 1;
+                one.section_lines = 1;
+                one.lines.push_back(pf.lines[static_cast<std::size_t>(line - 1)]);
+                if (line_holding(one, value) == 1)
+                    return line;
+            }
+        }
+    }
+    return line_holding(pf, value);
 }
 
 void apply_trailer(const ProjectFile &pf) {
@@ -288,6 +450,10 @@ void apply_trailer(const ProjectFile &pf) {
     ambient.rho_air = pf.reals[5];
     ambient.n_angle_steps = pf.ints[6];
     ambient.n_freq_per_band = pf.ints[7];
+    ambient.pressure_pa = static_cast<float>(pf.reals[8]);
+    ambient.mu0_air = line12;
+    ambient.rho_c = ambient.rho_air * ambient.c_air;
+    refresh_viscosity();
     Constants_match_gas();
 }
 
@@ -318,24 +484,207 @@ void wall_setup(int calculator, int method) {
         (shell_hooks.*(m->hook))();
 }
 
-// Reads the section through `cur_file`; true when the calculator's reader took it.
-bool read_section(const std::string &section) {
+// Reads the section through `cur_file`; on failure `r.line` is the first line of the file
+// that the reader could not take.
+bool read_section(const ProjectFile &pf, Refusal &r) {
     CalculatorEntry *e = calculator_entry(cur_calculator);
     if (!e || !e->open_section)
         return true; // no section: header and trailer only
-    std::string copy = section;
+    std::string copy = pf.section;
     FILE *f = copy.empty() ? std::tmpfile() : fmemopen(copy.data(), copy.size(), "r");
     if (!f)
         return false;
     cur_file = f;
     int status = e->open_section();
+    long at = std::ftell(f);
+    bool ended = std::feof(f) != 0;
     cur_file = nullptr;
     std::fclose(f);
-    return status == 0;
+    if (status == 0)
+        return true;
+    // A reader takes its lines whole: the line it stopped in is the one it could not take,
+    // or, past the end of the section, the first line of the trailer.
+    if (at < 0)
+        at = 0;
+    std::size_t upto = std::min(static_cast<std::size_t>(at), copy.size());
+    int line = static_cast<int>(std::count(copy.begin(), copy.begin() + static_cast<long>(upto), '\n'));
+    if (ended || upto >= copy.size())
+        line = pf.section_lines;
+    else if (upto > 0 && copy[upto - 1] == '\n')
+        line -= 1;
+    r.line = pf.section_first + std::max(0, line);
+    return false;
+}
+
+// The newest live panel loaded from `resource`, or 0.
+int live_panel(int resource) {
+    int found = 0;
+    for (int h : ui::panels())
+        if (ui::panel_resource(h) == resource)
+            found = h;
+    return found;
+}
+
+bool listed_extra(const CalculatorEntry *e, int resource, int control) {
+    if (!e)
+        return false;
+    for (const PanelControl &pc : e->extra_inputs)
+        if (pc.resource == resource && pc.control == control)
+            return true;
+    return false;
+}
+
+// Puts the values of the optional block into their controls; a line naming an input the
+// calculator does not keep there, or a value the control cannot hold, refuses the file.
+bool apply_extras(const ProjectFile &pf, Refusal &r) {
+    const CalculatorEntry *e = calculator_entry(cur_calculator);
+    for (const ExtraLine &x : pf.extras) {
+        r.line = x.line;
+        int panel = live_panel(x.resource);
+        ui::Kind kind;
+        if (!listed_extra(e, x.resource, x.control) || panel <= 0 ||
+            ui::control_kind(panel, x.control, kind) < 0)
+            return false;
+        if (kind == ui::Kind::String) {
+            ui::set_value(panel, x.control, x.value);
+            continue;
+        }
+        double v = 0;
+        if (!parse_number(x.value, v))
+            return false;
+        if (ui::set_value(panel, x.control, v) < 0) {
+            r.why = out_of_range(panel, x.control, v, true);
+            return false;
+        }
+    }
+    r.line = 0;
+    return true;
+}
+
+// What an open changes outside the panels, kept to be put back when the file is refused.
+struct ShellState {
+    static constexpr int kSlots = 17;
+    static int *slot(int k) {
+        static int *const slots[kSlots] = {
+            &part_panel,   &calculator_panel, &result_panel,      &detail_panel, &dialog_panel,
+            &extra_panel,  &barrier_panel,    &text_output_panel, &zoom_panel,   &material_panel,
+            &ground_panel, &sub_panel_1,      &sub_panel_2,       &sub_panel_3,  &sub_panel_4,
+            &sub_panel_5,  &sub_panel_6};
+        return slots[k];
+    }
+    int slots[kSlots] = {};
+    int part = 0, calculator = 0, sub_method = 0, page = 0, from_file = 0;
+    std::string part_title_, calculator_title_, window_title_, file_path_;
+    int mode = 0, color = 0, overlap_ = 0, cursor = 0, color_index_ = 0, list_caller_ = 0;
+    Ambient ambient_;
+    int materials = 0, file_calc = 0, file_method = 0, file_part_ = 0, file_version_ = 0;
+    FigureHistory figures;
+    float oct[11] = {}, third[28] = {};
+    float stc = 0, rw = 0, c = 0, ctr = 0, oitc = 0;
+
+    void keep() {
+        for (int k = 0; k < kSlots; ++k)
+            slots[k] = *slot(k);
+        part = cur_part, calculator = cur_calculator, sub_method = cur_sub_method, page = sea_page;
+        from_file = opened_from_file;
+        part_title_ = part_title, calculator_title_ = calculator_title, window_title_ = window_title;
+        file_path_ = file_path;
+        mode = display_mode, color = plot_color, overlap_ = overlap, cursor = cursor_on;
+        color_index_ = color_index, list_caller_ = list_caller;
+        ambient_ = ambient;
+        materials = material_count, file_calc = file_calculator, file_method = file_sub_method;
+        file_part_ = file_part, file_version_ = file_version;
+        figures = figure_history;
+        std::copy(std::begin(res_oct), std::end(res_oct), oct);
+        std::copy(std::begin(res_third), std::end(res_third), third);
+        stc = cur_stc, rw = cur_rw, c = cur_c, ctr = cur_ctr, oitc = cur_oitc;
+    }
+    void put_back() const {
+        for (int k = 0; k < kSlots; ++k)
+            *slot(k) = slots[k];
+        cur_part = part, cur_calculator = calculator, cur_sub_method = sub_method, sea_page = page;
+        opened_from_file = from_file;
+        part_title = part_title_, calculator_title = calculator_title_, window_title = window_title_;
+        file_path = file_path_;
+        display_mode = mode, plot_color = color, overlap = overlap_, cursor_on = cursor;
+        color_index = color_index_, list_caller = list_caller_;
+        ambient = ambient_;
+        material_count = materials, file_calculator = file_calc, file_sub_method = file_method;
+        file_part = file_part_, file_version = file_version_;
+        figure_history = figures;
+        std::copy(std::begin(oct), std::end(oct), res_oct);
+        std::copy(std::begin(third), std::end(third), res_third);
+        cur_stc = stc, cur_rw = rw, cur_c = c, cur_ctr = ctr, cur_oitc = oitc;
+    }
+};
+
+// The text of a refused line, as the message quotes it.
+std::string quoted_line(const ProjectFile &pf, int line) {
+    if (line < 1 || line > static_cast<int>(pf.lines.size()))
+        return "";
+    std::string s = pf.lines[static_cast<std::size_t>(line - 1)];
+    std::replace(s.begin(), s.end(), '\t', ' ');
+    if (s.size() > 60)
+        s = s.substr(0, 57) + "...";
+    return " (\"" + s + "\")";
+}
+
+void refuse(const ProjectFile &pf, const Refusal &r, const std::string &path) {
+    std::string text;
+    if (r.line > static_cast<int>(pf.lines.size()))
+        text = "The file ends before line " + std::to_string(r.line);
+    else if (r.line > 0)
+        text = "Line " + std::to_string(r.line) + quoted_line(pf, r.line) + " of the file could not be read";
+    else
+        text = "The file could not be read";
+    if (!r.why.empty())
+        text += ": " + r.why;
+    message_file(text + "; the calculator keeps its values: ", path);
 }
 
 // ---- writing a project file
 // --------------------------------------------------------------------------
+
+// A number as the shortest text that reads back to the same value (to the same single-
+// precision value, for one that a single-precision control holds).
+std::string exact_number(double v) {
+    char s[64];
+    bool single = static_cast<double>(static_cast<float>(v)) == v;
+    for (int digits : {7, 8, 9, 17}) {
+        std::snprintf(s, sizeof s, "%.*g", digits, v);
+        double back = std::strtod(s, nullptr);
+        if (back == v || (single && digits < 17 && static_cast<float>(back) == static_cast<float>(v)))
+            break;
+    }
+    return s;
+}
+
+// The inputs that the section does not hold, after the date line where a reader that
+// stops at the trailer never looks.
+void write_extras(FILE *f, const CalculatorEntry *e) {
+    if (!e || e->extra_inputs.empty())
+        return;
+    std::fprintf(f, "%s\n", kExtraLine);
+    for (const PanelControl &pc : e->extra_inputs) {
+        int panel = live_panel(pc.resource);
+        ui::Kind kind;
+        if (panel <= 0 || ui::control_kind(panel, pc.control, kind) < 0)
+            continue;
+        std::string value;
+        if (kind == ui::Kind::String) {
+            ui::get_value(panel, pc.control, value);
+            std::replace(value.begin(), value.end(), '\n', ' ');
+            std::replace(value.begin(), value.end(), '\r', ' ');
+        } else {
+            double v = 0;
+            ui::get_value(panel, pc.control, v);
+            if (!std::isfinite(v))
+                continue;
+            value = exact_number(v);
+        }
+        std::fprintf(f, "%d\t%d\t%s\n", pc.resource, pc.control, value.c_str());
+    }
+}
 
 void write_project(FILE *f) {
     std::fprintf(f, "%d\t%d\t%d\t%d\t%d\t%d\n", material_count, cur_calculator, cur_sub_method,
@@ -357,6 +706,35 @@ void write_project(FILE *f) {
     std::fprintf(f, "%s\n", kEndLine);
     platform::Date d = shell_today();
     std::fprintf(f, "last amended date %d/%d/%d\n", d.day, d.month, d.year);
+    write_extras(f, e);
+}
+
+// The first word of the text that reads as an infinite or undefined number, and its line.
+std::string non_finite_token(const std::string &text, int &line) {
+    line = 1;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (ch == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find_first_of(" \t\r\n", i);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(i, end - i);
+        char *stop = nullptr;
+        double v = std::strtod(word.c_str(), &stop);
+        if (stop && *stop == '\0' && stop != word.c_str() && !std::isfinite(v))
+            return word;
+        i = end;
+    }
+    return "";
 }
 
 int method_class(int method) {
@@ -391,16 +769,27 @@ OpenResult fileopen(int kind) {
     }
 
     ProjectFile pf;
-    std::string why;
-    if (!read_project(path, pf, why)) {
-        message_file(why, path);
+    Refusal refusal;
+    if (!read_project(path, pf, refusal) || !trailer_usable(pf, refusal)) {
+        if (refusal.line == 0 && !refusal.why.empty())
+            message_file(refusal.why, path);
+        else
+            refuse(pf, refusal, path);
         return OPEN_REJECTED;
     }
     const Header &h = pf.header;
-    if (std::string bad = unusable_trailer_value(pf.reals, pf.ints, trailer_line12(pf)); !bad.empty()) {
-        message_file("The ambient conditions of the file cannot be used (" + bad + "): ", path);
-        return OPEN_REJECTED;
-    }
+    if (h.version != program_version)
+        ui::message_popup(
+            "Warning", "This is an old version project file that might not be compatible with the "
+                       "current version - proceed with care!");
+    if (std::string dir = folder_of(path); !dir.empty())
+        popup_dir = dir;
+
+    // Everything the open changes is kept back until the whole file has been read into
+    // the panels and checked: a file that cannot be read leaves no trace.
+    ShellState before;
+    before.keep();
+    ui::begin_transaction();
     material_count = h.materials >= 0 && h.materials <= 100 ? h.materials : material_count;
     file_calculator = h.calculator;
     file_sub_method = h.method;
@@ -408,14 +797,8 @@ OpenResult fileopen(int kind) {
     file_version = h.version;
     if (h.mode == 1 || h.mode == -1)
         display_mode = h.mode;
-    if (file_version != program_version)
-        ui::message_popup(
-            "Warning", "This is an old version project file that might not be compatible with the "
-                       "current version - proceed with care!");
 
     opened_from_file = 1;
-    if (std::string dir = folder_of(path); !dir.empty())
-        popup_dir = dir;
     bool shared_results = cur_part == 4 && cur_calculator >= 1 && cur_calculator <= 3 &&
                           file_calculator >= 1 && file_calculator <= 3;
     if (shared_results) {
@@ -435,25 +818,35 @@ OpenResult fileopen(int kind) {
 
     if (cur_calculator == 1 || cur_calculator == 2)
         wall_setup(cur_calculator, file_sub_method);
-    if (!read_section(pf.section)) {
-        // The panels were loaded for the file and hold none of its values: open the calculator
-        // afresh, with its defaults computed, so that what it shows belongs together.
-        if (shared_results) {
-            quitpanel(cur_calculator);
-            newpanel(cur_calculator);
-        } else {
-            quitpart(cur_part);
-            newpart(cur_part);
+    ui::watch_inputs();
+    bool read = read_section(pf, refusal) && apply_extras(pf, refusal);
+    if (read) {
+        if (CalculatorEntry *e = calculator_entry(cur_calculator); e && e->inputs_restored)
+            e->inputs_restored();
+        std::vector<ui::InputProblem> problems = ui::input_problems();
+        if (!problems.empty()) {
+            const ui::InputProblem &p = problems.front();
+            refusal.line = line_of_input(pf, p.panel, p.control, p.value, p.ring);
+            refusal.why = out_of_range(p.panel, p.control, p.value, p.ring);
+            read = false;
         }
-        message_file(
-            "The data of the file could not be read, the calculator opens with its default values: ",
-            path);
-        untitled();
-        return OPEN_SECTION_FAILED;
+    }
+    if (!read) {
+        ui::rollback_transaction();
+        before.put_back();
+        refuse(pf, refusal, path);
+        return OPEN_REJECTED;
     }
     apply_trailer(pf);
-    if (cur_calculator > 3 && cur_calculator != 71)
+    ui::commit_transaction();
+
+    // What the panels show belongs to the inputs read.
+    if (cur_calculator == 71) {
+        if (shell_hooks.equipment_setup)
+            shell_hooks.equipment_setup(0);
+    } else {
         run_qex();
+    }
     file_path = path;
     set_project_title();
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
@@ -475,6 +868,15 @@ void filesave() {
         if (ui::file_select_popup(popup_dir, "my_name.qex", "*.qex", "Select File", true, path) ==
             ui::FILE_NONE)
             return;
+        // The Open dialog lists project files by their extension.
+        if (std::string name = path.substr(folder_of(path).size());
+            !name.empty() && name.find('.') == std::string::npos) {
+            path += ".qex";
+            struct stat st;
+            if (::stat(path.c_str(), &st) == 0 &&
+                ui::confirm_popup("File Warning", "The file " + path + " exists already. Replace it?") != 1)
+                return;
+        }
         if (std::string dir = folder_of(path); !dir.empty())
             popup_dir = dir;
         file_path = path;
@@ -495,7 +897,30 @@ void filesave() {
             return;
         }
     }
-    if (!write_file_atomically(file_path, &write_project)) {
+    // What the writer writes, the reader reads: a number that is none is not written.
+    std::string text;
+    {
+        char *buf = nullptr;
+        std::size_t len = 0;
+        FILE *f = open_memstream(&buf, &len);
+        if (f) {
+            FILE *saved = cur_file;
+            cur_file = f;
+            write_project(f);
+            cur_file = saved;
+            std::fclose(f);
+            text.assign(buf ? buf : "", len);
+            std::free(buf);
+        }
+    }
+    int line = 0;
+    if (std::string token = non_finite_token(text, line); !token.empty()) {
+        message_file("The project was not saved: line " + std::to_string(line) + " would hold \"" + token +
+                         "\", which no file can be opened with; correct the calculator's inputs and save again: ",
+                     file_path);
+        return;
+    }
+    if (!write_file_atomically(file_path, [&](FILE *f) { std::fwrite(text.data(), 1, text.size(), f); })) {
         message_file("Cannot write the file ", file_path);
         return;
     }

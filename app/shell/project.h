@@ -27,9 +27,8 @@ extern platform::Date (*shell_today)();
 // ---- project files ---------------------------------------------------------------------------
 enum OpenResult {
     OPEN_CANCELLED, // nothing chosen or an empty recent entry
-    OPEN_REJECTED,  // the file was refused before the open calculator was touched
+    OPEN_REJECTED,  // the file was refused whole; the open calculator is as it was
     OPEN_DONE,
-    OPEN_SECTION_FAILED, // the file's calculator is open, its section could not be read
 };
 // kind 0: through the file dialog; 1 to 4: the recent file of that number.
 OpenResult fileopen(int kind);
@@ -45,6 +44,9 @@ void read_text_header(FILE *f);
 void input_from_text(int slot); // slot 1 to 9
 void save_to_text(int slot = 1);
 void export_to_excel();
+// The File menu's export item names whether the open calculator has a spreadsheet body: one
+// without writes no empty table, the item says so and is dimmed.
+void refresh_export_menu();
 
 // ---- writing a file whole
 // ------------------------------------------------------------------------ Writes through a

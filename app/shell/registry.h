@@ -3,7 +3,15 @@
 // module is not built yet keeps empty entries and runs, saves and exports nothing.
 #pragma once
 
+#include <vector>
+
 using Hook = void (*)();
+
+// An input control by the resource number of its panel and its control number.
+struct PanelControl {
+    int resource;
+    int control;
+};
 
 struct CalculatorEntry {
     Hook run = nullptr;           // compute entry called by run_qex
@@ -16,6 +24,12 @@ struct CalculatorEntry {
     Hook save_table[10] = {};     // text-table slots 1 to 9 (index 0 unused)
     Hook load_table[10] = {};
     Hook export_body = nullptr;   // spreadsheet body
+    // Inputs that the section does not hold, in the order they are restored: kept in the
+    // project file's optional block after the trailer.
+    std::vector<PanelControl> extra_inputs;
+    // Called after the section and those inputs were restored, before the calculator runs:
+    // lays the panels out for what they now hold (may be null).
+    Hook inputs_restored = nullptr;
 };
 
 // The entry of calculator `number` (1 to 96); nullptr outside that range.

@@ -18,6 +18,7 @@ void register_converter();
 void register_clipboard();
 void register_run();
 void Constants_show_record();
+void refresh_viscosity();
 void Open_recent_file(int index);
 extern const char* const large_font_advice;
 
@@ -73,6 +74,7 @@ void initilization() {
     popup_dir = project_dir + "/projects";
     for (auto& r : recent_files) r = "Untitled_New";
     Constants_show_record();
+    refresh_viscosity();
 }
 
 // Removes only a line end: a short or unterminated last line keeps all its characters.

@@ -68,9 +68,26 @@ void save_to_text(int slot) {
         ui::message_popup("File Warning", "Cannot write the file " + path);
 }
 
+namespace {
+constexpr int kExportItem = 56;
+} // namespace
+
+void refresh_export_menu() {
+    CalculatorEntry *e = calculator_entry(cur_calculator);
+    bool body = e && e->export_body;
+    ui::set_menu_attr(menu_bar, kExportItem, ui::MenuAttr::Text,
+                      body ? "Export to spreadsheet (.xls)..." : "Export to spreadsheet: none for this calculator");
+    ui::set_menu_attr(menu_bar, kExportItem, ui::MenuAttr::Dimmed, body ? 0 : 1);
+}
+
 void export_to_excel() {
     if (program_running())
         return;
+    if (CalculatorEntry *e = open_entry(); !e || !e->export_body) {
+        ui::message_popup("Warning", "This calculator has no spreadsheet export; its inputs are kept in its "
+                                     "project file");
+        return;
+    }
     std::string path;
     if (ui::file_select_popup(popup_dir, "my_name.xls", "*.xls", "Select File", true, path) ==
         ui::FILE_NONE)

@@ -90,6 +90,12 @@ void s_line_q_cal() {
 void linesource_run() {
     read_air();
     s_line_q_cal();
+    // The field region and the directivity correction belong to the inputs shown too.
+    s_radfield();
+    int p = calculator_panel;
+    float index = real(p, DI_INDEX);
+    show(p, DI_LEVEL_DIR, double(real(p, DI_LEVEL)) + index);
+    show(p, DI_COPY, index);
 }
 
 void s_radfield() {
@@ -232,5 +238,8 @@ void register_sources_line() {
         e->open_section = openfile_linesource;
         e->save_section = savefile_linesource;
         e->export_body = export_to_excel_LINESOURCE;
+        // The temperature, whether the line is continuous or of discrete sources, the
+        // field region's distance and source size, and the directivity correction.
+        e->extra_inputs = {{48, L_TEMP}, {48, L_SPACING}, {48, F_R}, {48, F_L}, {48, DI_INDEX}, {48, DI_LEVEL}};
     }
 }

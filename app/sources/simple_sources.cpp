@@ -306,5 +306,6 @@ void register_sources_simple() {
         e->open_section = openfile_sources;
         e->save_section = savefile_sources;
         e->export_body = export_to_excel_SOURCES;
+        e->extra_inputs = {{120, C_TEMP}}; // the air temperature
     }
 }

@@ -454,6 +454,12 @@ void run_power() {
     power_v();
     power_ave();
     power_free();
+    power_si();
+    // The octave-band pages show results of the inputs shown, whether or not they are open.
+    power_lab_oct();
+    power_field_oct();
+    power_nearfield_oct();
+    power_v_oct();
 }
 
 } // namespace

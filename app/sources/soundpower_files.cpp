@@ -312,12 +312,27 @@ void export_to_excel_SOUNDPOWER() {
                    NEAR, {VO_VALUE, VO_SIGMA, VO_LWT});
 }
 
+namespace {
+
+// The rule of the near-field correction is the one whose box is ticked.
+void power_inputs_restored() {
+    int p = calculator_panel;
+    nearfield_method = sources_panel::integer(p, NF_RULE3) == 1 ? 3 : sources_panel::integer(p, NF_RULE2) == 1 ? 2 : 1;
+}
+
+} // namespace
+
 void register_soundpower_files() {
     CalculatorEntry *e = calculator_entry(23);
     if (!e)
         return;
     e->open_section = &openfile_power;
     e->save_section = &savefile_power;
+    // The surface level and its area, the near-field rule and whether the vibration is
+    // given as a velocity or an acceleration.
+    e->extra_inputs = {{77, SL_L},     {77, SL_S},         {77, NF_RULE1},  {77, NF_RULE2},
+                       {77, NF_RULE3}, {77, VB_ACC_GIVEN}, {77, VB_V_GIVEN}};
+    e->inputs_restored = &power_inputs_restored;
     e->export_body = &export_to_excel_SOUNDPOWER;
     Hook saves[10] = {nullptr, save1, save2, save3, save4, save5, save6, save7, save8, save9};
     Hook loads[10] = {nullptr, load1, load2, load3, load4, load5, load6, load7, load8, load9};

@@ -4,6 +4,7 @@
 #include "app/shell/shell.h"
 #include "platform/process.h"
 #include "ui/testing/driver.h"
+#include "ui/model.h"
 #include "ui/ui.h"
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -319,10 +321,15 @@ class Runner {
             {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
+            {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
             {"expect-programs", {1, 1, &Runner::cmd_expect_programs}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
+            {"snapshot", {0, 0, &Runner::cmd_snapshot}},
+            {"expect-finite", {0, 0, &Runner::cmd_expect_finite}},
+            {"expect-snapshot", {0, 40, &Runner::cmd_expect_snapshot}},
+            {"print-inputs", {0, 0, &Runner::cmd_print_inputs}},
             {"refuse", {4, 4, &Runner::cmd_refuse}},
             {"refuse-run", {4, 4, &Runner::cmd_refuse_run}},
         };
@@ -616,11 +623,11 @@ class Runner {
 
     // ---- one row of a table of refused inputs -----------------------------------------
     // What every live panel shows, control by control (the one typed into left out).
-    struct Shown {
+    struct ShownText {
         std::map<std::pair<int, int>, std::string> text;
     };
-    Shown snapshot(int skip_panel, int skip_control) {
-        Shown s;
+    ShownText snapshot(int skip_panel, int skip_control) {
+        ShownText s;
         for (int p : ui::panels()) {
             int res = ui::panel_resource(p);
             for (int c : ui::controls(p)) {
@@ -703,7 +710,7 @@ class Runner {
         for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed)
             mismatch("no message box before the row", "\"" + drv_.shown[drv_.consumed].title + "\"");
         ui::get_value(panel, control, old);
-        Shown before = snapshot(panel, control);
+        ShownText before = snapshot(panel, control);
         ui::user_commit_value(panel, control, v);
         if (with_run) {
             for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed)
@@ -735,7 +742,7 @@ class Runner {
         // Nothing else changed: the results of the last computation stay (dimmed or not).
         // A control that now shows the typed value itself is a copy of the field (a derived
         // display such as the mirrored end of a barrier), not a result computed from it.
-        Shown after = snapshot(panel, control);
+        ShownText after = snapshot(panel, control);
         char typed[32];
         std::snprintf(typed, sizeof typed, "%.6g", got);
         std::vector<std::pair<int, int>> copies;
@@ -802,6 +809,19 @@ class Runner {
             mismatch("message box " + want, "\"" + m.title + "\": \"" + m.text + "\"");
     }
 
+    // The next message box, whose text begins with the given text (for texts that end in a
+    // path of the run's own).
+    void cmd_expect_message_start(const std::vector<Token>& a) {
+        std::string want = "\"" + a[1].text + "\": \"" + a[2].text + "...\"";
+        if (drv_.consumed >= drv_.shown.size()) {
+            mismatch("message box " + want, "none");
+            return;
+        }
+        const auto& m = drv_.shown[drv_.consumed++];
+        if (m.title != a[1].text || m.text.compare(0, a[2].text.size(), a[2].text) != 0)
+            mismatch("message box " + want, "\"" + m.title + "\": \"" + m.text + "\"");
+    }
+
     void cmd_expect_no_message(const std::vector<Token>&) {
         for (; drv_.consumed < drv_.shown.size(); ++drv_.consumed) {
             const auto& m = drv_.shown[drv_.consumed];
@@ -844,6 +864,226 @@ class Runner {
             out_.printed += a[1].text + " " + a[2].text + " plot " + std::to_string(k + 1) + "\n";
             for (size_t i = 0; i < plots[k].x.size(); ++i)
                 out_.printed += fmt(plots[k].x[i]) + " " + fmt(plots[k].y[i]) + "\n";
+        }
+    }
+
+    // ---- snapshots of every control -------------------------------------------------
+    // What one control shows: a number (numerics, rings, switches), a text (strings, ring
+    // labels, text boxes) and, for tables and graphs, their cells and plotted points.
+    struct Shown {
+        ui::Kind kind = ui::Kind::Numeric;
+        double num = 0, tol = 0;
+        std::string text;
+        std::vector<double> values;
+    };
+    // Panels by resource and instance (the k-th live panel of that resource, in load order).
+    using PanelKey = std::pair<int, int>;
+    std::map<PanelKey, std::map<int, Shown>> snapshot_;
+    bool have_snapshot_ = false;
+
+    std::map<PanelKey, int> live_panels() {
+        std::map<PanelKey, int> out;
+        std::map<int, int> count;
+        for (int h : ui::panels()) {
+            int res = ui::panel_resource(h);
+            if (res > 0) out[{res, count[res]++}] = h;
+        }
+        return out;
+    }
+
+    bool shown_value(int panel, int control, Shown& s) {
+        if (ui::control_kind(panel, control, s.kind) < 0) return false;
+        switch (s.kind) {
+        case ui::Kind::Numeric:
+        case ui::Kind::Binary:
+        case ui::Kind::Ring:
+        case ui::Kind::List:
+            ui::get_value(panel, control, s.num);
+            s.tol = shown_half_unit(panel, control, s.num);
+            if (s.kind == ui::Kind::Ring || s.kind == ui::Kind::List) ui::get_value(panel, control, s.text);
+            return true;
+        case ui::Kind::String:
+        case ui::Kind::TextMessage:
+        case ui::Kind::TextBox:
+            ui::get_value(panel, control, s.text);
+            return true;
+        case ui::Kind::Table: {
+            int rows = 0, cols = 0;
+            ui::get_table_size(panel, control, rows, cols);
+            s.values = {double(rows), double(cols)};
+            for (int r = 1; r <= rows; ++r)
+                for (int c = 1; c <= cols; ++c) {
+                    double v = 0;
+                    std::string t;
+                    ui::get_table_cell(panel, control, r, c, v);
+                    ui::get_table_cell_text(panel, control, r, c, t);
+                    s.values.push_back(v);
+                    s.text += t + "\t";
+                }
+            return true;
+        }
+        case ui::Kind::Graph: {
+            std::vector<ui::Plot> plots;
+            ui::get_plots(panel, control, plots);
+            std::sort(plots.begin(), plots.end(), [](auto& x, auto& y) { return x.handle < y.handle; });
+            for (auto& p : plots) {
+                s.values.push_back(double(p.x.size()));
+                for (size_t i = 0; i < p.x.size() && i < p.y.size(); ++i) {
+                    s.values.push_back(p.x[i]);
+                    s.values.push_back(p.y[i]);
+                }
+                s.text += p.text + "\t";
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    void cmd_snapshot(const std::vector<Token>&) {
+        snapshot_.clear();
+        for (auto& [key, h] : live_panels())
+            for (int c : ui::controls(h)) {
+                Shown s;
+                if (shown_value(h, c, s)) snapshot_[key][c] = s;
+            }
+        have_snapshot_ = true;
+    }
+
+    // No control of a live panel shows an infinite number, and no input holds an undefined
+    // one (a result without a number is an empty field, a table cell without one is empty
+    // and a plot leaves a gap).
+    void cmd_expect_finite(const std::vector<Token>&) {
+        for (auto& [key, h] : live_panels())
+            for (int c : ui::controls(h)) {
+                Shown s;
+                if (!shown_value(h, c, s)) continue;
+                int input = 0;
+                ui::get_attr(h, c, ui::Attr::CtrlMode, input);
+                bool ok = !std::isinf(s.num) && !(input == 1 && std::isnan(s.num));
+                for (double v : s.values) ok = ok && !std::isinf(v);
+                if (!ok)
+                    mismatch("finite numbers in " + std::to_string(key.first) + " " + std::to_string(c), describe(s));
+            }
+    }
+
+    static bool same_number(double a, double b, double tol) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        return a == b || std::fabs(a - b) <= std::max(tol, 1e-6 * std::max(std::fabs(a), std::fabs(b))) * (1 + 1e-9);
+    }
+
+    static std::string describe(const Shown& s) {
+        switch (s.kind) {
+        case ui::Kind::Numeric:
+        case ui::Kind::Binary: return fmt(s.num);
+        case ui::Kind::Ring:
+        case ui::Kind::List: return fmt(s.num) + " \"" + s.text + "\"";
+        case ui::Kind::Table: return "a table of " + std::to_string(s.values.size() - 2) + " cells";
+        case ui::Kind::Graph: return std::to_string(s.values.size()) + " plotted numbers";
+        default: return "\"" + s.text + "\"";
+        }
+    }
+
+    // Every control of every panel in the snapshot shows what it showed then (numbers to
+    // half a unit of their last decimal shown); arguments name controls to leave out as
+    // resource-control pairs.
+    void cmd_expect_snapshot(const std::vector<Token>& a) {
+        if (!have_snapshot_) {
+            fail("a snapshot to compare with (use snapshot first)");
+            return;
+        }
+        if ((a.size() - 1) % 2 != 0) {
+            fail("expect-snapshot takes resource-control pairs to leave out");
+            return;
+        }
+        std::set<std::pair<int, int>> skip;
+        for (size_t i = 1; i + 1 < a.size(); i += 2) {
+            int r = 0, c = 0;
+            if (a[i + 1].text == "*" && parse_int(a[i].text, r)) {
+                skip.insert({r, -1});
+                continue;
+            }
+            if (!parse_int(a[i].text, r) || !parse_int(a[i + 1].text, c)) {
+                fail("a resource and a control number, got \"" + a[i].text + " " + a[i + 1].text + "\"");
+                return;
+            }
+            skip.insert({r, c});
+        }
+        auto live = live_panels();
+        for (auto& [key, controls] : snapshot_) {
+            if (skip.count({key.first, -1})) continue;
+            std::string name = "panel " + std::to_string(key.first) + (key.second ? "#" + std::to_string(key.second + 1) : "");
+            auto it = live.find(key);
+            if (it == live.end()) {
+                mismatch(name + " loaded", "not loaded");
+                continue;
+            }
+            for (auto& [c, was] : controls) {
+                if (skip.count({key.first, c})) continue;
+                Shown now;
+                std::string where = std::to_string(key.first) + " " + std::to_string(c);
+                if (!shown_value(it->second, c, now)) {
+                    mismatch("control " + where, "none");
+                    continue;
+                }
+                bool same = now.text == was.text && now.values.size() == was.values.size() &&
+                            same_number(now.num, was.num, std::max(now.tol, was.tol));
+                // Points and cells are compared to a part in 1e5: a value read back from the
+                // file's seven digits may move a result in its last single-precision digits.
+                for (size_t i = 0; same && i < now.values.size(); ++i)
+                    same = same_number(now.values[i], was.values[i],
+                                       1e-5 * std::max(std::fabs(now.values[i]), std::fabs(was.values[i])));
+                if (!same) mismatch(where + " as in the snapshot (" + describe(was) + ")", describe(now));
+            }
+        }
+    }
+
+    // Every input control of the live panels, one line each: resource, control, kind and
+    // value, range or the values of its items, whether it still holds its resource default,
+    // is dimmed or hidden, and its label (a help for writing full-state cases; the unit
+    // converter is left out).
+    void cmd_print_inputs(const std::vector<Token>&) {
+        for (auto& [key, h] : live_panels()) {
+            if (key.first == 20) continue;
+            for (int c : ui::controls(h)) {
+                ui::Kind k;
+                ui::control_kind(h, c, k);
+                if (k != ui::Kind::Numeric && k != ui::Kind::Binary && k != ui::Kind::Ring && k != ui::Kind::List &&
+                    k != ui::Kind::String)
+                    continue;
+                int mode = 0, dimmed = 0, visible = 1;
+                ui::get_attr(h, c, ui::Attr::CtrlMode, mode);
+                ui::get_attr(h, c, ui::Attr::Dimmed, dimmed);
+                ui::get_attr(h, c, ui::Attr::Visible, visible);
+                if (mode != 1) continue;
+                const ui::detail::Control* ctl = ui::detail::find_control(h, c);
+                if (!ctl || !ctl->def) continue;
+                bool text = k == ui::Kind::String;
+                bool at_default = text ? ctl->str == ctl->def->def_str : ctl->num == ctl->def->def_num;
+                std::string label, what = kind_name(k);
+                ui::get_attr(h, c, ui::Attr::Label, label);
+                if (k == ui::Kind::Numeric) {
+                    what += " " + fmt(ctl->min) + " " + fmt(ctl->max) + " " + fmt(ctl->num);
+                } else if (k == ui::Kind::Ring || k == ui::Kind::List) {
+                    what += " " + fmt(ctl->num) + " [";
+                    for (auto& it : ctl->items) what += fmt(it.value) + ",";
+                    what += "]";
+                }
+                // A panel out of sight (or one whose parent is) is a page the user opens first.
+                bool page_shown = true;
+                for (int q = h; q > 0 && page_shown; q = ui::panel_parent(q)) {
+                    int shown = 1;
+                    ui::get_panel_attr(q, ui::PanelAttr::Visible, shown);
+                    page_shown = shown != 0;
+                }
+                if (k == ui::Kind::Binary) what += " " + fmt(ctl->num);
+                if (text) what += " \"" + ctl->str + "\"";
+                out_.printed += std::to_string(key.first) + " " + std::to_string(c) + " | " + what +
+                                (at_default ? " | default" : "") + (dimmed ? " | dimmed" : "") +
+                                (visible ? "" : " | hidden") + (page_shown ? "" : " | page closed") + " | " +
+                                label + "\n";
+            }
         }
     }
 };

@@ -107,7 +107,7 @@ TEST_F(BreakNoise, TextTableToOneDecimal) {
     EXPECT_EQ(value(p15, LW_INSIDE[0]), 61);
 }
 
-TEST_F(BreakNoise, SectionKeepsNeitherExtrasNorGraphChoice) {
+TEST_F(BreakNoise, SectionOfThirtyFourLinesAndTheExtraFrequencyAfterTheTrailer) {
     set(SIDE_A, 0.45);
     set(ATT_SWITCH, 1);
     set(ATT_X, 0.7);
@@ -126,16 +126,16 @@ TEST_F(BreakNoise, SectionKeepsNeitherExtrasNorGraphChoice) {
     EXPECT_EQ(ivalue(p15, ATT_SWITCH), 1);
     EXPECT_FLOAT_EQ(value(p15, ATT_X), 0.7f);
     EXPECT_FLOAT_EQ(value(p15, LW_OUTSIDE[8]), 66.5f);
-    EXPECT_FLOAT_EQ(value(p15, F_OUT), 1500); // not saved: the panel's default
+    EXPECT_FLOAT_EQ(value(p15, F_OUT), 900); // kept after the trailer, not in the section
     std::vector<std::string> bad = s;
     bad[5] = "2";
     write("bad.qex", with_section("b.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
     bad = s;
     bad[20] = "inf";
     write("bad.qex", with_section("b.qex", bad));
     drv.messages.clear();
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
 }
 
 TEST_F(BreakNoise, ExportBody) {

@@ -46,9 +46,10 @@ TEST_F(FlowNoise, OpensWithEveryToolComputed) {
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_EQ(figure_history.fig_count, 1);
     EXPECT_EQ(ivalue(p34, FN_COLOUR), 0);
-    // ASHRAE's straight duct: 0.5 x 0.5 m, 10 m/s, 0.15 mm: 20.30 Pa over 10 m.
-    EXPECT_NEAR(value(p34, DUCT_DP), 20.30, 0.005);
-    EXPECT_NEAR(value(p34, DUCT_LAMBDA), 0.016835, 5e-7);
+    // ASHRAE's straight duct: 0.5 x 0.5 m, 10 m/s, 0.15 mm, air of 1.8263e-5 Pa s
+    // (Sutherland at 20 degrees C): Re = 330 183, Colebrook 0.016824, 20.29 Pa over 10 m.
+    EXPECT_NEAR(value(p34, DUCT_DP), 20.29, 0.005);
+    EXPECT_NEAR(value(p34, DUCT_LAMBDA), 0.016824, 5e-7);
     // Bellmouth r = D = 1 m: 0.03 + 0.97 e^(-10/0.655).
     EXPECT_NEAR(value(p34, FIT_K), 0.03, 1e-5);
     EXPECT_EQ(item_label(FIT_ITEM), "(a) Contracting bellmouth");
@@ -258,7 +259,7 @@ TEST_F(FlowNoise, SectionRoundTripAndDamage) {
         bad[d.line - 1] = d.text;
         write("bad.qex", with_section("f.qex", bad));
         drv.messages.clear();
-        EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED) << d.line;
+        EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << d.line;
     }
 }
 

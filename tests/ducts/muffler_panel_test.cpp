@@ -443,11 +443,11 @@ TEST_F(Muffler, DamagedSectionsAreRefusedWhole) {
             bad.pop_back();
         write("bad.qex", with_section("m.qex", bad));
         drv.messages.clear();
-        EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED) << d.line;
+        EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << d.line;
         EXPECT_EQ(drv.messages.size(), 1u);
-        // Nothing of the file reached the panel: the ratio is the resource's 2, not 7.5.
+        // Nothing of the file reached the panel: it keeps the 7.5 it showed.
         p53 = calculator_panel;
-        EXPECT_FLOAT_EQ(value(p53, RATIO), 2.0f) << d.line;
+        EXPECT_FLOAT_EQ(value(p53, RATIO), 7.5f) << d.line;
     }
 }
 

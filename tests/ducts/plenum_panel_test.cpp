@@ -245,7 +245,7 @@ TEST_F(Plenum, SectionRoundTrip) {
         bad[line - 1] = text;
         write("bad.qex", with_section("p.qex", bad));
         drv.messages.clear();
-        EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED) << line << " " << text;
+        EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << line << " " << text;
     }
     // An absorption of 0 and a plenum of length 0 are what a user may type and save: the file
     // opens as saved, and the calculation refuses them by name (they used to refuse the file).

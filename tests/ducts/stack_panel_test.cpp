@@ -212,7 +212,7 @@ TEST_F(Stack, SectionTableAndExport) {
         bad[line - 1] = text;
         write("bad.qex", with_section("s.qex", bad));
         drv.messages.clear();
-        EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED) << line;
+        EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << line;
     }
     p = calculator_panel;
     drv.messages.clear();

@@ -337,7 +337,7 @@ TEST_F(BarrierPanel, SectionWithAValueThePanelDoesNotOfferIsRefused) {
         text += (k == 27 ? std::string("2") : all[k]) + "\n"; // method 2 is not calculator 5's
     write("bad.qex", text);
     drv.messages.clear();
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
     EXPECT_EQ(ivalue(barrier_panel, METHOD), 0);
 }
 

@@ -141,7 +141,7 @@ TEST_F(EnclosureFiles, SectionWithACountOrModeOutOfRangeIsRefused) {
         write(c.name, bad);
         ui::user_commit_value(calculator_panel, WALL_AREA, 17);
         drv.messages.clear();
-        EXPECT_EQ(open_file(c.name), OPEN_SECTION_FAILED) << c.name;
+        EXPECT_EQ(open_file(c.name), OPEN_REJECTED) << c.name;
         ASSERT_EQ(drv.messages.size(), 1u) << c.name;
         EXPECT_EQ(drv.messages[0].title, "File Warning");
         EXPECT_EQ(encl_inputs.element_count, 2) << c.name;
@@ -154,7 +154,7 @@ TEST_F(EnclosureFiles, SectionWithACountOrModeOutOfRangeIsRefused) {
             shorter += all[k] + "\n";
     write("short.qex", shorter);
     drv.messages.clear();
-    EXPECT_EQ(open_file("short.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("short.qex"), OPEN_REJECTED);
 }
 
 TEST_F(EnclosureFiles, TextTableRoundTripToTwoDecimals) {

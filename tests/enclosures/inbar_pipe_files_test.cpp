@@ -99,7 +99,7 @@ TEST_F(InbarFiles, ShortSectionIsRefused) {
             text += all[k] + "\n";
     write("short.qex", text);
     drv.messages.clear();
-    EXPECT_EQ(open_file("short.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("short.qex"), OPEN_REJECTED);
 }
 
 TEST_F(InbarFiles, TextTableRoundTripAndRefusal) {

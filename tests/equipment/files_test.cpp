@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kReals[23] = {119, 103, 100, 101, 81, 82, 83, 99, 97, 96, 95, 94,
                             93,  92,  91,  90,  87, 89, 88, 86, 84, 85, 102};
+// A distinct value for each of them, within its field's range (the jet gas's molar mass, 96,
+// holds no more than 10 kg/mol, and a file with more is refused).
+float real_value(int i) { return kReals[i] == 96 ? 0.044f : 1.25f + 3.5f * i; }
 
 class FilesTest71 : public EquipmentTest {
   protected:
@@ -52,7 +55,7 @@ TEST_F(FilesTest71, SectionOfEachTypeRoundTripsWithUnusedControls) {
         if (type == 1)
             ui::user_select_index(p, 66, 2);
         for (int i = 0; i < 23; ++i)
-            ui::set_value(p, kReals[i], 1.25f + 3.5f * i);
+            ui::set_value(p, kReals[i], real_value(i));
         ui::set_value(p, 124, 1);
         std::string name = "type" + std::to_string(type) + ".qex";
         save(name);
@@ -79,7 +82,7 @@ TEST_F(FilesTest71, SectionOfEachTypeRoundTripsWithUnusedControls) {
             EXPECT_EQ(ring(66), 2);
         }
         for (int i = 0; i < 23; ++i)
-            EXPECT_FLOAT_EQ(v(kReals[i]), 1.25f + 3.5f * i) << "type " << type << " control " << kReals[i];
+            EXPECT_FLOAT_EQ(v(kReals[i]), real_value(i)) << "type " << type << " control " << kReals[i];
         EXPECT_EQ(ring(124), 1);
     }
 }
@@ -100,6 +103,8 @@ TEST_F(FilesTest71, DamagedSectionsAreRefusedWholly) {
     choose(3);
     save("good.qex");
     auto good = section("good.qex");
+    const std::string kind = label(67);
+    const double power = v(118);
     struct Case {
         const char* what;
         int line;  // 0-based line of the section, -1: cut the section there
@@ -120,13 +125,13 @@ TEST_F(FilesTest71, DamagedSectionsAreRefusedWholly) {
             sec[c.line] = c.text;
         write_with_section("bad.qex", "good.qex", sec);
         drv.messages.clear();
-        EXPECT_EQ(load("bad.qex"), OPEN_SECTION_FAILED) << c.what;
+        EXPECT_EQ(load("bad.qex"), OPEN_REJECTED) << c.what;
         p = calculator_panel;
         ASSERT_EQ(drv.messages.size(), 1u) << c.what;
-        // the calculator stands as a new one: the fan with its defaults, computed
-        EXPECT_EQ(ring(78), 0) << c.what;
-        EXPECT_EQ(label(67), "Fan Type");
-        EXPECT_NEAR(v(118), 750, 1e-3);
+        // the calculator stays as it was: type 3, its rings and results
+        EXPECT_EQ(ring(78), 3) << c.what;
+        EXPECT_EQ(label(67), kind);
+        EXPECT_EQ(v(118), power);
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(TrafficTest, DamagedSectionsAreRefusedWholly) {
     }
     ui::set_value(p, 53, 77.0f);
     drv.messages.clear();
-    EXPECT_EQ(load("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(load("bad.qex"), OPEN_REJECTED);
     EXPECT_EQ(drv.messages.size(), 1u);
 }
 

@@ -246,7 +246,7 @@ TEST_F(Criteria, YAxesFromTheirPanelAndAnInsideOutRangeIsNotApplied) {
 
 // ---- files of calculator 12 -----------------------------------------------------------------
 
-TEST_F(Criteria, SectionRoundTripKeepsTheThirdsOfTheOtherMode) {
+TEST_F(Criteria, SectionRoundTripRestoresTheThirdsOfTheOtherMode) {
     open();
     for (int i = 0; i < 30; ++i) ui::set_value(p54, cc::FIRST_THIRD_ENTRY + i, 20.0f + i);
     octaves({61, 59, 57, 55, 53, 51, 49, 47, 45, 43});
@@ -271,7 +271,7 @@ TEST_F(Criteria, SectionRoundTripKeepsTheThirdsOfTheOtherMode) {
     ASSERT_EQ(feed(text, [] { return openfile_noise(); }), 0);
     EXPECT_EQ(v(p54, cc::oct_entry[0]), 61.0);
     EXPECT_EQ(v(p54, cc::oct_entry[9]), 43.0);
-    EXPECT_EQ(v(p54, cc::FIRST_THIRD_ENTRY), 1.0);  // octave mode: the thirds keep their values
+    EXPECT_EQ(v(p54, cc::FIRST_THIRD_ENTRY), 20.0);  // octave mode: the file's thirds come back too
     EXPECT_FLOAT_EQ(noise_third[1], 20.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(v(p54, cc::SPEECH_DISTANCE)), 7.5f);
     EXPECT_EQ(v(p54, cc::SPEECH_OWN), 1);

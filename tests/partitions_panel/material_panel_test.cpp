@@ -233,6 +233,36 @@ TEST_F(Materials, DamagedFilesAreNamedAndReadAsFarAsTheyGo) {
     EXPECT_EQ(count(8), 5);
 }
 
+// The user's own file, damaged after its second material, is read as far as it goes; a new
+// or deleted material is not written over it, which would lose the materials after the
+// damage, and the list stays as it was read.
+TEST_F(Materials, ADamagedUserFileIsNotWrittenOver) {
+    write_user_file(4);
+    std::string text = file_text();
+    std::size_t third = text.find("M2");
+    ASSERT_NE(third, std::string::npos);
+    std::size_t value = text.find('\n', third) + 1;
+    text.replace(value, text.find('\n', value) - value, "stiff");
+    std::ofstream(user_file(), std::ios::binary) << text;
+    start();
+    p52 = material_panel;
+    p42 = dialog_panel;
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_NE(drv.messages[0].text.find("pictures/material.qex is only partly read"), std::string::npos);
+    EXPECT_EQ(count(4), 2);
+    drv.messages.clear();
+    choose(4, 0);
+    add("Lead sheet", 16, 11300, 0.02f, 0.44f);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "File Warning");
+    EXPECT_NE(drv.messages[0].text.find("not written over"), std::string::npos);
+    ui::user_click(p52, 19);
+    EXPECT_EQ(drv.messages.size(), 2u);
+    EXPECT_EQ(file_text(), text);
+    EXPECT_EQ(count(4), 2);
+    EXPECT_EQ(material_count, 2);
+}
+
 TEST_F(Materials, NewMaterialNeedsTheDialogOfItsCalculator) {
     open();
     dialog_panel = 0; // as with calculators 71 and 96

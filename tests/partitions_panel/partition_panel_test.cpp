@@ -387,10 +387,10 @@ TEST_F(Partition, ProjectFileKeepsThePanelAndRefusesADamagedSection) {
     ui::set_value(p41, 18, 5.0f);
     drv.messages.clear();
     drv.file_answers.push_back({ui::FILE_EXISTING, file});
-    EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED);
+    EXPECT_EQ(fileopen(0), OPEN_REJECTED);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].title, "File Warning");
-    // The calculator opened anew keeps its own values, none of the file's first lines.
-    EXPECT_FLOAT_EQ(v(calculator_panel, 18), 12.5f);
-    EXPECT_EQ(s(calculator_panel, 44), "Gypsum board");
+    // The calculator keeps what it showed, none of the file's first lines.
+    EXPECT_FLOAT_EQ(v(calculator_panel, 18), 5.0f);
+    EXPECT_EQ(s(calculator_panel, 44), "Seven millimetres");
 }

@@ -89,7 +89,7 @@ TEST_F(PowerPanels, DamagedSectionChangesNothing) {
     for (int n = 0; std::getline(in, line); ++n)
         out << (n == 9 ? "7" : n == 10 ? "7.0" : line) << "\n";
     write("bad.qex", out.str());
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
     EXPECT_NE(value(calculator_panel, FF_LPT), 7.0f);
 }
 

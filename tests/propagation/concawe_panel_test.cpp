@@ -238,7 +238,7 @@ TEST_F(ConcawePanel, SectionRoundTripKeepsAllTwentyEntries) {
         write("bad.qex", text);
         drv.messages.clear();
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
-        EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED) << b.line;
+        EXPECT_EQ(fileopen(0), OPEN_REJECTED) << b.line;
         p = calculator_panel;
         EXPECT_EQ(drv.messages.size(), 1u) << b.line;
         EXPECT_FLOAT_EQ(value(kTerms[6][3]), 0.0f) << b.line;

@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "solvers/auxiliary/facadeloss/facadeloss.hpp"
 #include "solvers/auxiliary/reflectpath/reflectpath.hpp"
+#include "tests/common/path_tables.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstdio>
@@ -161,19 +162,6 @@ std::vector<Geometry> geometries() {
     return g;
 }
 
-void expect_same_table(const barrier_core::PathTable &a, const barrier_core::PathTable &b, const char *name) {
-    using namespace barrier_core;
-    EXPECT_EQ(a.flag, b.flag) << name;
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(a.vals[k], b.vals[k]) << name;
-    for (int k = 0; k < INTS; ++k)
-        EXPECT_EQ(a.ints[k], b.ints[k]) << name;
-    for (int r = 0; r < ROWS; ++r) {
-        EXPECT_EQ(a.row_code[r], b.row_code[r]) << name;
-        for (int c = 0; c < COLUMNS; ++c)
-            EXPECT_EQ(a.cols[c][r], b.cols[c][r]) << name << " row " << r << " column " << c;
-    }
-}
 
 } // namespace
 

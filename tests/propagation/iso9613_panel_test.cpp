@@ -147,11 +147,11 @@ TEST_F(Iso9613Panel, SectionKeepsAllTwentyEntries) {
         write("bad.qex", bad);
         drv.messages.clear();
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
-        EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED);
+        EXPECT_EQ(fileopen(0), OPEN_REJECTED);
         EXPECT_EQ(drv.messages.size(), 1u);
-        // The calculator opens afresh with its defaults, its tables too: nothing of the file.
-        EXPECT_EQ(value(sub_panel_2, H_B), 0.0f);
-        EXPECT_EQ(multi_source_tables.src_x[19], -20.0f);
+        // The calculator keeps what the good file gave it, its tables too: nothing of this one.
+        EXPECT_EQ(value(sub_panel_2, H_B), 20.0f);
+        EXPECT_EQ(multi_source_tables.src_x[19], 123.5f);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/propagation/propagation_ids.h"
 #include "app/shell/project.h"
 #include "platform/process.h"
+#include "tests/common/path_tables.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cmath>
@@ -297,7 +298,7 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
     EXPECT_FLOAT_EQ(ground_table[15], 0.25f);
 
     // A method value the list lacks, a resistivity of 0 or less or a number that is none: the
-    // section is refused whole and the calculator keeps its start values.
+    // file is refused whole and the calculator keeps what the last file gave it.
     for (auto [line, bad] : {std::pair<std::size_t, std::string>{62, "7"}, {98, "2"}, {61, "-5.0"}, {30, "nan"}}) {
         edited = saved;
         edited[line] = bad;
@@ -307,9 +308,9 @@ TEST_F(PropagationPanel, SectionRestoresEveryInputAndTheUserTables) {
         write("bad.qex", text);
         drv.messages.clear();
         drv.file_answers.push_back({ui::FILE_EXISTING, path("bad.qex")});
-        EXPECT_EQ(fileopen(0), OPEN_SECTION_FAILED) << line;
+        EXPECT_EQ(fileopen(0), OPEN_REJECTED) << line;
         EXPECT_EQ(drv.messages.size(), 1u) << line;
-        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 0.0f) << line;
+        EXPECT_FLOAT_EQ(value(sub_panel_2, H_B), 20.0f) << line;
         EXPECT_FLOAT_EQ(flow_res_prop[11], 123456.0f) << line;
     }
 }
@@ -383,19 +384,6 @@ std::vector<BarrierCase> barrier_cases() {
     };
 }
 
-void expect_same_table(const barrier_core::PathTable &a, const barrier_core::PathTable &b, const char *name) {
-    using namespace barrier_core;
-    EXPECT_EQ(a.flag, b.flag) << name;
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(a.vals[k], b.vals[k]) << name;
-    for (int k = 0; k < INTS; ++k)
-        EXPECT_EQ(a.ints[k], b.ints[k]) << name;
-    for (int r = 0; r < ROWS; ++r) {
-        EXPECT_EQ(a.row_code[r], b.row_code[r]) << name;
-        for (int c = 0; c < COLUMNS; ++c)
-            EXPECT_EQ(a.cols[c][r], b.cols[c][r]) << name << " row " << r << " column " << c;
-    }
-}
 
 } // namespace
 

@@ -563,7 +563,7 @@ TEST_F(FourPole, DamagedSectionChangesNothing) {
     ui::user_commit_value(p, 46, 0.04);
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "m.qex"));
-        EXPECT_EQ(reopen("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(reopen("bad.qex"), OPEN_REJECTED);
         EXPECT_FLOAT_EQ(static_cast<float>(v(p, 46)), 0.04f);
         EXPECT_EQ(transfermat_setup.fp_n_elements, 3);
         EXPECT_EQ(transfermat_setup.fp_type[1], 8);

@@ -144,7 +144,7 @@ TEST_F(Impedance, ShortOrMalformedSectionChangesNothing) {
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "z.qex"));
         drv.messages.clear();
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
         ASSERT_EQ(drv.messages.size(), 1u);
         EXPECT_EQ(drv.messages[0].title, "File Warning");
         EXPECT_FLOAT_EQ(v(sub_panel_1, 16), 0.05f);
@@ -193,7 +193,7 @@ TEST_F(Impedance, DuctModeSectionRoundTrip) {
     std::vector<std::string> shorter(s.begin(), s.begin() + 21);
     write("ds.qex", project_with(shorter, "d.qex"));
     ui::user_commit_value(p, 37, 20);
-    EXPECT_EQ(open_project("ds.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_project("ds.qex"), OPEN_REJECTED);
     EXPECT_FLOAT_EQ(v(calculator_panel, 37), 20.0f);
 }
 

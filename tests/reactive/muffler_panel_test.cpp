@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -70,7 +71,12 @@ TEST_F(Muffler52, SectionRoundTripWithItsSideEffects) {
     EXPECT_EQ(dimmed(sub_panel_5, 4), 0);
     EXPECT_EQ(v(sub_panel_6, 3), 4);
     save_project("again.qex");
-    EXPECT_EQ(section_of("again.qex"), s);
+    std::vector<std::string> again = section_of("again.qex");
+    ASSERT_EQ(again.size(), s.size());
+    // A quantity a page solves for (the quarter-wave tube's length) is computed again from the
+    // values read and may differ in its last digit.
+    for (std::size_t i = 0; i < s.size(); ++i)
+        EXPECT_NEAR(std::stod(again[i]), std::stod(s[i]), 1e-6 * std::fabs(std::stod(s[i]))) << "line " << i + 1;
     // a stroke count other than 4 is two strokes
     s[11] = "3";
     write("three.qex", project_with(s, "m.qex"));
@@ -89,7 +95,7 @@ TEST_F(Muffler52, DamagedSectionChangesNothing) {
     cases[2][0] = "9";  // no such kind
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "m.qex"));
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
         EXPECT_FLOAT_EQ(v(calculator_panel, 46), 0.0f);
     }
 }

@@ -59,7 +59,7 @@ TEST_F(Apps, RoomModeSectionRefusesBadValues) {
     s[6] = "7";  // no such band type
     write("bad.qex", project_with(s, "m.qex"));
     drv.messages.clear();
-    EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
     EXPECT_EQ(drv.messages.size(), 1u);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Apps, ApplicationsSectionTablesAndExport) {
     // a room-use factor that is none of the ring's values is refused
     s[47] = "4.500000e+00";
     write("bad.qex", project_with(s, "a.qex"));
-    EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
     drv.messages.clear();
     ASSERT_EQ(open_project("a.qex"), OPEN_DONE);
     p = calculator_panel;

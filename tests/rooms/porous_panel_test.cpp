@@ -107,7 +107,7 @@ TEST_F(Porous, DamagedSectionChangesNothing) {
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "p.qex"));
         drv.messages.clear();
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
         EXPECT_EQ(drv.messages.size(), 1u);
         EXPECT_EQ(v(calculator_panel, 59), 10000.0f);
     }

@@ -78,7 +78,7 @@ TEST_F(Room, DamagedSectionChangesNothing) {
     for (auto& c : cases) {
         write("bad.qex", project_with(c, "r.qex"));
         drv.messages.clear();
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
         EXPECT_EQ(drv.messages.size(), 1u);
         EXPECT_FLOAT_EQ(static_cast<float>(v(calculator_panel, 18)), 0.2f);
     }

@@ -50,19 +50,26 @@ class RoomsTest : public ShellTest {
         for (std::string l; std::getline(in, l);) out.push_back(l);
         return out;
     }
-    // The section of a saved project: the lines between the header and the trailer
-    // (twelve ambient values, the end line and the date line).
+    // Where the trailer of a saved project begins: twelve lines before the end line (the date
+    // line and the optional block of further inputs follow the end line).
+    static size_t trailer_start(const std::vector<std::string>& l) {
+        for (size_t i = l.size(); i-- > 13;)
+            if (l[i].rfind("end <<<", 0) == 0) return i - 12;
+        return l.size();
+    }
+    // The section of a saved project: the lines between the header and the trailer.
     std::vector<std::string> section_of(const std::string& name) {
         std::vector<std::string> l = lines_of(read_file(dir / name));
-        if (l.size() < 15) return {};
-        return {l.begin() + 1, l.end() - 14};
+        size_t t = trailer_start(l);
+        if (l.size() < 15 || t >= l.size()) return {};
+        return {l.begin() + 1, l.begin() + static_cast<long>(t)};
     }
     // A project file of the open calculator with the given section.
     std::string project_with(const std::vector<std::string>& section, const std::string& saved) {
         std::vector<std::string> l = lines_of(read_file(dir / saved));
         std::string out = l[0] + "\n";
         for (const std::string& s : section) out += s + "\n";
-        for (size_t i = l.size() - 14; i < l.size(); ++i) out += l[i] + "\n";
+        for (size_t i = trailer_start(l); i < l.size(); ++i) out += l[i] + "\n";
         return out;
     }
     void load_table(int slot, const std::string& name) {

@@ -263,7 +263,7 @@ TEST_F(SeaTest, GasFillsAFluidSubsystem) {
     type(16);
     ui::user_click(p1, 7);
     EXPECT_EQ(list_caller, 902);
-    ui::user_select_index(constants_panel, 30, 19);  // helium
+    ui::user_select_index(constants_panel, 30, 20);  // helium
     ui::user_click(constants_panel, 20);             // recompute from the gas
     ui::user_click(constants_panel, 22);
     const float rho = ambient.rho_air, c = ambient.c_air;

@@ -62,13 +62,21 @@ class ProjectPanelTest : public ShellTest {
             out.push_back(l);
         return out;
     }
-    // The section of a saved project: the lines between the header and the fourteen lines of
-    // the trailer, end and date.
+    // The line of a saved project where its trailer begins: twelve lines before the end line
+    // (the date line and the optional block of further inputs follow the end line).
+    std::size_t trailer_start(const std::vector<std::string> &all) {
+        for (std::size_t i = all.size(); i-- > 13;)
+            if (all[i].rfind("end <<<", 0) == 0)
+                return i - 12;
+        return all.size();
+    }
+    // The section of a saved project: the lines between the header and the trailer.
     std::vector<std::string> section(const std::string &name) {
         std::vector<std::string> all = lines(name);
-        if (all.size() < 16)
+        std::size_t t = trailer_start(all);
+        if (all.size() < 16 || t >= all.size())
             return {};
-        return std::vector<std::string>(all.begin() + 1, all.end() - 14);
+        return std::vector<std::string>(all.begin() + 1, all.begin() + static_cast<long>(t));
     }
     // A saved project with its section replaced.
     std::string with_section(const std::string &name, const std::vector<std::string> &s) {
@@ -76,7 +84,7 @@ class ProjectPanelTest : public ShellTest {
         std::string text = all[0] + "\n";
         for (const std::string &l : s)
             text += l + "\n";
-        for (std::size_t i = all.size() - 14; i < all.size(); ++i)
+        for (std::size_t i = trailer_start(all); i < all.size(); ++i)
             text += all[i] + "\n";
         return text;
     }

@@ -288,7 +288,7 @@ TEST_F(ShellTest, GasListNamesAreTrue) {
         {"Water vapour", 0.018015}};
     int n = 0;
     ui::num_items(constants_panel, 30, n);
-    ASSERT_EQ(n, 40);
+    ASSERT_EQ(n, 41);  // the 40 rows of the gas table and the standard air values
     for (int i = 1; i < n; ++i) {
         std::string label;
         ui::get_item_label(constants_panel, 30, i, label);
@@ -314,10 +314,15 @@ TEST_F(ShellTest, GasListAndValuesAgree) {
         ui::get_value(constants_panel, 30, i);
         return i;
     };
-    EXPECT_EQ(shown(), 2);  // air at start
-    ui::user_select_index(constants_panel, 30, 19);  // helium
+    // air's standard values at start, named with their own molar mass, not the 0.02897 of
+    // the list's air row
+    EXPECT_EQ(shown(), 40);
+    std::string label;
+    ui::get_value(constants_panel, 30, label);
+    EXPECT_EQ(label, "Air (0.029 kg/mol)");
+    ui::user_select_index(constants_panel, 30, 20);  // helium
     ui::user_click(constants_panel, 21);             // Defaults
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(shown(), 40);
     EXPECT_FLOAT_EQ(value(constants_panel, 17), 0.029f);
     int mode = 0;
     ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
@@ -328,10 +333,10 @@ TEST_F(ShellTest, GasListAndValuesAgree) {
     ui::user_commit_value(constants_panel, 17, 0.030);
     EXPECT_EQ(shown(), 0);
     ui::user_commit_value(constants_panel, 17, 0.029);
-    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(shown(), 40);
     // Helium chosen and Recompute: sqrt(1.66 * 8.314 * 293 / 0.004) = 1005.46 m/s; the
     // record is helium's now, and so is the panel the Ambient button shows.
-    ui::user_select_index(constants_panel, 30, 19);
+    ui::user_select_index(constants_panel, 30, 20);
     ui::user_click(constants_panel, 20);
     EXPECT_NEAR(value(constants_panel, 16), 1005.46, 0.01);
     ui::user_click(main_panel, 11);

@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -113,7 +115,9 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(dimmed(main_panel, 5), 1);
 
     auto l = lines_of(read_file(dir / "p13.qex"));
-    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u);
+    // header, section, trailer, end and date lines, then the block of the inputs no section
+    // holds: its first line and 21 inputs
+    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u + 1u + 21u);
     // Field 1 is the number of user materials (the list read when calculator 1 opened).
     EXPECT_EQ(l[0], std::to_string(material_count) + "\t13\t1\t1\t6700\t1");
     EXPECT_EQ(l[1], "1.300000e+00");
@@ -128,6 +132,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(l[48], "80");           // trailer line 7, angle steps
     EXPECT_EQ(l[54], "end <<<thickness,lossfactor,density,young,poission,panelarea >>>");
     EXPECT_EQ(l[55], "last amended date 5/3/2024");
+    EXPECT_EQ(l[56], "extra <<<");
+    EXPECT_EQ(l[57], "14\t48\t1.0024"); // RMS pressure, as the panel shows it
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
               4); // no temporary left
 
@@ -354,29 +360,41 @@ TEST_F(ProjectTest, BadFilesAreRejectedBeforeTheOpenCalculatorIsTouched) {
     EXPECT_EQ(recent_files[0], recent_before);
 }
 
-TEST_F(ProjectTest, DamagedSectionIsReportedAndLeavesTheFileCalculatorUntitled) {
+// A file that cannot be read whole changes nothing: the calculator, its values, the
+// ambient conditions and the project name stay as they were, and one message names the
+// file and its first line that could not be read.
+TEST_F(ProjectTest, DamagedSectionIsRefusedWholeAndTheOpenCalculatorStaysAsItWas) {
+    write("good.qex", project("0\t13\t1\t1\t6700\t1", section13()));
+    ASSERT_EQ(open_file(path("good.qex")), OPEN_DONE);
+    ui::set_value(calculator_panel, 80, 1.25f); // typed after the open, not saved
     std::string s = section13();
     std::string cut = s.substr(0, s.find("40.000000"));           // stops after the counts
     std::string word = s.replace(s.find("45.000000"), 9, "many"); // a group entry is not a number
-    for (const std::string &section : {cut, word}) {
-        write("short.qex", project("0\t13\t1\t1\t6700\t1", section));
+    struct Case {
+        std::string section;
+        std::string says;
+    } cases[] = {{cut, "Line 18 (\"1.300000e+00\") of the file could not be read"},
+                 {word, "Line 23 (\"many\") of the file could not be read"}};
+    for (const Case &c : cases) {
+        write("short.qex", project("0\t13\t1\t1\t6700\t1", c.section));
         drv.messages.clear();
-        EXPECT_EQ(open_file(path("short.qex")), OPEN_SECTION_FAILED);
+        EXPECT_EQ(open_file(path("short.qex")), OPEN_REJECTED);
         EXPECT_EQ(cur_calculator, 13);
         ASSERT_EQ(drv.messages.size(), 1u);
-        EXPECT_NE(drv.messages[0].text.find(path("short.qex")), std::string::npos);
-        EXPECT_NE(drv.messages[0].text.find("default values"), std::string::npos);
-        EXPECT_EQ(file_path, "Untitled New");
-        EXPECT_EQ(dimmed(main_panel, 5), 0);
-        EXPECT_FLOAT_EQ(value(calculator_panel, 80),
-                        1.4f); // the panel's own value, nothing half read
-        EXPECT_FLOAT_EQ(value(constants_panel, 12), 20.0f); // no trailer applied
+        EXPECT_EQ(drv.messages[0].title, "File Warning");
+        EXPECT_EQ(drv.messages[0].text,
+                  c.says + "; the calculator keeps its values: " + path("short.qex"));
+        EXPECT_EQ(file_path, path("good.qex"));
+        EXPECT_EQ(dimmed(main_panel, 5), 1);
+        EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.25f);
+        EXPECT_FLOAT_EQ(value(calculator_panel, 79), 123.456f); // the good file's, not the bad one's
+        EXPECT_FLOAT_EQ(value(constants_panel, 12), 30.0f);     // the good file's trailer
     }
 }
 
 TEST_F(ProjectTest, CountsFromAFileAreBoundedToTheTenEntriesOfAGroup) {
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(2000000, -5)));
-    EXPECT_EQ(open_file(path("big.qex")), OPEN_SECTION_FAILED); // beyond any count
+    EXPECT_EQ(open_file(path("big.qex")), OPEN_REJECTED); // beyond any count
     write("big.qex", project("0\t13\t1\t1\t6700\t1", section13(50, -5)));
     ASSERT_EQ(open_file(path("big.qex")), OPEN_DONE);
     EXPECT_EQ(value(calculator_panel, 12), 10);
@@ -467,6 +485,30 @@ TEST_F(ProjectTest, SaveAsAlwaysAsksAndCancelWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
 
+// A name typed without an extension gets ".qex", so that the Open dialog lists the file; a
+// file of that name already there is replaced only when the user says so.
+TEST_F(ProjectTest, ANameWithoutExtensionGetsQex) {
+    open_13();
+    save_as(path("wall"));
+    EXPECT_TRUE(fs::exists(dir / "wall.qex"));
+    EXPECT_FALSE(fs::exists(dir / "wall"));
+    EXPECT_EQ(file_path, path("wall.qex"));
+    std::string first = read_file(dir / "wall.qex");
+    ui::set_value(calculator_panel, 80, 1.25f);
+    drv.messages.clear();
+    drv.confirm_answers.push_back(0);
+    save_as(path("wall"));
+    ASSERT_EQ(drv.confirms.size(), 1u);
+    EXPECT_EQ(drv.confirms[0].text, "The file " + path("wall.qex") + " exists already. Replace it?");
+    EXPECT_EQ(read_file(dir / "wall.qex"), first);
+    drv.confirm_answers.push_back(1);
+    save_as(path("wall"));
+    EXPECT_NE(read_file(dir / "wall.qex"), first);
+    // A name with an extension of its own keeps it.
+    save_as(path("wall.v2"));
+    EXPECT_TRUE(fs::exists(dir / "wall.v2"));
+}
+
 TEST_F(ProjectTest, NewDetachesTheProject) {
     open_13();
     save_as(path("n.qex"));
@@ -476,7 +518,7 @@ TEST_F(ProjectTest, NewDetachesTheProject) {
     EXPECT_EQ(dimmed(main_panel, 5), 0);
 }
 
-TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
+TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndRunsTheFile) {
     int runs = 0;
     static int *counter = nullptr;
     counter = &runs;
@@ -496,13 +538,14 @@ TEST_F(ProjectTest, OpeningAmongTheWallsKeepsTheResultsPanelAndDoesNotRun) {
     ASSERT_EQ(open_file(path("dw.qex")), OPEN_DONE);
     EXPECT_EQ(cur_calculator, 2);
     EXPECT_EQ(result_panel, results);
+    // The file's wall is computed: its curve takes the place of the newest one.
     EXPECT_EQ(static_cast<int>(plots(result_panel, 13).size()), curves);
-    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(figure_history.fig_count, count);
     ui::user_click(part_panel, 3); // enclosure
     ASSERT_EQ(open_file(path("dw.qex")), OPEN_DONE);
     EXPECT_NE(result_panel, results);
-    EXPECT_TRUE(plots(result_panel, 13).empty());
+    EXPECT_EQ(plots(result_panel, 13).size(), 1u);
 }
 
 TEST_F(ProjectTest, ToolbarSaveRunsFirst) {
@@ -536,4 +579,55 @@ TEST_F(ProjectTest, FileCommandsWaitForARunningCalculation) {
     EXPECT_TRUE(drv.file_requests.empty());
     EXPECT_TRUE(drv.messages.empty());
     EXPECT_EQ(cur_calculator, 13);
+}
+
+// Projects saved by the program before the block of further inputs existed open as they were
+// written: saved again at once, each gives back its header, section and trailer line for line
+// (the first header field, the number of user materials, and the date aside). Only results
+// that the section holds beside the inputs may differ, as they are computed on open: in
+// calculator 52 the areas and perimeters of the circular ducts (the old file held them
+// rounded) and the results of the pages out of sight, which stayed at their defaults until a
+// page was opened (the Helmholtz resonance 50 Hz of a resonator that gives 67.66 Hz).
+TEST_F(ProjectTest, ProjectsSavedBeforeOpenAndSaveUnchanged) {
+    const fs::path saved = fs::path(QEX_SAVED_PROJECTS);
+    struct Fixture {
+        const char *name;
+        std::set<std::size_t> computed; // 1-based lines
+    } fixtures[] = {{"c01", {}}, {"c04", {}}, {"c13", {}}, {"c23", {}},
+                    {"c52", {30, 31, 37, 38, 42, 43, 45, 56, 64, 82}},
+                    {"c59", {}}, {"c61", {}}, {"c71", {}}, {"c83", {}}, {"c96", {}}};
+    for (const Fixture &fx : fixtures) {
+        SCOPED_TRACE(fx.name);
+        fs::copy_file(saved / (std::string(fx.name) + ".qex"), dir / "old.qex", fs::copy_options::overwrite_existing);
+        // The calculation programs are not at hand here: a calculator that needs one says so.
+        ASSERT_EQ(open_file(path("old.qex")), OPEN_DONE);
+        save_as(path("again.qex"));
+        auto before = lines_of(read_file(dir / "old.qex"));
+        auto after = lines_of(read_file(dir / "again.qex"));
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_EQ(before[0].substr(before[0].find('\t')), after[0].substr(after[0].find('\t')));
+        for (std::size_t i = 1; i + 1 < before.size(); ++i)
+            if (!fx.computed.count(i + 1))
+                EXPECT_EQ(before[i], after[i]) << "line " << i + 1;
+        EXPECT_EQ(after[before.size() - 1].rfind("last amended date ", 0), 0u);
+    }
+}
+
+// What the writer writes, the reader reads: a project that would hold a number that is none
+// is not written, the file on disk stays as it was, and the message names the line.
+TEST_F(ProjectTest, AProjectThatWouldHoldInfOrNanIsNotSaved) {
+    open_13();
+    save_as(path("w.qex"));
+    const std::string first = read_file(dir / "w.qex");
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        ui::set_value(calculator_panel, 80, bad);
+        drv.messages.clear();
+        save_as(path("w.qex"));
+        // (Save As over a file of the list first says to type a new name, as always.)
+        ASSERT_EQ(drv.messages.size(), 2u);
+        EXPECT_EQ(drv.messages[1].title, "File Warning");
+        EXPECT_EQ(drv.messages[1].text.rfind("The project was not saved: line 2 would hold \"", 0), 0u)
+            << drv.messages[1].text;
+        EXPECT_EQ(read_file(dir / "w.qex"), first);
+    }
 }

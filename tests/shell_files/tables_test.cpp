@@ -1,6 +1,8 @@
 // Text tables and the spreadsheet export frame.
 #include "files_fixture.h"
 
+#include "app/shell/catalogue.h"
+
 #include <cstring>
 #include <fstream>
 
@@ -119,6 +121,19 @@ TEST_F(TablesTest, SavingATableThenTheProjectWritesTheProjectToItsOwnFile) {
 }
 
 TEST_F(TablesTest, ExportFrameHoldsDateTitleBodyAndEnd) {
+    // Calculator 13 has no spreadsheet body: the menu item says so and is dimmed, and nothing
+    // is asked or written.
+    std::string item;
+    ui::get_menu_attr(menu_bar, 56, ui::MenuAttr::Text, item);
+    EXPECT_EQ(item, "Export to spreadsheet: none for this calculator");
+    ui::user_menu(menu_bar, 56);
+    EXPECT_TRUE(drv.file_requests.empty());
+    EXPECT_FALSE(fs::exists(dir / "e.xls"));
+
+    calculator_entry(13)->export_body = &body;
+    refresh_export_menu();
+    ui::get_menu_attr(menu_bar, 56, ui::MenuAttr::Text, item);
+    EXPECT_EQ(item, "Export to spreadsheet (.xls)...");
     drv.file_answers.push_back({ui::FILE_NEW, path("e.xls")});
     ui::user_menu(menu_bar, 56);
     ASSERT_EQ(drv.file_requests.size(), 1u);
@@ -126,10 +141,10 @@ TEST_F(TablesTest, ExportFrameHoldsDateTitleBodyAndEnd) {
     EXPECT_EQ(drv.file_requests[0].filter, "*.xls");
     EXPECT_EQ(drv.file_requests[0].title, "Select File");
     EXPECT_EQ(read_file(dir / "e.xls"),
-              "QEX Output Date (DDMMYYYY): 5-3-2024\nOutput module: QEX - Fundamentals and "
-              "criteria - Fundamentals - Untitled New\nQEX output END\n");
+              "QEX Output Date (DDMMYYYY): 5-3-2024\nOutput module: QEX - Fundamentals "
+              "and criteria - Fundamentals - Untitled New\nCenter frequency "
+              "(Hz)\tTL(dB)\n\t125.0\t\t30.0\nQEX output END\n");
     shell_today = [] { return platform::Date{31, 12, 1999}; };
-    calculator_entry(13)->export_body = &body;
     drv.file_answers.push_back({ui::FILE_NEW, path("e.xls")});
     ui::user_menu(menu_bar, 56);
     EXPECT_EQ(read_file(dir / "e.xls"),
@@ -140,4 +155,86 @@ TEST_F(TablesTest, ExportFrameHoldsDateTitleBodyAndEnd) {
     drv.file_answers.push_back({ui::FILE_NONE, ""});
     ui::user_menu(menu_bar, 56);
     EXPECT_TRUE(drv.messages.empty());
+}
+
+namespace {
+
+// What every live panel shows: numbers, texts, table cells and plotted points, one line each.
+std::string panels_state() {
+    std::string out;
+    char b[64];
+    for (int h : ui::panels()) {
+        for (int c : ui::controls(h)) {
+            ui::Kind k;
+            ui::control_kind(h, c, k);
+            out += std::to_string(ui::panel_resource(h)) + " " + std::to_string(c) + ":";
+            if (k == ui::Kind::Table) {
+                int rows = 0, cols = 0;
+                ui::get_table_size(h, c, rows, cols);
+                for (int r = 1; r <= rows; ++r)
+                    for (int col = 1; col <= cols; ++col) {
+                        double v = 0;
+                        ui::get_table_cell(h, c, r, col, v);
+                        std::snprintf(b, sizeof b, " %.9g", v);
+                        out += b;
+                    }
+            } else if (k == ui::Kind::Graph) {
+                std::vector<ui::Plot> plots;
+                ui::get_plots(h, c, plots);
+                for (const ui::Plot &p : plots)
+                    for (std::size_t i = 0; i < p.y.size(); ++i) {
+                        std::snprintf(b, sizeof b, " %.9g", p.y[i]);
+                        out += b;
+                    }
+            } else if (k != ui::Kind::Picture && k != ui::Kind::Command && k != ui::Kind::Decoration) {
+                std::string v;
+                ui::get_value(h, c, v);
+                out += " " + v;
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every text table a calculator loads is read and checked whole before anything changes: a
+// table with a word among its numbers gives one "File Warning" and leaves every control of
+// the calculator as it was.
+TEST_F(FilesTest, EveryTableRefusesADamagedFileAndChangesNothing) {
+    start();
+    std::ofstream(dir / "damaged.txt") << "Frequency (Hz)\tLevel (dB)\tLevel (dB)\n125\t60\t60\n250\tloud\t60\n500\t60\t60\n";
+    int tables = 0;
+    for (const CatalogueRow &row : catalogue()) {
+        CalculatorEntry *e = calculator_entry(row.calculator);
+        for (int slot = 1; slot <= 9; ++slot) {
+            if (!e || !e->load_table[slot])
+                continue;
+            SCOPED_TRACE("calculator " + std::to_string(row.calculator) + ", table " + std::to_string(slot));
+            ui::user_menu(menu_bar, part_row(row.part)->menu_item);
+            if (cur_calculator != row.calculator && row.tab_callback)
+                ui::user_click(part_panel, row.tab);
+            ASSERT_EQ(cur_calculator, row.calculator);
+            drv.messages.clear();
+            std::string before = panels_state();
+            drv.file_answers.push_back({ui::FILE_EXISTING, path("damaged.txt")});
+            input_from_text(slot);
+            ASSERT_EQ(drv.messages.size(), 1u);
+            EXPECT_EQ(drv.messages[0].title, "File Warning") << drv.messages[0].text;
+            std::string after = panels_state();
+            if (after != before) {
+                // name the first control that changed
+                std::size_t i = 0;
+                while (i < before.size() && i < after.size() && before[i] == after[i])
+                    ++i;
+                std::size_t line = before.rfind('\n', i);
+                line = line == std::string::npos ? 0 : line + 1;
+                ADD_FAILURE() << "changed: " << before.substr(line, before.find('\n', i) - line) << " -> "
+                              << after.substr(line, after.find('\n', i) - line);
+            }
+            ++tables;
+        }
+    }
+    EXPECT_GT(tables, 40);
 }

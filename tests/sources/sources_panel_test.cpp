@@ -25,33 +25,48 @@ const int kSimpleInputs[27] = {54, 9, 28, 26, 53, 25, 23, 24, 13, 12, 39, 18, 20
 
 } // namespace
 
+// Within the inputs' ranges (a sound speed of at least 1 m/s).
+float simple_input(int i) {
+    return i == 0 ? 340.0f : 0.5f + 0.25f * i;
+}
+
 TEST_F(SourcePanels, SimpleSectionRoundTrip) {
     int p = open(21);
     for (int i = 0; i < 27; ++i)
-        ui::set_value(p, kSimpleInputs[i], 0.5f + 0.25f * i);
+        ui::set_value(p, kSimpleInputs[i], simple_input(i));
     save_as("s.qex");
     std::vector<std::string> s = section("s.qex");
     ASSERT_EQ(s.size(), 27u);
-    EXPECT_EQ(s[0], "5.000000e-01");
+    EXPECT_EQ(s[0], "3.400000e+02");
     for (int c : kSimpleInputs)
         ui::set_value(p, c, 1.0f);
     ASSERT_EQ(open_file("s.qex"), OPEN_DONE);
     p = calculator_panel;
     for (int i = 0; i < 27; ++i)
-        EXPECT_FLOAT_EQ(value(p, kSimpleInputs[i]), 0.5f + 0.25f * i) << kSimpleInputs[i];
+        EXPECT_FLOAT_EQ(value(p, kSimpleInputs[i]), simple_input(i)) << kSimpleInputs[i];
     // The Run after opening computed from what was read.
     EXPECT_NEAR(value(p, 50), std::sqrt(2.0) * (0.5 + 0.25 * 4), 1e-5);
-    // A short or damaged section is refused whole: the calculator opens as new, with none
-    // of the section's values.
+    // A short or damaged section is refused whole: the calculator keeps what it showed.
+    ui::set_value(calculator_panel, 53, 0.125f);
     std::vector<std::string> bad(s.begin(), s.begin() + 26);
     write("bad.qex", with_section("s.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 53), 0.01f);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 53), 0.125f);
     bad = s;
     bad[10] = "nan";
     write("bad.qex", with_section("s.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 26), 1.0f);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 53), 0.125f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 26), simple_input(3));
+    // A value beyond its field's range is refused like a damaged line.
+    bad = s;
+    bad[0] = "1.000000e+30";
+    write("bad.qex", with_section("s.qex", bad));
+    drv.messages.clear();
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_NE(drv.messages[0].text.find("Line 2 (\"1.000000e+30\")"), std::string::npos) << drv.messages[0].text;
+    EXPECT_FLOAT_EQ(value(calculator_panel, 54), 340.0f);
 }
 
 TEST_F(SourcePanels, SimpleExport) {
@@ -94,10 +109,11 @@ TEST_F(SourcePanels, LineSectionRoundTrip) {
     std::vector<std::string> bad = s;
     bad[9] = "4";
     write("bad.qex", with_section("l.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
+    ui::set_value(calculator_panel, 7, 6.5f);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
     ui::get_value(calculator_panel, 25, type);
-    EXPECT_EQ(type, 0);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 7), 10.0f); // not the file's 5
+    EXPECT_EQ(type, 3);                                 // as the good file left it
+    EXPECT_FLOAT_EQ(value(calculator_panel, 7), 6.5f); // what it showed, nothing of the file
 }
 
 TEST_F(SourcePanels, LineExport) {
@@ -156,13 +172,14 @@ TEST_F(SourcePanels, PlaneSectionWritesWhatThePanelShows) {
     std::vector<std::string> bad = s;
     bad[21] = "7";
     write("bad.qex", with_section("p.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 12), 10.0f); // not the file's 12.5
+    ui::set_value(calculator_panel, 12, 11.0f);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 12), 11.0f); // what it showed, not the file's 12.5
     bad.assign(s.begin(), s.begin() + 24);
     write("bad.qex", with_section("p.qex", bad));
-    EXPECT_EQ(open_file("bad.qex"), OPEN_SECTION_FAILED);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 12), 10.0f);
-    EXPECT_FLOAT_EQ(value(calculator_panel, 22), 20.0f);
+    EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 12), 11.0f);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 22), 35.0f);
 }
 
 TEST_F(SourcePanels, PlaneExport) {

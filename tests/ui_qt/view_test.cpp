@@ -705,3 +705,51 @@ TEST_F(ViewTest, DialogsAndStandardOutput) {
 }
 
 }  // namespace
+
+// Between begin and commit the view sees nothing; a rollback puts the model back as it was
+// (no widget ever showed the change), a commit shows every change at once.
+TEST_F(ViewTest, TransactionShowsNothingUntilCommitAndRollbackLeavesNoTrace) {
+    ASSERT_TRUE(ui::begin_transaction());
+    EXPECT_FALSE(ui::begin_transaction());  // no nesting
+    ui::set_value(child, 1, 100.0f);
+    int second = ui::load_panel(main, 2);
+    ui::display_panel(second);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "90.00");
+    EXPECT_EQ(view.panel_widget(second), nullptr);
+    ui::rollback_transaction();
+    settle();
+    double v = 0;
+    ui::get_value(child, 1, v);
+    EXPECT_EQ(v, 90.0);
+    EXPECT_FALSE(ui::panel_exists(second));
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "90.00");
+
+    ASSERT_TRUE(ui::begin_transaction());
+    ui::set_value(child, 1, 100.0f);
+    int third = ui::load_panel(main, 2);
+    EXPECT_NE(third, second);  // a handle is never given twice
+    ui::display_panel(third);
+    ui::commit_transaction();
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(1)->text(), "100.00");
+    EXPECT_NE(view.panel_widget(third), nullptr);
+
+    // Watched inputs: a number outside its range and a list value without an item are
+    // problems (the latter without an error), a result outside no range is none.
+    ASSERT_TRUE(ui::begin_transaction());
+    ui::watch_inputs();
+    ui::set_value(child, 1, 130.0f);
+    ui::set_value(child, 2, 1e30);
+    EXPECT_LT(ui::set_value(child, 3, 2.0), 0);
+    std::vector<ui::InputProblem> problems = ui::input_problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_TRUE(problems[0].ring);
+    EXPECT_EQ(problems[0].control, 3);
+    EXPECT_FALSE(problems[1].ring);
+    EXPECT_EQ(problems[1].control, 1);
+    EXPECT_EQ(problems[1].value, 130.0);
+    ui::rollback_transaction();
+    ui::get_value(child, 1, v);
+    EXPECT_EQ(v, 100.0);
+}

@@ -109,7 +109,6 @@ class Sections : public Vibration, public ::testing::WithParamInterface<SectionC
 TEST_P(Sections, RoundTrip) {
     const SectionCase &c = GetParam();
     open(c.calculator);
-    double resource_default = v(c.control);
     ui::user_commit_value(p, c.control, c.value);
     no_messages();
     save_project("v.qex");
@@ -124,8 +123,8 @@ TEST_P(Sections, RoundTrip) {
     EXPECT_FLOAT_EQ(static_cast<float>(v(c.control)), c.value);
     no_messages();
 
-    // cut short, or a number that is no number: the section is refused with a message and
-    // the calculator, opened afresh, keeps its defaults
+    // cut short, or a number that is no number: the file is refused with a message and
+    // the calculator keeps what it showed
     for (int damage = 0; damage < 2; ++damage) {
         std::vector<std::string> bad = s;
         if (damage == 0)
@@ -134,8 +133,8 @@ TEST_P(Sections, RoundTrip) {
             bad[c.line] = "1.0e+999";
         save_project("bad.qex");
         rewrite_section("bad.qex", bad);
-        EXPECT_EQ(open_project("bad.qex"), OPEN_SECTION_FAILED);
-        EXPECT_EQ(v(c.control), resource_default);
+        EXPECT_EQ(open_project("bad.qex"), OPEN_REJECTED);
+        EXPECT_FLOAT_EQ(static_cast<float>(v(c.control)), c.value);
         EXPECT_EQ(drv.messages.size(), 1u);
         drv.messages.clear();
     }
@@ -159,7 +158,7 @@ TEST_F(Vibration, SwitchesAndRingsOfTheSectionsAreBounded) {
     // ring 40 admits 0 to 6
     s[15] = "7";
     rewrite_section("a.qex", s);
-    EXPECT_EQ(open_project("a.qex"), OPEN_SECTION_FAILED);
+    EXPECT_EQ(open_project("a.qex"), OPEN_REJECTED);
     EXPECT_EQ(v(absorber_panel::CURVE), 1);
     drv.messages.clear();
     // the pair switches: 1 one way, any other number the other

@@ -85,7 +85,8 @@ TEST(powerflow_junction_library, LineJunctionsTakeTheDirectionAverage) {
   // plates of 10 and 40 kg/m2 (cB 400 and 800 m/s) by the same wave solution.
   EXPECT_NEAR(ref::mean_over_directions(kW / 400, [](double ky) { return ref::corner_tau(10, 400, 10, 400, ky); }),
               1.0 / 3, 1e-6);
-  for (auto [m2, cb2] : {std::pair{10.0, 400.0}, std::pair{40.0, 800.0}}) {
+  for (auto [m2_, cb2_] : {std::pair{10.0, 400.0}, std::pair{40.0, 800.0}}) {
+    const double m2 = m2_, cb2 = cb2_;  // lambdas below capture them (not structured bindings)
     Net n(2);
     n.plate(1, 9);
     n.plate(2, 9, 5000, cb2);
