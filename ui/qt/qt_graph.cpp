@@ -70,11 +70,15 @@ void apply_axis(QCPAxis* axis, const detail::Control& c, int index) {
 
 // Band labels at x = 0, 1, 2, ...: every band keeps its tick, and as many carry their
 // label as fit side by side at the graph's present width, so that labels never run
-// into each other ("2.5k6.3k16k").
+// into each other ("2.5k6.3k16k"). The labels kept are counted from 1 kHz, and on a
+// one-third-octave axis they are whole octaves apart (16, 31.5, 63 ... 1k, 2k), where
+// the points of octave bands lie.
 class BandTicker : public QCPAxisTickerText {
   public:
     BandTicker(QCPAxis* axis, QStringList labels) : axis_(axis), labels_(std::move(labels)) {
         for (int i = 0; i < labels_.size(); ++i) addTick(i, labels_[i]);
+        anchor_ = std::max(0, static_cast<int>(labels_.indexOf("1k")));
+        thirds_ = labels_.contains("1k") && labels_.contains("1.25k");
     }
 
   protected:
@@ -85,11 +89,12 @@ class BandTicker : public QCPAxisTickerText {
         double per_band = std::fabs(axis_->coordToPixel(1) - axis_->coordToPixel(0));
         int step = 1;
         if (per_band > 0) step = std::max(1, static_cast<int>(std::ceil((widest + fm.averageCharWidth()) / per_band)));
+        if (thirds_ && step > 1) step = (step + 2) / 3 * 3;
         QVector<QString> out;
         out.reserve(ticks.size());
         for (double t : ticks) {
             int i = static_cast<int>(std::lround(t));
-            bool show = i >= 0 && i < labels_.size() && i % step == 0;
+            bool show = i >= 0 && i < labels_.size() && (i - anchor_) % step == 0;
             out.append(show ? labels_[i] : QString());
         }
         return out;
@@ -98,6 +103,8 @@ class BandTicker : public QCPAxisTickerText {
   private:
     QCPAxis* axis_;
     QStringList labels_;
+    int anchor_ = 0;
+    bool thirds_ = false;
 };
 
 // A limit line across the graph with its label at the top (x limit) or at the right
