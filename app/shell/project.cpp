@@ -582,39 +582,31 @@ struct ShellState {
     float oct[11] = {}, third[28] = {};
     float stc = 0, rw = 0, c = 0, ctr = 0, oitc = 0;
 
-    void keep() {
+    // Every kept value beside the shell's own, so that keeping and putting back cannot drift apart.
+    template <class Self, class F> static void pair_up(Self &self, F &&f) {
         for (int k = 0; k < kSlots; ++k)
-            slots[k] = *slot(k);
-        part = cur_part, calculator = cur_calculator, sub_method = cur_sub_method, page = sea_page;
-        from_file = opened_from_file;
-        part_title_ = part_title, calculator_title_ = calculator_title, window_title_ = window_title;
-        file_path_ = file_path;
-        mode = display_mode, color = plot_color, overlap_ = overlap, cursor = cursor_on;
-        color_index_ = color_index, list_caller_ = list_caller;
-        ambient_ = ambient;
-        materials = material_count, file_calc = file_calculator, file_method = file_sub_method;
-        file_part_ = file_part, file_version_ = file_version;
-        figures = figure_history;
-        std::copy(std::begin(res_oct), std::end(res_oct), oct);
-        std::copy(std::begin(res_third), std::end(res_third), third);
-        stc = cur_stc, rw = cur_rw, c = cur_c, ctr = cur_ctr, oitc = cur_oitc;
+            f(self.slots[k], *slot(k));
+        f(self.part, cur_part), f(self.calculator, cur_calculator), f(self.sub_method, cur_sub_method);
+        f(self.page, sea_page), f(self.from_file, opened_from_file);
+        f(self.part_title_, part_title), f(self.calculator_title_, calculator_title);
+        f(self.window_title_, window_title), f(self.file_path_, file_path);
+        f(self.mode, display_mode), f(self.color, plot_color), f(self.overlap_, overlap), f(self.cursor, cursor_on);
+        f(self.color_index_, color_index), f(self.list_caller_, list_caller);
+        f(self.ambient_, ambient);
+        f(self.materials, material_count), f(self.file_calc, file_calculator), f(self.file_method, file_sub_method);
+        f(self.file_part_, file_part), f(self.file_version_, file_version);
+        f(self.figures, figure_history);
+        for (int k = 0; k < 11; ++k)
+            f(self.oct[k], res_oct[k]);
+        for (int k = 0; k < 28; ++k)
+            f(self.third[k], res_third[k]);
+        f(self.stc, cur_stc), f(self.rw, cur_rw), f(self.c, cur_c), f(self.ctr, cur_ctr), f(self.oitc, cur_oitc);
+    }
+    void keep() {
+        pair_up(*this, [](auto &kept, const auto &live) { kept = live; });
     }
     void put_back() const {
-        for (int k = 0; k < kSlots; ++k)
-            *slot(k) = slots[k];
-        cur_part = part, cur_calculator = calculator, cur_sub_method = sub_method, sea_page = page;
-        opened_from_file = from_file;
-        part_title = part_title_, calculator_title = calculator_title_, window_title = window_title_;
-        file_path = file_path_;
-        display_mode = mode, plot_color = color, overlap = overlap_, cursor_on = cursor;
-        color_index = color_index_, list_caller = list_caller_;
-        ambient = ambient_;
-        material_count = materials, file_calculator = file_calc, file_sub_method = file_method;
-        file_part = file_part_, file_version = file_version_;
-        figure_history = figures;
-        std::copy(std::begin(oct), std::end(oct), res_oct);
-        std::copy(std::begin(third), std::end(third), res_third);
-        cur_stc = stc, cur_rw = rw, cur_c = c, cur_ctr = ctr, cur_oitc = oitc;
+        pair_up(*this, [](const auto &kept, auto &live) { live = kept; });
     }
 };
 

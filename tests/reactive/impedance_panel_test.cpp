@@ -23,14 +23,6 @@ class Impedance : public RoomsTest {
         ui::get_plots(panel, graph, p);
         return std::count_if(p.begin(), p.end(), [](const ui::Plot& x) { return !x.polygon && x.text.empty(); });
     }
-    // The shaded mark: its lowest x, or NaN when there is none.
-    double mark_from(int panel, int graph) {
-        std::vector<ui::Plot> p;
-        ui::get_plots(panel, graph, p);
-        for (const ui::Plot& x : p)
-            if (x.polygon) return *std::min_element(x.x.begin(), x.x.end());
-        return std::nan("");
-    }
 };
 
 // The default tube of 50 mm holds plane waves up to 0.586 c / d = 4019 Hz: both graphs shade

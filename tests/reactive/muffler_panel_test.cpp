@@ -11,14 +11,6 @@ namespace {
 
 class Muffler52 : public RoomsTest {
   protected:
-    // The lowest x of the shaded mark on a graph, or NaN when there is none.
-    double mark_from(int panel, int graph) {
-        std::vector<ui::Plot> p;
-        ui::get_plots(panel, graph, p);
-        for (const ui::Plot& x : p)
-            if (x.polygon) return *std::min_element(x.x.begin(), x.x.end());
-        return std::nan("");
-    }
 };
 
 // A 320 mm chamber cuts on at 628.0 Hz: both graphs shade what lies above, the band graph

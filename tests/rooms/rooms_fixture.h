@@ -8,6 +8,8 @@
 #include "app/shell/figures.h"
 #include "app/shell/project.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +30,14 @@ class RoomsTest : public ShellTest {
         double x = 0;
         ui::get_value(panel, control, x);
         return x;
+    }
+    // The lowest x of the shaded mark of a model's limit on a graph, or NaN when there is none.
+    double mark_from(int panel, int graph) {
+        std::vector<ui::Plot> p;
+        ui::get_plots(panel, graph, p);
+        for (const ui::Plot& x : p)
+            if (x.polygon) return *std::min_element(x.x.begin(), x.x.end());
+        return std::nan("");
     }
     int dimmed(int panel, int control) {
         int d = -1;
