@@ -16,44 +16,9 @@
 namespace fs = std::filesystem;
 
 void PanelScreens::SetUp() {
-    old_cwd = fs::current_path();
-    dir = fs::temp_directory_path() / ("qex6_fund_qt_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "pictures");
-    fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-    // The material files, as in the program directory.
-    for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-        if (e.path().extension() == ".qex")
-            fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
-    std::error_code ec;
-    fs::create_directory_symlink(fs::path(QEX_DIST_DIR) / "functions", dir / "functions", ec);
-    shell_reset();
-    ui::set_view(&view);
-    ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
-    ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
-    register_modules();
+    make_program_dir("qex6_fund_qt", false, true);
     ASSERT_EQ(qex_start(dir.string()), 0);
     ui::hide_panel(info_panel);
-}
-
-void PanelScreens::TearDown() {
-    ui::reset_panels();
-    settle();
-    ui::set_error_hook(nullptr);
-    ui::set_view(nullptr);
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-    std::string all;
-    for (auto& e : errors) all += e + "\n";
-    EXPECT_TRUE(errors.empty()) << all;
-}
-
-void PanelScreens::settle() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.flush();
-    }
 }
 
 void PanelScreens::open_part1(int tab) {

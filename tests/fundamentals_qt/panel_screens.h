@@ -2,7 +2,7 @@
 // fundamentals panels after a run.
 #pragma once
 
-#include "ui/qt/qt_view.h"
+#include "tests/common/qt_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,9 @@
 #include <string>
 #include <vector>
 
-class PanelScreens : public ::testing::Test {
+class PanelScreens : public QtFixture<> {
   protected:
-    ui::qt::QtView view;
-    std::vector<std::string> errors;
-    std::filesystem::path dir, old_cwd;
-
     void SetUp() override;
-    void TearDown() override;
-    // Processes the view's pending redraws.
-    void settle();
     // Opens calculator `calculator` of part 1 through its tab.
     void open_part1(int tab);
     // Saves a picture of the whole panel as QEX_SHOT_DIR/<name>.png; returns its size.

@@ -6,6 +6,7 @@
 // graph or button that can neither be seen nor scrolled to within the window.
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
+#include "tests/common/qt_fixture.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -51,51 +52,13 @@ class RecordingView : public ui::qt::QtView {
     }
 };
 
-class CalculatorScreens : public ::testing::Test {
+class CalculatorScreens : public QtFixture<RecordingView> {
   protected:
-    RecordingView view;
-    std::vector<std::string> errors;
-    fs::path dir, old_cwd;
-
     void SetUp() override {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_screens_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::create_directories(dir / "help");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        // The pictures and materials, not the settings a run of the program in the program
-        // directory left there (pictures/part.ico): every sweep starts from the first start.
-        for (const auto& e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-            if (e.is_regular_file() && e.path().filename() != "part.ico")
-                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        shell_reset();
-        ui::set_view(&view);
-        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
-        ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
-        register_modules();
+        make_program_dir("qex6_screens", true, true);
         ASSERT_EQ(qex_start(dir.string()), 0);
         ui::hide_panel(info_panel);
         settle();
-    }
-    void TearDown() override {
-        ui::reset_panels();
-        settle();
-        ui::set_error_hook(nullptr);
-        ui::set_view(nullptr);
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-        std::string all;
-        for (auto& e : errors) all += e + "\n";
-        EXPECT_TRUE(errors.empty()) << all;
-    }
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            view.flush();
-        }
     }
     QWidget* main_window() { return view.panel_widget(main_panel); }
 

@@ -3,6 +3,7 @@
 #include "app/shell/figures.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
+#include "tests/common/qt_fixture.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -31,51 +32,18 @@ void rating() {
     cur_oitc = 25 + g_offset;
 }
 
-class ResultsScreenshotTest : public ::testing::Test {
+class ResultsScreenshotTest : public QtFixture<> {
   protected:
-    ui::qt::QtView view;
-    std::vector<std::string> errors;
-    fs::path dir, old_cwd;
-
     void SetUp() override {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("qex6_files_qt_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        // The material files, as in the program directory.
-        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-            if (e.path().extension() == ".qex")
-                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
-        shell_reset();
         figures_reset();
         results_reset();
-        ui::set_view(&view);
-        ui::set_error_hook([this](const std::string &e) { errors.push_back(e); });
-        ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
-        register_modules();
+        make_program_dir("qex6_files_qt", false, false);
         tl_models.partition_iso_dave = &model;
         tl_models.stc_calculation = &rating;
     }
     void TearDown() override {
-        ui::reset_panels();
-        settle();
+        QtFixture::TearDown();
         results_reset();
-        ui::set_error_hook(nullptr);
-        ui::set_view(nullptr);
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-        std::string all;
-        for (auto &e : errors)
-            all += e + "\n";
-        EXPECT_TRUE(errors.empty()) << all;
-    }
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            view.flush();
-        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/shell/catalogue.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "tests/common/qt_fixture.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -36,54 +37,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ShellWindowTest : public ::testing::Test {
+class ShellWindowTest : public QtFixture<> {
   protected:
-    ui::qt::QtView view;
-    std::vector<std::string> errors;
-    fs::path dir, old_cwd;
-
     void SetUp() override {
-        old_cwd = fs::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("qex6_ui_qt_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "pictures");
-        fs::create_directories(dir / "help");
         // Calculators that start a program when they open (22) find it, as in the program
         // directory: a missing one would wait in a modal message box.
-        fs::create_directory_symlink(QEX_FUNCTIONS_DIR, dir / "functions");
-        fs::copy_file(fs::path(QEX_DIST_DIR) / "qex6.uir", dir / "qex6.uir");
-        // The material files, as in the program directory.
-        for (const auto &e : fs::directory_iterator(fs::path(QEX_DIST_DIR) / "pictures"))
-            if (e.path().extension() == ".qex")
-                fs::copy_file(e.path(), dir / "pictures" / e.path().filename());
-        shell_reset();
-        ui::set_view(&view);
-        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
-        ASSERT_EQ(ui::load_resource_file((dir / "qex6.uir").string()), "");
-        register_modules();
-    }
-    void TearDown() override {
-        ui::reset_panels();
-        settle();
-        ui::set_error_hook(nullptr);
-        ui::set_view(nullptr);
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-        std::string all;
-        for (auto& e : errors) all += e + "\n";
-        EXPECT_TRUE(errors.empty()) << all;
+        make_program_dir(std::string("qex6_ui_qt_") + info->name(), false, true);
     }
     void start() {
         ASSERT_EQ(qex_start(dir.string()), 0);
         settle();
-    }
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            view.flush();
-        }
     }
     static int panel_of(int resource) {
         int found = 0;

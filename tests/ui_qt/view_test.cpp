@@ -2,6 +2,7 @@
 // what a user does reaches the callbacks, in the event order callbacks expect.
 #include "ui/model.h"
 #include "ui/qt/qt_internal.h"
+#include "tests/common/qt_fixture.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -85,15 +86,12 @@ const char* const kResource = R"json({"panels":[
     "words":[{"value":999999,"label":"hourly"}],"callback":"rec","row":6,"col":2}
  ]}]})json";
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public QtFixture<> {
   protected:
-    ui::qt::QtView view;
-    std::vector<std::string> errors;
     int main = 0, child = 0;
 
     void SetUp() override {
-        ui::set_view(&view);
-        ui::set_error_hook([this](const std::string& e) { errors.push_back(e); });
+        attach_view();
         ASSERT_EQ(ui::load_resource_text(kResource), "");
         ui::register_ctrl_callback("rec", &rec);
         ui::register_panel_callback("rec_panel", &rec_panel);
@@ -106,23 +104,6 @@ class ViewTest : public ::testing::Test {
         events.clear();
         panel_events.clear();
         menu_hits.clear();
-    }
-    void TearDown() override {
-        ui::reset_panels();
-        settle();
-        ui::set_error_hook(nullptr);
-        ui::set_view(nullptr);
-        std::string all;
-        for (auto& e : errors) all += e + "\n";
-        EXPECT_TRUE(errors.empty()) << all;
-    }
-    // Runs queued work (menu actions, deferred deletes) and redraws from the model.
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            view.flush();
-        }
     }
     template <class W> W* widget(int control) {
         auto* w = qobject_cast<W*>(view.control_widget(child, control));
