@@ -438,6 +438,17 @@ TEST_F(ViewTest, GraphLegendLimitsAndLevelSpan) {
     EXPECT_TRUE(plot->legend->visible());
     EXPECT_EQ(plot->legend->itemCount(), 2);
     EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->legend);  // below the axes
+    // The entries to a line follow the graph's width when its window changes size: a graph
+    // narrower than two entries puts them one below the other instead of cutting them off.
+    const int two_wide = plot->legend->wrap(), width = plot->width();
+    EXPECT_GE(two_wide, 2);
+    plot->resize(120, plot->height());
+    plot->replot();
+    EXPECT_EQ(plot->legend->wrap(), 1);
+    EXPECT_EQ(plot->legend->rowCount(), 2);
+    plot->resize(width, plot->height());
+    plot->replot();
+    EXPECT_EQ(plot->legend->wrap(), two_wide);
     int lines = 0, labels = 0;
     for (int i = 0; i < plot->itemCount(); ++i) {
         lines += qobject_cast<QCPItemStraightLine*>(plot->item(i)) != nullptr;

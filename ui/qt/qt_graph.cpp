@@ -148,6 +148,20 @@ void draw_limit(QCustomPlot* plot, const Plot& p, QCPAxis* yaxis) {
 
 }  // namespace
 
+// As many legend entries to a line as the graph is wide for.
+static void wrap_legend(QCustomPlot* plot) {
+    QFontMetrics fm(plot->legend->font());
+    int widest = 1;
+    for (int i = 0; i < plot->legend->itemCount(); ++i)
+        if (auto* it = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i)))
+            widest = std::max(widest, fm.horizontalAdvance(it->plottable()->name()) + 34);
+    const int wrap = std::max(1, plot->width() / widest);
+    if (plot->legend->wrap() != wrap) {
+        plot->legend->setWrap(wrap);
+        plot->legend->setFillOrder(plot->legend->fillOrder(), true);  // the entries already there too
+    }
+}
+
 // A named plot's entry in the legend; curves of one name and colour share it.
 // Shows the legend in a row of its own below the axes, as many entries to a line as
 // the graph is wide for; a graph without named curves gives the row back to the axes.
@@ -160,12 +174,15 @@ static void place_legend(QCustomPlot* plot, bool want) {
             layout->addElement(1, 0, plot->legend);
             layout->setRowStretchFactor(1, 0.001);
         }
-        QFontMetrics fm(plot->legend->font());
-        int widest = 1;
-        for (int i = 0; i < plot->legend->itemCount(); ++i)
-            if (auto* it = qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(i)))
-                widest = std::max(widest, fm.horizontalAdvance(it->plottable()->name()) + 34);
-        plot->legend->setWrap(std::max(1, plot->width() / widest));
+        wrap_legend(plot);
+        // The graph gets its final width only when its panel is laid out, and again whenever
+        // the window changes size: the entries to a line follow it at every redraw.
+        if (!plot->property("qex_legend_follows").toBool()) {
+            plot->setProperty("qex_legend_follows", true);
+            QObject::connect(plot, &QCustomPlot::beforeReplot, plot, [plot] {
+                if (plot->legend->visible()) wrap_legend(plot);
+            });
+        }
         plot->legend->setVisible(true);
     } else if (placed) {
         layout->take(plot->legend);
