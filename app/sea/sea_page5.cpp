@@ -1,5 +1,6 @@
 // Page 5 of calculator 96 (panel 119): the run of `powerflow` and what it returns.
 #include "app/sea/sea.h"
+#include "app/shell/core/levels.h"
 
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -243,7 +244,12 @@ void display_SEA_page5_output() {
         ++r;
         whole_cell(P5_RESULTS, r, 1, s.subsystem);
         whole_cell(P5_RESULTS, r, 2, s.modes);
-        const double v[4] = {s.msv, s.velocity_level, s.msp, s.spl};
+        // The exchange file writes every value to three significant figures, which puts a
+        // level above 100 dB as much as 0.5 dB off (0.118E+03); the mean squares beside it
+        // have the same three figures and give the level to 0.01 dB.
+        const double lv = s.msv > 0 ? 10 * std::log10(s.msv) + 120 : s.velocity_level;  // mm2/s2 re (1e-9 m/s)2
+        const double lp = s.msp > 0 ? levels::spl_of_p2(s.msp) : s.spl;
+        const double v[4] = {s.msv, lv, s.msp, lp};
         for (int c = 0; c < 4; ++c) {
             if (v[c] == 0) continue;
             if (c == 1 || c == 3)

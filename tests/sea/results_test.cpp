@@ -125,8 +125,10 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     EXPECT_EQ(item_labels(p5, SUBSYSTEMS).size(), 12u);
     ui::user_commit_value(p5, FIRST_SUB, 4);
     ui::user_click(p5, 6);
-    // Levels to 0.1 dB; a level of no energy is no number.
-    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "153.0", "-", "-"}));
+    // Levels to 0.1 dB, from the mean square the file gives to three figures (10 lg 1780 + 120
+    // = 152.50 dB re 1e-9 m/s; the file's own level 0.153E+03 is 0.5 dB coarser); a level of
+    // no energy is no number.
+    EXPECT_EQ(row_texts(RESULTS, 1, 6), (std::vector<std::string>{"4", "40", "1780", "152.5", "-", "-"}));
     EXPECT_EQ(row_texts(RESULTS, 2, 4), (std::vector<std::string>{"5", "50", "-", "-"}));
     EXPECT_EQ(cell_text(p5, RESULTS, 6, 1), "9");
     EXPECT_DOUBLE_EQ(cell(p5, RESULTS, 6, 2), 90);
