@@ -68,7 +68,7 @@ enum { CONNECTION = 2 };
 constexpr int kResultBoxes[12] = {2, 3, 4, 5, 6, 7, 8, 11, 12, 14, 15, 17};
 
 // The pictures we ship for the three methods, in place of the single-panel sketches that
-// the Parts' names would show here.
+// the resource names would show here.
 const char *const kPictures[4] = {"", "pictures/dw_sharp.png", "pictures/dw_davy.png",
                                   "pictures/dw_en12354.png"};
 

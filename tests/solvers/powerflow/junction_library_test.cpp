@@ -1,4 +1,4 @@
-// Junction types of the library against closed forms and the Parts' worked cases.
+// Junction types of the library against closed forms and worked cases.
 #include <gtest/gtest.h>
 
 #include <cmath>
