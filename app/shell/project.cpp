@@ -770,10 +770,6 @@ OpenResult fileopen(int kind) {
         return OPEN_REJECTED;
     }
     const Header &h = pf.header;
-    if (h.version != program_version)
-        ui::message_popup(
-            "Warning", "This is an old version project file that might not be compatible with the "
-                       "current version - proceed with care!");
     if (std::string dir = folder_of(path); !dir.empty())
         popup_dir = dir;
 
@@ -831,6 +827,11 @@ OpenResult fileopen(int kind) {
     }
     apply_trailer(pf);
     ui::commit_transaction();
+    // Only a file that opens earns the warning; a refused one has its one message.
+    if (h.version != program_version)
+        ui::message_popup(
+            "Warning", "This is an old version project file that might not be compatible with the "
+                       "current version - proceed with care!");
 
     // What the panels show belongs to the inputs read.
     if (cur_calculator == 71) {
