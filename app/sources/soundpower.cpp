@@ -41,7 +41,7 @@ void unreasonable(const char *text) { ui::unreasonable_input(text); }
 using input_check::positive;
 enum Group { G_RE_ABS, G_FREE, G_SI, G_F_REF, G_F_2S, G_NEAR, G_V, G_LAB_OCT, G_FIELD_OCT, G_NEAR_OCT, G_V_OCT };
 std::string alpha(double v) {
-    return v > 0 && v <= 1 ? std::string() : "The Sabine absorption coefficient must lie above 0 and up to 1.";
+    return input_check::above_zero_up_to_one(v, "The Sabine absorption coefficient");
 }
 std::string t60(double v) { return positive(v, "The reverberation time T60", " s"); }
 const input_rules::Rule kRules[] = {

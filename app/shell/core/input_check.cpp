@@ -28,6 +28,16 @@ std::string above_up_to(double v, double lo, double hi, const std::string& what,
     return what + " must be greater than " + number(lo) + " and at most " + number(hi) + unit + ".";
 }
 
+std::string inside_unit(double v, const std::string& what) {
+    if (v > 0 && v < 1) return "";
+    return what + " must lie above 0 and below 1.";
+}
+
+std::string above_zero_up_to_one(double v, const std::string& what) {
+    if (v > 0 && v <= 1) return "";
+    return what + " must lie above 0 and up to 1.";
+}
+
 std::string first_refusal(std::initializer_list<std::string> sentences) {
     for (const std::string& s : sentences)
         if (!s.empty()) return s;

@@ -19,6 +19,12 @@ std::string between(double v, double lo, double hi, const std::string& what, con
 // "<what> must be greater than <lo> and at most <hi><unit>." unless lo < v <= hi.
 std::string above_up_to(double v, double lo, double hi, const std::string& what,
                         const std::string& unit = "");
+// "<what> must lie above 0 and below 1." unless 0 < v < 1 (a coefficient that a formula
+// divides by 1 - v as well as by v).
+std::string inside_unit(double v, const std::string& what);
+// "<what> must lie above 0 and up to 1." unless 0 < v <= 1 (a coefficient that a formula
+// divides by).
+std::string above_zero_up_to_one(double v, const std::string& what);
 // The first non-empty sentence, or "".
 std::string first_refusal(std::initializer_list<std::string> sentences);
 
