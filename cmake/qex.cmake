@@ -23,6 +23,16 @@ function(qex_function_library name)
   set_property(GLOBAL APPEND PROPERTY QEX_PROGRAMS ${name})
 endfunction()
 
+# Every test ends within a few times its normal time, so that one that hangs (a dialog that
+# nobody answers, a program that does not end) fails instead of stalling the whole run. The
+# longest tests (every calculator drawn in a window) take about 15 s in the normal build; the
+# sanitizer build runs each several times slower.
+if(QEX_SANITIZE)
+  set(QEX_TEST_TIMEOUT 300)
+else()
+  set(QEX_TEST_TIMEOUT 60)
+endif()
+
 # A GoogleTest binary registered with CTest. Usage:
 #   qex_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # Tests run in their own build folder; QEX_TEST_DATA points at the test's source folder.
@@ -34,7 +44,8 @@ function(qex_test name)
     QEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}" QEX_FUNCTIONS_DIR="${QEX_FUNCTIONS}"
     QEX_DIST_DIR="${QEX_DIST}")
   include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${QEX_TEST_TIMEOUT})
 endfunction()
 
 # A test binary with its own main() (e.g. Qt tests that set up QApplication).
@@ -46,7 +57,8 @@ function(qex_test_own_main name)
     QEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}" QEX_FUNCTIONS_DIR="${QEX_FUNCTIONS}"
     QEX_DIST_DIR="${QEX_DIST}")
   include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${QEX_TEST_TIMEOUT})
 endfunction()
 
 # A libFuzzer target, built only with QEX_FUZZ (clang). CTest runs it for a short,

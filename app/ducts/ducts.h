@@ -1,6 +1,6 @@
 #pragma once
 
-// Subsystem 8, dissipative mufflers and duct systems: calculators 53 (dissipative
+// Dissipative mufflers and duct systems (part 5): calculators 53 (dissipative
 // mufflers), 54 (pressure drop and flow noise), 55 (exhaust stack), 56 (plenum) and 57
 // (duct break-out and break-in).
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Subsystem 4 calculators: the enclosure (4), the indoor barrier (6) and pipe lagging (7).
+// Enclosures, indoor barriers and pipe lagging (part 4): the enclosure (4), the indoor barrier (6) and pipe lagging (7).
 // Each compute function reads its panel, computes and writes its results and returns 0,
 // or a non-zero status when its inputs gave no new result (the message is shown then).
 

@@ -44,7 +44,9 @@ void get_inbar_setup() {
 
 namespace {
 
-// Shows why a run gave no result; the warnings keep the Part's titles.
+// Shows why a run gave no result, each under its own title ("Unreasonable Input" for an
+// impossible room or barrier, "Warning" or "Warning N1" to "N3", by path, for a receiver the barrier does not
+// shade).
 void report(int status) {
     const char *shadow = "The receiver is not in the shadow zone of the barrier";
     switch (status) {

@@ -45,7 +45,7 @@ void register_reactive_common();
 
 }  // namespace reactive
 
-// Calculator entries and callbacks of the subsystem (app/shell/modules.cpp calls these).
+// Calculator entries and callbacks of the subsystem (app/modules.cpp calls these).
 void register_reactive_impedance();
 void register_reactive_impedance_files();
 void register_reactive_ductmodes();

@@ -112,7 +112,8 @@ struct ShellHooks {
 };
 extern ShellHooks shell_hooks;
 
-// Registers the callbacks and calculator entries of every module (once).
+// Registers the callbacks and calculator entries of every module (once); defined where the
+// program is put together (app/modules.cpp), so that the shell includes no calculator.
 void register_modules();
 // Returns the shell's state to that of a program that has not started (tests).
 void shell_reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Subsystem 13, vibration isolation: calculators 61 (single isolator), 62 (four-isolator
+// Vibration isolation (part 6): calculators 61 (single isolator), 62 (four-isolator
 // system), 63 (flexible support), 64 (vibration absorber), 65 (two-stage isolation) and
 // 66 (machine move).
 

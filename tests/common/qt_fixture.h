@@ -8,7 +8,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +27,41 @@ template <class View = ui::qt::QtView> class QtFixture : public ::testing::Test 
     View view;
     std::vector<std::string> errors;
     std::filesystem::path dir, old_cwd;
+
+    // A message box or dialog that the test does not answer within `modal_grace_ms` would
+    // wait for a user who is not there: the watch fails the test and closes the window, so
+    // the test goes on instead of hanging until CTest kills it.
+    int modal_grace_ms = 1000;
+    QTimer modal_watch;
+    QPointer<QWidget> modal_seen;
+    QElapsedTimer modal_age;
+
+    QtFixture() {
+        modal_watch.setInterval(50);
+        QObject::connect(&modal_watch, &QTimer::timeout, [this] { watch_modal(); });
+        modal_watch.start();
+    }
+    void watch_modal() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            modal_seen = nullptr;
+            return;
+        }
+        if (w != modal_seen) {
+            modal_seen = w;
+            modal_age.start();
+            return;
+        }
+        if (modal_age.elapsed() < modal_grace_ms) return;
+        std::string what = w->windowTitle().toStdString();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) what += ": " + box->text().toStdString();
+        ADD_FAILURE() << "a modal window that no step of the test answered: " << what;
+        modal_seen = nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    }
 
     // Runs queued work (menu actions, deferred deletes) and redraws from the model.
     void settle() {

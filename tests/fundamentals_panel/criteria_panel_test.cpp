@@ -20,8 +20,8 @@ namespace dc = descriptor_controls;
 namespace {
 
 constexpr int GRAPH = 2;
-constexpr int B_SPL = 140, B_DBA = 141, B_SONE = 142, B_PHON = 143, B_NC = 144, B_NR = 145, B_NCB = 146, B_RC = 147,
-              B_RNC = 148, B_RNC_CORR = 149, B_CLEAR = 150, B_AXES = 151, B_ROOM = 152, B_SAVE = 153;
+constexpr int B_SPL = 140, B_DBA = 141, B_SONE = 142, B_PHON = 143, B_NC = 144, B_NR = 145, B_RC = 147,
+              B_RNC = 148, B_CLEAR = 150, B_AXES = 151, B_SAVE = 153;
 constexpr int RED = 0xFF0000, DARK_RED = 0x800000, DARK_GREEN = 0x008000, ORANGE = 0xFF8F00, DARK_BLUE = 0x000080;
 
 class Criteria : public FundTest {

@@ -80,7 +80,7 @@ TEST_F(Tube, QuarterWaveTubeIntoAWideDuct) {
     in.f0 = out.f0;
     qtube_z(g, in, *z, out, m);
     EXPECT_NEAR(out.L, 0.5, 1e-5);
-    // the length ell = c/(4 f0) - delta at 2a/D = 0.5 (Part's duct-side form)
+    // the length ell = c/(4 f0) - delta at 2a/D = 0.5 (the end correction on the duct side)
     in.Dd = 0.1f;
     in.f0 = 200.0f;
     qtube_z(g, in, *z, out, m);

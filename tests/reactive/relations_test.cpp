@@ -43,7 +43,9 @@ TEST(EndCorrection, IntoATubeWarnsAbove06AndCapsAt08) {
         Messages m;
         EXPECT_NEAR(end_into_tube(r, c.D, m, "t"), 8.0 * r / (3.0 * M_PI) * (1.0 - 1.25 * c.xi), 1e-6) << c.xi;
         EXPECT_EQ(m.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(m[0].title, "Inaccurate end correction");
+        if (c.message) {
+            EXPECT_EQ(m[0].title, "Inaccurate end correction");
+        }
     }
 }
 

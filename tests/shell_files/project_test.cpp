@@ -607,8 +607,9 @@ TEST_F(ProjectTest, ProjectsSavedBeforeOpenAndSaveUnchanged) {
         ASSERT_GE(after.size(), before.size());
         EXPECT_EQ(before[0].substr(before[0].find('\t')), after[0].substr(after[0].find('\t')));
         for (std::size_t i = 1; i + 1 < before.size(); ++i)
-            if (!fx.computed.count(i + 1))
+            if (!fx.computed.count(i + 1)) {
                 EXPECT_EQ(before[i], after[i]) << "line " << i + 1;
+            }
         EXPECT_EQ(after[before.size() - 1].rfind("last amended date ", 0), 0u);
     }
 }

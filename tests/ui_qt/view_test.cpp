@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <QWheelEvent>
 #include <QTextLayout>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
@@ -662,6 +664,17 @@ TEST_F(ViewTest, FileDialogOffersTheExtensionAndTellsANewFileFromAnOldOne) {
     });
     EXPECT_EQ(view.select_file(dir.toStdString(), "", "*.qex", "Open project", false, path), ui::FILE_NONE);
     QDir(dir).removeRecursively();
+}
+
+// A message box that no step of a test answers fails that test within a second and is
+// closed, instead of waiting for a user until CTest kills the test.
+TEST_F(ViewTest, AMessageBoxNobodyAnswersFailsTheTest) {
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NONFATAL_FAILURE(ui::message_popup("Warning", "Nobody answers this box"),
+                            "Warning: Nobody answers this box");
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ViewTest, DialogsAndStandardOutput) {

@@ -35,8 +35,9 @@ const char *const kTitles[9] = {"",
 const char *const kOriginal[3] = {
     "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, NR_without=%5.2f, **** source side reflection **** ",
     "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, NR_without=%5.2f, **** receiver side reflection **** ",
-    "****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, NR_without=%5.2f, **** between barrier location "
-    "reflection **** "};
+    // One line of the report, written in two pieces (the parentheses say so to the compiler).
+    ("****** Original paths: nr_direct=%5.2f, nr_reflect=%5.2f, NR_without=%5.2f, **** between barrier location "
+     "reflection **** ")};
 
 double col(const barrier_core::PathTable &t, int c, int r) { return t.cols[c][r]; }
 

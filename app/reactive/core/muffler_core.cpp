@@ -39,7 +39,6 @@ const float reactive_freq_axis[kAxisPoints] = {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-const cfloat J(0.0f, 1.0f);
 
 float sq(float x) { return x * x; }
 
