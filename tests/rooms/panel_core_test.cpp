@@ -198,8 +198,8 @@ TEST(Analytical, PlatesAbsorbNoMoreThanTheirArea) {
         EXPECT_GT(r.alpha, 0.0);
         EXPECT_LT(r.alpha, 1.0);
     }
-    // 125 Hz: 0.1110 (the 0.099 counts the corner modes once; Leppington's edges
-    // alone give 0.0875)
+    // 125 Hz: 0.1110 (with the corner modes counted once 0.099; the edge modes alone, as
+    // Leppington gives them, 0.0875)
     EXPECT_NEAR(coupled_band(125, 1.0, 0.2, p, pp, room, kC, 415).alpha, 0.1110, 5e-5);
     // every band of the default room stays within the plates' area, down to plates that
     // lose their energy at once (0.01 s)

@@ -82,7 +82,7 @@ Matrix layer_matrix(cd zc, cd k, double d, double kx) {
 cd front_impedance(const Matrix& m) { return m.a / m.c; }
 cd front_impedance(const Matrix& m, cd zb) { return (m.a * zb + m.b) / (m.c * zb + m.d); }
 
-TEST(ExtendedReaction, RigidBackedLayerTheIssuesTable) {
+TEST(ExtendedReaction, RigidBackedLayerByTheObliqueTransfer) {
     // 40 mm of 3 kPa s/m2 (Garai and Pompoli) on a rigid wall: Z(theta) = -j Zc (k/kz)
     // cot(kz d) at each angle; the old half-space Snell factor gave 0.157, 0.261, 0.381,
     // 0.497, 0.585 at 125 Hz to 2 kHz.
@@ -94,7 +94,7 @@ TEST(ExtendedReaction, RigidBackedLayerTheIssuesTable) {
     in.reaction = 2;
     Facing fc = facing_values(in, kAir);
     const float f[5] = {125, 250, 500, 1000, 2000};
-    const double printed[5] = {0.193, 0.319, 0.460, 0.600, 0.717};
+    const double three_figures[5] = {0.192, 0.319, 0.460, 0.600, 0.716};
     for (int i = 0; i < 5; ++i) {
         Material m = power_law(kGaraiPompoli, f[i], 3000);
         double k0 = 2 * kPi * f[i] / kAir.c0;
@@ -103,7 +103,7 @@ TEST(ExtendedReaction, RigidBackedLayerTheIssuesTable) {
             kAir.rho_c);
         Point p = porous_point(in, fc, f[i], kAir);
         EXPECT_NEAR(p.alpha_st, want, 3e-4) << f[i];
-        EXPECT_NEAR(p.alpha_st, printed[i], 1e-3) << f[i];
+        EXPECT_NEAR(p.alpha_st, three_figures[i], 5e-4) << f[i];
     }
 }
 
