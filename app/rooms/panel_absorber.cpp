@@ -10,6 +10,7 @@
 #include "app/shell/input_rules.h"
 #include "ui/ui.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -147,17 +148,25 @@ void panel_absorb_ana(int plot) {
         int o = n == 27 ? 9 : n / 3;
         double f = n == 27 ? fx : third_centre[n];
         panel::BandResult r = panel::coupled_band(f, tr[o], tp[o], plate, pp, room, c, ambient.rho_c);
-        res_third[n] = static_cast<float>(r.alpha);
+        // A coefficient outside 0 to 1 lies outside the model: its field is empty and dimmed
+        // and the curve leaves its band out.
+        double shown = panel::presentable_alpha(r.alpha);
+        res_third[n] = static_cast<float>(shown);
         ana_alpha_third[n] = static_cast<float>(r.alpha);
         ana_sigma_third[n] = static_cast<float>(r.sigma);
-        if (n < 27 && n % 3 == 1) show(p, kAnaOct[n / 3], r.alpha);
+        if (n < 27 && n % 3 == 1) {
+            show(p, kAnaOct[n / 3], shown);
+            dim(p, kAnaOct[n / 3], !std::isfinite(shown));
+        }
         if (n == 27) extra = r;
     }
     show(p, P_ETA_R, extra.eta_room);
     show(p, P_ETA_P, extra.eta_plate);
     show(p, P_ETA_RAD, extra.eta_rad);
     show(p, P_SIGMA, extra.sigma);
-    show(p, P_ALPHA, extra.alpha);
+    double extra_alpha = panel::presentable_alpha(extra.alpha);
+    show(p, P_ALPHA, extra_alpha);
+    dim(p, P_ALPHA, !std::isfinite(extra_alpha));
     show(p, P_NR, extra.room_density);
     if (!plot) return;
     if (read_i(p, P_VIEW) == EMPIRICAL) ui::set_value(p, P_VIEW, ANALYTICAL);
@@ -167,7 +176,9 @@ void panel_absorb_ana(int plot) {
     else
         ui::set_axis_name(p, P_GRAPH, ui::Axis::Y, "Sabine Absorption Coefficient");
     // The history row keeps the absorption coefficients whichever curve is drawn.
-    draw(p, ana_alpha_third, res_third, radiation);
+    float shown_alpha[28];
+    for (int n = 0; n < 28; ++n) shown_alpha[n] = static_cast<float>(panel::presentable_alpha(ana_alpha_third[n]));
+    draw(p, shown_alpha, res_third, radiation);
 }
 
 namespace {

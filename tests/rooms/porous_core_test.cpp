@@ -27,36 +27,176 @@ Results& results() {
 }
 
 TEST(StatisticalAbsorption, ParisClosedForm) {
-    EXPECT_NEAR(statistical_absorption(4 * 415.0f, 0, true, {}, 500, kAir), 0.7906, 2e-4);
-    EXPECT_NEAR(statistical_absorption(1.567f * 415.0f, 0, true, {}, 500, kAir), 0.951, 5e-4);
-    EXPECT_NEAR(statistical_absorption(2.5f * 415.0f, 0, true, {}, 500, kAir), paris(2.5), 2e-4);
+    EXPECT_NEAR(statistical_absorption(4 * 415.0f, 0, kAir), 0.7906, 2e-4);
+    EXPECT_NEAR(statistical_absorption(1.567f * 415.0f, 0, kAir), 0.951, 5e-4);
+    EXPECT_NEAR(statistical_absorption(2.5f * 415.0f, 0, kAir), paris(2.5), 2e-4);
     // A pressure-release surface reflects everything at every angle.
-    EXPECT_NEAR(statistical_absorption(0.0f, 0.0f, true, {}, 500, kAir), 0.0, 1e-6);
+    EXPECT_NEAR(statistical_absorption(0.0f, 0.0f, kAir), 0.0, 1e-6);
 }
 
-TEST(StatisticalAbsorption, ExtendedReactionOfAHalfSpace) {
-    // A half-space of porous material: at incidence cos(theta) = x the reflection is
-    // (Zc x - rho c sqrt(1 - (k0/kc)^2 (1 - x^2))) / (Zc x + ...), Snell's law in the
-    // material. Integrated here by Simpson's rule on 2000 panels.
+// ---- extended reaction, worked out here independently of the program ----------------------
+
+// Simpson's rule on 2000 panels of 2 int_0^1 (1 - |R(x)|^2) x dx, x = cos(theta), for a
+// surface impedance z(x) at each angle: R = (z x - rho c) / (z x + rho c).
+template <class Z> double paris_integral(Z z, double rho_c) {
+    auto g = [&](double x) {
+        if (x == 0) return 0.0;
+        cd zx = z(x) * x;
+        return (1 - std::norm((zx - rho_c) / (zx + rho_c))) * x;
+    };
+    const int n = 2000;
+    double sum = g(0) + g(1);
+    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * g(static_cast<double>(i) / n);
+    return 2 * sum / (3.0 * n);
+}
+
+// A power-law material from its coefficients, written out here: Zc and k at X = rho f / sigma.
+struct Material {
+    cd zc, k;
+};
+Material power_law(const double (&c)[8], double f, double sigma) {
+    double x = kAir.rho0 * f / sigma, k0 = 2 * kPi * f / kAir.c0, rc = kAir.rho_c;
+    return {cd(rc * (1 + c[0] * std::pow(x, -c[1])), -rc * c[2] * std::pow(x, -c[3])),
+            cd(k0 * (1 + c[4] * std::pow(x, -c[5])), -k0 * c[6] * std::pow(x, -c[7]))};
+}
+// Garai and Pompoli (2005): Zc = rho c (1 + 0.078 X^-0.623 - j 0.074 X^-0.660),
+// k = k0 (1 + 0.121 X^-0.530 - j 0.159 X^-0.571).
+constexpr double kGaraiPompoli[8] = {0.078, 0.623, 0.074, 0.660, 0.121, 0.530, 0.159, 0.571};
+
+// Layers as 2 x 2 transfer matrices of pressure and normal velocity, multiplied from the
+// front to the wall: [p; v]_front = T1 T2 ... [p; v]_back, T = [cos, j Zz sin; j sin / Zz, cos]
+// of kz d, kz = sqrt(k^2 - kx^2) with Im kz <= 0, Zz = Zc k / kz.
+struct Matrix {
+    cd a = 1, b = 0, c = 0, d = 1;
+    Matrix operator*(const Matrix& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
+    }
+};
+Matrix layer_matrix(cd zc, cd k, double d, double kx) {
+    cd kz = std::sqrt(k * k - kx * kx);
+    if (kz.imag() > 0) kz = -kz;
+    cd zz = zc * k / kz, j(0, 1);
+    return {std::cos(kz * d), j * zz * std::sin(kz * d), j * std::sin(kz * d) / zz, std::cos(kz * d)};
+}
+// The impedance p / v at the front of m over a rigid wall (v = 0 there) or over an impedance zb.
+cd front_impedance(const Matrix& m) { return m.a / m.c; }
+cd front_impedance(const Matrix& m, cd zb) { return (m.a * zb + m.b) / (m.c * zb + m.d); }
+
+TEST(ExtendedReaction, RigidBackedLayerByTheObliqueTransfer) {
+    // 40 mm of 3 kPa s/m2 (Garai and Pompoli) on a rigid wall: Z(theta) = -j Zc (k/kz)
+    // cot(kz d) at each angle; the old half-space Snell factor gave 0.157, 0.261, 0.381,
+    // 0.497, 0.585 at 125 Hz to 2 kHz.
+    Inputs in;
+    in.porous = true;
+    in.model = 2;
+    in.sigma = 3000;
+    in.thickness = 0.04f;
+    in.reaction = 2;
+    Facing fc = facing_values(in, kAir);
+    const float f[5] = {125, 250, 500, 1000, 2000};
+    const double three_figures[5] = {0.192, 0.319, 0.460, 0.600, 0.716};
+    for (int i = 0; i < 5; ++i) {
+        Material m = power_law(kGaraiPompoli, f[i], 3000);
+        double k0 = 2 * kPi * f[i] / kAir.c0;
+        double want = paris_integral(
+            [&](double x) { return front_impedance(layer_matrix(m.zc, m.k, 0.04, k0 * std::sqrt(1 - x * x))); },
+            kAir.rho_c);
+        Point p = porous_point(in, fc, f[i], kAir);
+        EXPECT_NEAR(p.alpha_st, want, 3e-4) << f[i];
+        EXPECT_NEAR(p.alpha_st, three_figures[i], 5e-4) << f[i];
+    }
+}
+
+TEST(ExtendedReaction, AThickLayerIsAHalfSpace) {
+    // Two metres of 20 kPa s/m2 at 1 kHz: nothing comes back from the wall, and at each angle
+    // R = (Zc x - rho c sqrt(1 - (k0/kc)^2 (1 - x^2))) / (Zc x + ...), Snell's law in the
+    // material.
     double zr, zi, kr, ki;
     Cx_Flow(1000.0f, 20000.0f, &zr, &zi, &kr, &ki, kAir);
     cd zc(zr, zi), kc(kr, ki);
     double k0 = 2 * kPi * 1000 / kAir.c0;
-    auto integrand = [&](double x) {
-        cd w = 415.0 * std::sqrt(1.0 - (k0 / kc) * (k0 / kc) * (1 - x * x));
-        cd r = (zc * x - w) / (zc * x + w);
-        return (1 - std::norm(r)) * x;
-    };
-    const int n = 2000;
-    double sum = integrand(0) + integrand(1);
-    for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * integrand(static_cast<double>(i) / n);
-    double alpha = 2 * sum / (3.0 * n);
-    float got = statistical_absorption(static_cast<float>(zr), static_cast<float>(zi), false, kc, 1000.0f, kAir);
-    EXPECT_NEAR(got, alpha, 5e-4);
-    // and it differs from the locally reacting value of the same impedance
-    EXPECT_GT(std::fabs(got - statistical_absorption(static_cast<float>(zr), static_cast<float>(zi), true, kc,
-                                                     1000.0f, kAir)),
-              1e-3);
+    double want = paris_integral(
+        [&](double x) { return zc / std::sqrt(1.0 - (k0 / kc) * (k0 / kc) * (1 - x * x)); }, kAir.rho_c);
+    Inputs in;
+    in.porous = true;
+    in.sigma = 20000;
+    in.thickness = 2;
+    in.reaction = 2;
+    Point p = porous_point(in, facing_values(in, kAir), 1000, kAir);
+    EXPECT_NEAR(p.alpha_st, want, 5e-4);
+    // and it differs from the same layer taken as locally reacting
+    in.reaction = 1;
+    EXPECT_GT(std::fabs(p.alpha_st - porous_point(in, facing_values(in, kAir), 1000, kAir).alpha_st), 1e-3);
+}
+
+TEST(ExtendedReaction, EveryStackThePanelOffers) {
+    // Film, two layers and a cavity, with and without partitions, at 60 degrees and in the
+    // diffuse field, against transfer matrices multiplied here. Layer 1 (20 mm of 20 kPa s/m2)
+    // lies on the cavity (60 mm), layer 2 (30 mm of 5 kPa s/m2) in front; the film is 0.1 mm
+    // of 1000 kg/m3 (0.1 kg/m2).
+    Inputs in;
+    in.porous = true;
+    in.several = true;
+    in.layer_count = 2;
+    in.model = 2;
+    in.layers[0] = {20000, 0.02f};
+    in.layers[1] = {5000, 0.03f};
+    in.cavity = true;
+    in.cavity_depth = 0.06f;
+    in.film = true;
+    in.film_density = 1000;
+    in.film_thickness_mm = 0.1f;
+    in.reaction = 2;
+    const double rc = kAir.rho_c;
+    for (bool partitioned : {false, true}) {
+        in.partitioned = partitioned;
+        Facing fc = facing_values(in, kAir);
+        for (float f : {200.0f, 800.0f, 3000.0f}) {
+            Material m1 = power_law(kGaraiPompoli, f, 20000), m2 = power_law(kGaraiPompoli, f, 5000);
+            double k0 = 2 * kPi * f / kAir.c0, L = 0.06;
+            auto z = [&](double x) {
+                double kx = k0 * std::sqrt(1 - x * x);
+                Matrix layers = layer_matrix(m2.zc, m2.k, 0.03, kx) * layer_matrix(m1.zc, m1.k, 0.02, kx);
+                cd behind = partitioned ? cd(0, -rc / std::tan(k0 * L))  // cells: normal waves only
+                                        : front_impedance(layer_matrix(rc, k0, L, kx));
+                return front_impedance(layers, behind) + cd(0, 2 * kPi * f * 0.1);
+            };
+            double x60 = 0.5;
+            cd got = oblique_surface_impedance(in, fc, f, x60, kAir);
+            EXPECT_NEAR(std::abs(got - z(x60)), 0.0, 1e-6 * std::abs(z(x60))) << f << " " << partitioned;
+            Point p = porous_point(in, fc, f, kAir);
+            EXPECT_NEAR(p.alpha_st, paris_integral(z, rc), 5e-4) << f << " " << partitioned;
+            EXPECT_GE(p.alpha_st, 0.0f);
+            EXPECT_LE(p.alpha_st, 1.0f);
+        }
+    }
+}
+
+TEST(ExtendedReaction, APerforatedSheetAddsItsImpedanceAtEveryAngle) {
+    // The sheet's holes are short tubes: their impedance is in series whatever the angle.
+    Inputs in;
+    in.porous = true;
+    in.model = 2;
+    in.sigma = 8000;
+    in.thickness = 0.05f;
+    in.reaction = 2;
+    in.sheet = true;
+    in.sheet_density = 2700;
+    in.sheet_thickness_mm = 1;
+    in.open_area = 8;
+    in.hole_d_mm = 3;
+    Facing fc = facing_values(in, kAir);
+    for (float f : {250.0f, 1000.0f}) {
+        Point p = porous_point(in, fc, f, kAir);
+        cd sheet(p.sheet_re, p.sheet_im);
+        Material m = power_law(kGaraiPompoli, f, 8000);
+        double k0 = 2 * kPi * f / kAir.c0;
+        auto z = [&](double x) {
+            return front_impedance(layer_matrix(m.zc, m.k, 0.05, k0 * std::sqrt(1 - x * x))) + sheet;
+        };
+        EXPECT_NEAR(std::abs(oblique_surface_impedance(in, fc, f, 0.3, kAir) - z(0.3)), 0.0, 1e-6 * std::abs(z(0.3)));
+        EXPECT_NEAR(p.alpha_st, paris_integral(z, kAir.rho_c), 5e-4) << f;
+    }
 }
 
 TEST(Facing, HoleSpacingAndCount) {

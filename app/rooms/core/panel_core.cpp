@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace panel {
@@ -120,6 +121,38 @@ float sigma_cal_davy(float f, float a, float b, float c) {
     return static_cast<float>(s1 + s2);
 }
 
+double resonant_radiation_efficiency(double f, double a, double b, double fc, double c) {
+    const double pi = kPi;
+    double s1 = f > fc ? 1.0 / std::sqrt(1.0 - fc / f) : std::numeric_limits<double>::infinity();
+    double s2 = 4.0 * a * b * (f / c) * (f / c);                        // the panel as a small piston
+    double s3 = std::sqrt(2.0 * pi * f * (a + b) / (16.0 * c));         // near coincidence
+    double f11 = c * c / (4.0 * fc) * (1.0 / (a * a) + 1.0 / (b * b));  // first mode, simply supported
+    double s = 0;
+    if (f11 <= fc / 2.0) {
+        if (f >= fc) {
+            s = s1;
+        } else {
+            // Edge modes (d1) and, below half the critical frequency, corner modes (d2).
+            double l = std::sqrt(f / fc);
+            double l2 = l * l;
+            double d1 = ((1.0 - l2) * std::log((1.0 + l) / (1.0 - l)) + 2.0 * l) /
+                        (4.0 * pi * pi * std::pow(1.0 - l2, 1.5));
+            double d2 = f < fc / 2.0 ? 8.0 * c * c * (1.0 - 2.0 * l2) /
+                                           (fc * fc * std::pow(pi, 4) * a * b * l * std::sqrt(1.0 - l2))
+                                     : 0.0;
+            s = 2.0 * (a + b) / (a * b) * (c / fc) * d1 + d2;
+            if (f < f11 && s > s2) s = s2;
+        }
+    } else if (f < fc && s2 < s3) {
+        s = s2;
+    } else if (f > fc && s1 < s3) {
+        s = s1;
+    } else {
+        s = s3;
+    }
+    return std::min(s, 2.0);
+}
+
 double clamped_factor(double ratio) {
     if (ratio < 1.0) ratio = 1.0 / ratio;
     if (ratio >= kRatio[6]) return kFactor[6];
@@ -143,8 +176,10 @@ PlateProperties plate_properties(const Plate& p, double c) {
 BandResult coupled_band(double f, double tr, double tp, const Plate& p, const PlateProperties& pp,
                         const RoomData& room, double c, double rho_c) {
     BandResult r;
-    r.sigma = sigma_cal_davy(static_cast<float>(f), static_cast<float>(p.a), static_cast<float>(p.b),
-                             static_cast<float>(c));
+    // The room's diffuse field couples to the plates' resonant modes, which radiate with their
+    // own efficiency: below coincidence a few per cent of that of the panel moving as a whole
+    // (Davy's), which made the plates absorb two to four times their area.
+    r.sigma = resonant_radiation_efficiency(f, p.a, p.b, pp.fc, c);
     r.eta_room = decay::loss_factor_of_t60(f, tr);
     r.eta_plate = decay::loss_factor_of_t60(f, tp);
     r.eta_rad = rho_c * r.sigma / (2.0 * kPi * f * pp.surface_mass);
@@ -157,6 +192,14 @@ BandResult coupled_band(double f, double tr, double tp, const Plate& p, const Pl
     double plate_area = p.count * p.a * p.b;
     r.alpha = (std::fabs(x - d) - 2.0 * r.eta_room) * 4.0 * kPi * room.volume * f / (c * plate_area);
     return r;
+}
+
+double presentable_alpha(double alpha) {
+    constexpr double kRounding = 1e-4;
+    if (alpha >= -kRounding && alpha <= 0.0) return 0.0;
+    if (alpha >= 1.0 && alpha <= 1.0 + kRounding) return 1.0;
+    if (alpha > 0.0 && alpha < 1.0) return alpha;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 int octave_of(double f) {

@@ -24,37 +24,95 @@ constexpr float kEndCorrRatio[15] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 30, 50, 
 constexpr float kEndCorrFactor[15] = {1.0f, 0.96f, 0.92f, 0.89f, 0.85f, 0.82f, 0.80f, 0.78f,
                                       0.75f, 0.74f, 0.61f, 0.55f, 0.47f, 0.42f, 0.39f};
 
+// One layer of the construction crossed at oblique incidence: with the trace wavenumber kx
+// of the incident wave conserved, the normal wavenumber is kz = sqrt(k^2 - kx^2) and the
+// wave impedance normal to the layer Zc k / kz. Air layers are layers of Zc = rho c, k = k0.
+struct ObliqueLayer {
+    cd zk;  // Zc k
+    cd k2;  // k^2
+    double d = 0;
+};
+
+// The construction at one frequency as the oblique transfer sees it, from the wall forwards.
+struct ObliqueStack {
+    cd backing;  // behind the first layer: the rigid wall or a partitioned cavity
+    int n = 0;
+    ObliqueLayer layers[kMaxLayers + 1];
+    cd front;     // the film's mass and the sheet in series, the same at every angle
+    double k0sq = 0;
+};
+
 // What the incidence integrand reads: qtrap takes a function of one variable only.
-// q2 = (k0 / km)^2 of the extended reaction is formed once per frequency.
 struct IntegrandState {
     double zs_re = 0, zs_im = 0;
     double rho_c = 415;
-    bool local = true;
-    double q2_re = 0, q2_im = 0;
+    const ObliqueStack* stack = nullptr;  // extended reaction
 };
 // One per thread: the narrow-band pass integrates on several threads at once.
 thread_local IntegrandState g_integrand;
 thread_local unsigned long long g_evaluations = 0;
 
-// x |R(x)|^2 with R = (x - W/zs) / (x + W/zs), formed as (x zs - W) / (x zs + W) so that
-// zs = 0 (a pressure-release surface) reflects fully instead of giving 0/0. W is rho c,
-// or rho c sqrt(1 - (k0/km)^2 (1 - x^2)) (principal root) with extended reaction.
+// Impedance at the front of a layer of normal wave impedance zw and normal wavenumber kz
+// on a backing zb (marked rigid when |Im| >= kRigidBacking), by the reflection of the
+// backing, G = (zb - zw)/(zb + zw): Zn = zw (1 + G E)/(1 - G E), E = exp(-2j kz d), the same
+// as zw (zb + j zw tan kz d)/(zw + j zb tan kz d) with one exponential in place of the
+// tangent and no overflow (|E| <= 1 in a layer that absorbs). Where the front is infinite
+// (an air layer a whole number of half waves deep on the wall) it is marked rigid in turn.
+cd oblique_transfer(cd zw, cd kz, double d, cd zb) {
+    cd g = std::fabs(zb.imag()) >= kRigidBacking ? cd(1.0) : (zb - zw) / (zb + zw);
+    // A layer that gives energy back (Im kz > 0, a fit beyond its range) takes the form
+    // with exp(+2j kz d) instead, which stays bounded there.
+    bool growing = kz.imag() > 0.0;
+    cd e = std::exp(cd(0.0, growing ? 2.0 : -2.0) * kz * d);
+    cd num = growing ? e + g : 1.0 + g * e;
+    cd den = growing ? e - g : 1.0 - g * e;
+    if (std::abs(den) < 1e-12 * std::abs(num)) return {0.0, -kRigidBacking};
+    return zw * num / den;
+}
+
+// Surface impedance (pressure over normal velocity) at incidence cos(theta) = x.
+cd oblique_impedance(const ObliqueStack& s, double x) {
+    double kx2 = s.k0sq * (1.0 - x * x);
+    cd z = s.backing;
+    for (int i = 0; i < s.n; ++i) {
+        const ObliqueLayer& l = s.layers[i];
+        // The principal root keeps Im kz <= 0: the wave decays into each lossy layer.
+        cd kz = std::sqrt(l.k2 - kx2);
+        z = oblique_transfer(l.zk / kz, kz, l.d, z);
+    }
+    return z + s.front;
+}
+
+// x |R(x)|^2 with R = (x zs - rho c) / (x zs + rho c), so that zs = 0 (a pressure-release
+// surface) reflects fully instead of giving 0/0; at grazing incidence x = 0 it is 0 whatever
+// zs is. Locally reacting, zs is the normal-incidence impedance at every angle.
 // Written out in real arithmetic: it runs a few hundred times per frequency.
 float func_d_9_zm(float x) {
     ++g_evaluations;
     const IntegrandState& s = g_integrand;
     double xd = x;
-    double wr = s.rho_c, wi = 0.0;
-    if (!s.local) {
-        double g = 1.0 - xd * xd;
-        double tr = 1.0 - s.q2_re * g, ti = -s.q2_im * g;
-        double m = std::sqrt(tr * tr + ti * ti);
-        wr = s.rho_c * std::sqrt(0.5 * (m + tr));
-        wi = s.rho_c * std::copysign(std::sqrt(0.5 * (m - tr)), ti);
-    }
-    double ar = xd * s.zs_re - wr, ai = xd * s.zs_im - wi;
-    double br = xd * s.zs_re + wr, bi = xd * s.zs_im + wi;
+    double ar = xd * s.zs_re - s.rho_c, ai = xd * s.zs_im;
+    double br = xd * s.zs_re + s.rho_c, bi = xd * s.zs_im;
     return static_cast<float>(xd * (ar * ar + ai * ai) / (br * br + bi * bi));
+}
+
+// The same with extended reaction, where zs is the construction's impedance at the angle,
+// taken over u in [0, 1] with x = u - sin(2 pi u)/(2 pi), dx = (1 - cos 2 pi u) du: the
+// integrand and its first derivatives vanish at both ends, so the trapezoid sums settle
+// within the first stages that qtrap compares (every evaluation here crosses every layer;
+// in x they took 65 to 2049 of them).
+float func_extended(float u) {
+    ++g_evaluations;
+    const IntegrandState& s = g_integrand;
+    const double two_pi = 2.0 * kPi;
+    double ud = u;
+    double x = ud - std::sin(two_pi * ud) / two_pi;
+    double w = 1.0 - std::cos(two_pi * ud);
+    if (!(x > 0.0) || w == 0.0) return 0.0f;
+    cd z = oblique_impedance(*s.stack, std::min(x, 1.0));
+    if (std::fabs(z.imag()) >= kRigidBacking) return static_cast<float>(w * x);  // reflects everything
+    cd zx = z * x;
+    return static_cast<float>(w * x * std::norm((zx - s.rho_c) / (zx + s.rho_c)));
 }
 
 }  // namespace
@@ -135,21 +193,62 @@ std::complex<double> backing_impedance(const Inputs& in, float f, const PorousAi
 
 unsigned long long integrand_evaluations() { return g_evaluations; }
 
-float statistical_absorption(float zs_re, float zs_im, bool local, std::complex<double> km, float f,
-                             const PorousAir& air) {
+float statistical_absorption(float zs_re, float zs_im, const PorousAir& air) {
     IntegrandState& s = g_integrand;
     s.zs_re = zs_re;
     s.zs_im = zs_im;
     s.rho_c = air.rho_c;
-    s.local = local;
-    if (!local) {
-        double k0 = 2.0 * kPi * f / air.c0;
-        cd q = k0 / km;
-        cd q2 = q * q;
-        s.q2_re = q2.real();
-        s.q2_im = q2.imag();
-    }
+    s.stack = nullptr;
     return 1.0f - 2.0f * qtrap(func_d_9_zm, 0.0f, 1.0f);
+}
+
+namespace {
+
+// The construction of in at frequency f for the oblique transfer. A partitioned cavity
+// stays locally reacting behind the layers (its cells carry only the normal wave); one
+// without partitions is an oblique air layer on the wall.
+ObliqueStack oblique_stack(const Inputs& in, const Facing& fc, float f, const Point& pt, const PorousAir& air) {
+    ObliqueStack s;
+    double k0 = 2.0 * kPi * f / air.c0;
+    s.k0sq = k0 * k0;
+    s.backing = {0.0, -kRigidBacking};
+    if (in.cavity && in.partitioned) {
+        s.backing = backing_impedance(in, f, air);
+    } else if (in.cavity) {
+        s.layers[s.n++] = {static_cast<double>(air.rho_c) * k0, s.k0sq, in.cavity_depth};
+    }
+    auto add = [&](float sigma, float d) {
+        cd zc, k;
+        porous_material(in.model, f, sigma, air, zc, k);
+        s.layers[s.n++] = {zc * k, k * k, d};
+    };
+    if (fc.porous_layer) {
+        if (in.several) {
+            for (int j = 0; j < std::min(in.layer_count, kMaxLayers); ++j) add(in.layers[j].sigma, in.layers[j].thickness);
+        } else {
+            add(in.sigma, in.thickness);
+        }
+    }
+    s.front = cd(pt.sheet_re, 2.0 * kPi * f * fc.m_series + pt.sheet_im);
+    return s;
+}
+
+}  // namespace
+
+float extended_statistical_absorption(const Inputs& in, const Facing& fc, float f, const Point& pt,
+                                      const PorousAir& air) {
+    ObliqueStack stack = oblique_stack(in, fc, f, pt, air);
+    IntegrandState& s = g_integrand;
+    s.rho_c = air.rho_c;
+    s.stack = &stack;
+    float alpha = 1.0f - 2.0f * qtrap(func_extended, 0.0f, 1.0f);
+    s.stack = nullptr;
+    return alpha;
+}
+
+cd oblique_surface_impedance(const Inputs& in, const Facing& fc, float f, double cos_theta, const PorousAir& air) {
+    Point pt = porous_point(in, fc, f, air);
+    return oblique_impedance(oblique_stack(in, fc, f, pt, air), cos_theta);
 }
 
 Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir& air) {
@@ -162,9 +261,9 @@ Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir&
         if (in.several) {
             int n = std::min(in.layer_count, kMaxLayers);
             for (int j = 0; j < n; ++j)
-                ZN_transfer(in.model, f, in.layers[j].sigma, in.layers[j].thickness, zr, zi, &zr, &zi, air, &pt.km);
+                ZN_transfer(in.model, f, in.layers[j].sigma, in.layers[j].thickness, zr, zi, &zr, &zi, air);
         } else {
-            ZN_transfer(in.model, f, in.sigma, in.thickness, zr, zi, &zr, &zi, air, &pt.km);
+            ZN_transfer(in.model, f, in.sigma, in.thickness, zr, zi, &zr, &zi, air);
         }
     }
     pt.zn_re = zr;
@@ -176,7 +275,8 @@ Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir&
     }
     pt.z_re = static_cast<float>(zr + pt.sheet_re);
     pt.z_im = static_cast<float>(zi + 2.0 * kPi * f * fc.m_series + pt.sheet_im);
-    pt.alpha_st = statistical_absorption(pt.z_re, pt.z_im, fc.reaction == 1, pt.km, f, air);
+    pt.alpha_st = fc.reaction == 1 ? statistical_absorption(pt.z_re, pt.z_im, air)
+                                   : extended_statistical_absorption(in, fc, f, pt, air);
     pt.modulus = std::sqrt(pt.z_re * pt.z_re + pt.z_im * pt.z_im);
     cd zs(pt.z_re, pt.z_im);
     cd r0 = (zs - static_cast<double>(air.rho_c)) / (zs + static_cast<double>(air.rho_c));
@@ -307,7 +407,7 @@ TubeBand tube_band(float l0, float d1, float f, const PorousAir& air, bool with_
         t.z_im = rc * 2.0f * inv * std::sin(phi) / den;
     }
     t.modulus = std::sqrt(t.z_re * t.z_re + t.z_im * t.z_im);
-    if (with_statistical) t.alpha_st = statistical_absorption(t.z_re, t.z_im, true, cd(), f, air);
+    if (with_statistical) t.alpha_st = statistical_absorption(t.z_re, t.z_im, air);
     return t;
 }
 

@@ -67,7 +67,6 @@ struct Point {
     double zb_re = 0, zb_im = 0;  // impedance behind the porous layers
     double zn_re = 0, zn_im = 0;  // impedance at the front of the porous layers
     float sheet_re = 0, sheet_im = 0;
-    std::complex<double> km;      // wavenumber of the front porous layer
 };
 
 struct Results {
@@ -109,11 +108,21 @@ std::complex<double> backing_impedance(const Inputs& in, float f, const PorousAi
 // The construction at one frequency.
 Point porous_point(const Inputs& in, const Facing& fc, float f, const PorousAir& air);
 
-// Random-incidence absorption 1 - 2 int_0^1 x |R(x)|^2 dx of a surface of impedance zs,
-// x the cosine of the angle of incidence; locally reacting, or extended reaction with
-// the material wavenumber km at frequency f.
-float statistical_absorption(float zs_re, float zs_im, bool local, std::complex<double> km, float f,
-                             const PorousAir& air);
+// Random-incidence absorption 1 - 2 int_0^1 x |R(x)|^2 dx (Paris) of a locally reacting
+// surface of impedance zs, x the cosine of the angle of incidence.
+float statistical_absorption(float zs_re, float zs_im, const PorousAir& air);
+
+// The same of the construction with extended reaction: at each angle the incident wave's
+// trace wavenumber is kept through every porous layer and every cavity without partitions
+// (the oblique transfer through each), the film and the sheet add their impedance in
+// series. pt is the construction's point at f (its sheet impedance is used).
+float extended_statistical_absorption(const Inputs& in, const Facing& fc, float f, const Point& pt,
+                                      const PorousAir& air);
+
+// The construction's surface impedance (pressure over normal velocity) at incidence
+// cos(theta) under extended reaction.
+std::complex<double> oblique_surface_impedance(const Inputs& in, const Facing& fc, float f, double cos_theta,
+                                               const PorousAir& air);
 
 // Evaluations of the incidence integrand on the calling thread so far (for the
 // benchmark's histogram of integration stages).

@@ -70,7 +70,9 @@ void from_cd(cd z, double* re, double* im) {
     *im = z.imag();
 }
 
-void model_values(int model, float f, float sigma, const PorousAir& air, cd& zc, cd& k) {
+}  // namespace
+
+void porous_material(int model, float f, float sigma, const PorousAir& air, cd& zc, cd& k) {
     double zr = 0, zi = 0, kr = 0, ki = 0;
     if (model <= 0)
         Cx_Flow(f, sigma, &zr, &zi, &kr, &ki, air);
@@ -79,8 +81,6 @@ void model_values(int model, float f, float sigma, const PorousAir& air, cd& zc,
     zc = to_cd(zr, zi);
     k = to_cd(kr, ki);
 }
-
-}  // namespace
 
 void Cx_Tan(double re, double im, double* out_re, double* out_im) {
     // tan z = -j (e^{jz} - e^{-jz}) / (e^{jz} + e^{-jz}); the library form keeps its limit
@@ -120,7 +120,7 @@ void Cx_Flow_Delaney(float f, int set, float sigma, double* z_re, double* z_im, 
 void ZN_transfer(int model, float f, float sigma, float d, double zb_re, double zb_im, double* zn_re,
                  double* zn_im, const PorousAir& air, std::complex<double>* km) {
     cd zc, k;
-    model_values(model, f, sigma, air, zc, k);
+    porous_material(model, f, sigma, air, zc, k);
     if (km) *km = k;
     double tr = 0, ti = 0;
     Cx_Tan(k.real() * d, k.imag() * d, &tr, &ti);

@@ -45,6 +45,11 @@ void Cx_Flow_v(float f, float sigma, double* a_re, double* a_im, double* b_re, d
 void Cx_Flow_Delaney(float f, int set, float sigma, double* z_re, double* z_im, double* k_re,
                      double* k_im, const PorousAir& air);
 
+// Characteristic impedance zc and wavenumber k of a material (model 0 or less: rational;
+// 1 to 4: power-law set) of flow resistivity sigma at frequency f.
+void porous_material(int model, float f, float sigma, const PorousAir& air, std::complex<double>& zc,
+                     std::complex<double>& k);
+
 // Backing impedances whose imaginary part reaches this magnitude stand for a rigid wall.
 constexpr double kRigidBacking = 1e30;
 
