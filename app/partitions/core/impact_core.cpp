@@ -33,20 +33,36 @@ double level_sum(const float *l, int first, int last) {
 
 // The lowest shift whose unfavourable deviations (in tenths, so that the limit is exact)
 // sum to no more than `limit` dB; the weighted level is the shifted contour at 500 Hz
-// (`at500` + shift) less `reduction`.
+// (`at500` + shift) less `reduction`. The search spans what the levels require, so very
+// quiet or very loud floors are rated too: the sum falls as the shift grows, it is 0 once
+// the contour lies on or above every level, and above `limit` while the contour lies more
+// than `limit` below every level; between the two the lowest passing shift is found by
+// bisection, a few dozen steps for any finite levels. A level that is no finite number gives
+// no rating.
 float weighted_level(const float *l, const float *contour, int first, int last, double limit,
                      int at500, int reduction) {
-    for (int s = kFirstShift; s <= kLastShift; ++s) {
-        double sum = 0.0;
-        bool pass = true;
-        for (int i = first; i <= last && pass; ++i) {
-            sum += std::max(0.0, round_even(10.0 * l[i]) - 10.0 * (contour[i] + s));
-            pass = sum <= 10.0 * limit;
-        }
-        if (pass)
-            return static_cast<float>(at500 + s - reduction);
+    double lowest = HUGE_VAL, highest = -HUGE_VAL; // level over contour, tenths
+    for (int i = first; i <= last; ++i) {
+        const double d = round_even(10.0 * l[i]) - 10.0 * contour[i];
+        if (!std::isfinite(d))
+            return 111.0f;
+        lowest = std::min(lowest, d), highest = std::max(highest, d);
     }
-    return 111.0f;
+    auto passes = [&](double s) {
+        double sum = 0.0;
+        for (int i = first; i <= last; ++i)
+            sum += std::max(0.0, round_even(10.0 * l[i]) - 10.0 * (contour[i] + s));
+        return sum <= 10.0 * limit;
+    };
+    double fail = std::floor((lowest - 10.0 * limit) / 10.0) - 1.0; // every band above limit
+    double pass = std::ceil(highest / 10.0);                         // no band above the contour
+    while (pass - fail > 1.0) {
+        const double mid = std::floor(fail + (pass - fail) / 2.0);
+        if (!(mid > fail && mid < pass))
+            break; // beyond the integers a double holds exactly
+        (passes(mid) ? pass : fail) = mid;
+    }
+    return static_cast<float>(at500 + pass - reduction);
 }
 
 } // namespace

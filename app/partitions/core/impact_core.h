@@ -19,7 +19,7 @@ double round_even(double x);
 float iic_third(const float ln[27]);
 
 struct Weighted {
-    float level = 111; // Ln,w (or L'nT,w); 111 when no position passes
+    float level = 111; // Ln,w (or L'nT,w); 111 when a rated level is no finite number
     float ci = 0;      // unrounded
 };
 // `lowest` is the first one-third-octave band of the CI sum counted from 50 Hz = 1
