@@ -15,7 +15,7 @@ extern const float contour_octave[9];
 // Nearest whole number, an exact half to the even neighbour.
 double round_even(double x);
 
-// IIC of one-third-octave Ln levels; -1 when no contour position passes.
+// IIC of one-third-octave Ln levels; -1 when a rated level is no finite number.
 float iic_third(const float ln[27]);
 
 struct Weighted {
