@@ -170,6 +170,7 @@ void hide_fitting_inputs() {
     for (int c : FIT_DIMS)
         visible(cp(), c, false);
     visible(cp(), FIT_ANGLE_NOTE, false);
+    visible(cp(), FIT_METHOD_NOTE, false);
     visible(cp(), FIT_VARIANT, false);
 }
 
@@ -214,6 +215,12 @@ void pressure_loss_setup() {
         if (s.mitred) {
             visible(p, FIT_DIMS[3], true);
             visible(p, FIT_ANGLE_NOTE, true);
+        }
+        // Handbooks differ on steps and cones: the panel says whose K it shows, and on
+        // which duct's speed.
+        if (*s.method) {
+            ui::set_value(p, FIT_METHOD_NOTE, s.method);
+            visible(p, FIT_METHOD_NOTE, true);
         }
     } else {
         dim(p, FIT_DUCT_NOTE, true);

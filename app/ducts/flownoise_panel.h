@@ -19,7 +19,7 @@ enum {
 // Fittings.
 enum {
     FIT_SYSTEM = 90, FIT_ITEM = 93, FIT_VARIANT = 92, FIT_ANGLE_NOTE = 100, FIT_DUCT_NOTE = 45,
-    FIT_SPEED = 34, FIT_K = 20, FIT_DP = 21,
+    FIT_SPEED = 34, FIT_K = 20, FIT_DP = 21, FIT_METHOD_NOTE = 110,
 };
 constexpr int FIT_DIMS[4] = {6, 5, 4, 3};
 // Flow noise.

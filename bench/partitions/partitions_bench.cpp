@@ -2,6 +2,7 @@
 // frequencies x N x N angles); goal under 20 ms a run with the default N = 100, Nf = 5.
 // Sharp's design curve on the same sheet is the reference in the same process.
 #include "app/partitions/core/double_wall_core.h"
+#include "app/partitions/core/impact_core.h"
 #include "app/partitions/core/partition_core.h"
 
 #include <benchmark/benchmark.h>
@@ -63,5 +64,18 @@ void BM_DavyDoubleWall(benchmark::State &state) {
         benchmark::DoNotOptimize(double_wall_core::davy(in));
 }
 BENCHMARK(BM_DavyDoubleWall)->Unit(benchmark::kMicrosecond);
+
+// The impact ratings of one floor (IIC, Ln,w in thirds and octaves), whose contour searches
+// span what the levels require: flat 60 dB and flat 1e30 dB; goal a few microseconds either way.
+void BM_ImpactRatings(benchmark::State &state) {
+    float ln[27];
+    std::fill(ln, ln + 27, state.range(0) ? 1e30f : 60.0f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(impact_core::iic_third(ln));
+        benchmark::DoNotOptimize(impact_core::weighted_third(ln, 4));
+        benchmark::DoNotOptimize(impact_core::weighted_octave(ln, 2));
+    }
+}
+BENCHMARK(BM_ImpactRatings)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

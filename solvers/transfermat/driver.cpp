@@ -377,8 +377,17 @@ Limits model_limits(const Model &m) {
     Limits l;
     const int n = static_cast<int>(m.elements.size());
     // A plane wave is all that travels in a circular duct up to the cut-on of its first
-    // higher mode, 1.8412 c / (pi D); the model holds below that of its widest element.
+    // higher mode, 1.8412 c / (pi D); the model holds below that of its widest section. The
+    // inlet and tail pipes count too: the incident and transmitted powers are plane-wave powers
+    // in them (the inlet with the reference gas, the tail pipe with the last element's).
     double flim = std::numeric_limits<double>::infinity(), trt = m.h.l_ref;
+    auto cut_on = [&](double D, double c) {
+        if (D > 0.0 && c > 0.0)
+            flim = std::min(flim, kFirstCutOn * c / (kPiDriver * D));
+    };
+    cut_on(m.h.d_inlet, m.h.c0);
+    if (n > 0)
+        cut_on(m.h.d_tail, m.elements.back().p[2]);
     for (int i = 0; i < n; ++i) {
         const Params &p = m.elements[i].p;
         const int type = m.elements[i].type;
@@ -414,9 +423,7 @@ Limits model_limits(const Model &m) {
         default:
             break;
         }
-        const double D = element_width(m.elements[i]);
-        if (D > 0.0 && c > 0.0)
-            flim = std::min(flim, kFirstCutOn * c / (kPiDriver * D));
+        cut_on(element_width(m.elements[i]), c);
         if (!std::isnan(cand))
             trt = std::min(trt, cand);
         if (type == 8 || type == 9 || type == 10 || type == 15)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 using namespace flow_core;
 
@@ -121,14 +122,7 @@ TEST(FlowFittings, LossCoefficients) {
     // Mitred 45 degree bend, H = W, R = 1 (V Dh = 1/6.63): 0.4698.
     float m[4] = {1, 1, 0, 45};
     EXPECT_NEAR(duct_fitting_k(7, m, 1 / 6.63f), 0.4698, 5e-5);
-    // Step contraction at its defaults (d1 2 m upstream, d2 1 m): 0.394, near the
-    // sudden-contraction estimate 0.5 (1 - A2/A1)^0.75 = 0.403.
-    float c[4] = {2, 1, 0, 0};
-    EXPECT_NEAR(duct_fitting_k(2, c, 10), 0.394, 5e-4);
-    EXPECT_NEAR(duct_fitting_k(2, c, 10), 0.5 * std::pow(0.75, 0.75), 0.01);
-    // Without a step the fit gives no loss.
-    c[0] = 1;
-    EXPECT_NEAR(duct_fitting_k(2, c, 10), 0, 1e-3);
+    float c[4] = {1, 1, 0, 0};
     EXPECT_EQ(duct_fitting_k(6, c, 10), 1);
     // Fits beyond their range: the mitred bend at R 0.2 and at V 0.
     EXPECT_LT(duct_fitting_k(7, m, 0.2f / 6.63f), 0);
@@ -164,6 +158,51 @@ TEST(FlowFittings, Expansions) {
     // The step expansion's defaults are an expansion.
     FittingSetup s = duct_fitting_setup(4);
     EXPECT_LT(s.dims[0].value, s.dims[1].value);
+}
+
+// Contractions on the velocity in the smaller duct, by Crane TP-410 with beta = d2/d1:
+// 0.8 sin(theta/2)(1 - beta^2) up to an included angle of 45 degrees, 0.5 sqrt(sin(theta/2))
+// (1 - beta^2) above, and the step 0.5 (1 - beta^2). The fits before gave the cones 2 m to
+// 1 m 0.0080, 0.0115 and 0.0546 and levelled the step off at 0.433 for a large ratio.
+TEST(FlowFittings, Contractions) {
+    const struct {
+        int item;
+        float d1, d2, L;
+        double k;
+    } cases[] = {
+        {2, 2, 1, 0, 0.3750},      // 2:1 (the fit gave 0.394; other handbooks 0.375 to 0.403)
+        {2, 10, 1, 0, 0.4950},     // 10:1 (the fit 0.433)
+        {2, 1000, 1, 0, 0.5000},   // into a duct from a large room: a sharp inlet's 0.5
+        {2, 1, 1, 0, 0},           // no step
+        {3, 2, 1, 4, 0.0744},      // theta 14.25 degrees (was 0.0080)
+        {3, 2, 1, 1, 0.2508},      // 53.13 degrees (was 0.0115)
+        {3, 2, 1, 0.2f, 0.3613},   // 136.4 degrees (was 0.0546)
+        {3, 2, 1, 0, 0.3750},      // no length: the step
+        {3, 1, 1, 1, 0},
+    };
+    for (const auto &c : cases) {
+        float d[4] = {c.d1, c.d2, c.L, 0};
+        EXPECT_NEAR(duct_fitting_k(c.item, d, 10), c.k, 5e-5) << c.item << " " << c.d1 << " " << c.d2 << " " << c.L;
+    }
+    // The pipe catalogue's sudden contraction d2/d1 = 0.1 is close: K 0.48.
+    EXPECT_NEAR(duct_fitting_k(2, std::array<float, 4>{10, 1, 0, 0}.data(), 10), pipe_k(8, 0), 0.02);
+    // A cone never loses more than the step of the same ducts, and near 45 degrees the two
+    // relations meet (0.3061 and 0.3093 of 1 - beta^2).
+    float step[4] = {2, 1, 0, 0};
+    for (float L : {8.0f, 2.0f, 1.2071f, 1.2f, 0.5f, 0.1f, 0.01f}) {
+        float d[4] = {2, 1, L, 0};
+        EXPECT_LE(duct_fitting_k(3, d, 10), duct_fitting_k(2, step, 10) + 1e-6f) << L;
+    }
+    float at45[4] = {2, 1, 1.20711f, 0}, above[4] = {2, 1, 1.2071f, 0};
+    EXPECT_NEAR(duct_fitting_k(3, at45, 10), duct_fitting_k(3, above, 10), 0.01);
+    // A step to a larger duct is no contraction and has no K.
+    float expansion[4] = {1, 2, 1, 0};
+    EXPECT_FALSE(std::isfinite(duct_fitting_k(2, expansion, 10)));
+    EXPECT_FALSE(std::isfinite(duct_fitting_k(3, expansion, 10)));
+    // The panel says whose relation applies and on which duct's speed.
+    EXPECT_NE(std::string(duct_fitting_setup(2).method).find("Crane TP-410, V in d2"), std::string::npos);
+    EXPECT_NE(std::string(duct_fitting_setup(3).method).find("Crane TP-410, V in d2"), std::string::npos);
+    EXPECT_STREQ(duct_fitting_setup(0).method, "");
 }
 
 TEST(FlowFittings, CatalogueAndVariants) {

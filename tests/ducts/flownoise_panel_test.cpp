@@ -59,11 +59,11 @@ TEST_F(FlowNoise, OpensWithEveryToolComputed) {
 TEST_F(FlowNoise, TypedDimensionsSurviveRunAndReopening) {
     select(FIT_ITEM, 2); // (c) step contraction: defaults d1 2 m, d2 1 m
     EXPECT_FLOAT_EQ(value(p34, FIT_DIMS[0]), 2);
-    EXPECT_NEAR(value(p34, FIT_K), 0.394, 5e-4);
+    EXPECT_NEAR(value(p34, FIT_K), 0.375, 5e-5); // Crane: 0.5 (1 - 1/4)
     set(FIT_DIMS[0], 3);
     run_qex();
     EXPECT_FLOAT_EQ(value(p34, FIT_DIMS[0]), 3);
-    float k3 = 4.845f * (1 - std::exp(-3.0f / 0.414f)) - 4.412f;
+    float k3 = 0.5f * (1 - 1 / 9.0f);
     EXPECT_NEAR(value(p34, FIT_K), k3, 1e-4);
     save_as("f.qex");
     set(FIT_DIMS[0], 5);
@@ -118,6 +118,37 @@ TEST_F(FlowNoise, FitsOutsideTheirRangeShowNoLoss) {
     EXPECT_EQ(dimmed(p34, FIT_K), 0);
     EXPECT_EQ(dimmed(p34, FIT_DP), 0);
     EXPECT_EQ(visible_of(p34, FIT_ANGLE_NOTE), 1);
+}
+
+// The steps and cones say on the panel whose relation gives K and on which duct's speed;
+// the other fittings, and the pipe system, show no such note.
+TEST_F(FlowNoise, StepsAndConesNameTheirMethod) {
+    auto note = [&] {
+        std::string s;
+        ui::get_value(p34, FIT_METHOD_NOTE, s);
+        return s;
+    };
+    const struct {
+        int item;
+        const char *start; // empty: no note
+    } cases[] = {
+        {2, "Crane TP-410, V in d2: K = 0.5 (1 − β²)"},
+        {3, "Crane TP-410, V in d2: K = 0.8 sin(θ/2)"},
+        {4, "Borda–Carnot, V in d1"},
+        {5, "Crane TP-410, V in d1"},
+        {0, ""},
+        {7, ""},
+    };
+    for (const auto &c : cases) {
+        select(FIT_ITEM, c.item);
+        EXPECT_EQ(visible_of(p34, FIT_METHOD_NOTE), *c.start ? 1 : 0) << c.item;
+        if (*c.start) {
+            EXPECT_EQ(note().rfind(c.start, 0), 0u) << c.item << ": " << note();
+        }
+    }
+    select(FIT_ITEM, 3);
+    select(FIT_SYSTEM, 1);
+    EXPECT_EQ(visible_of(p34, FIT_METHOD_NOTE), 0);
 }
 
 TEST_F(FlowNoise, AirwaysAddAndCopy) {

@@ -90,6 +90,31 @@ TEST(Impact, LimitsOfTheSearch) {
     EXPECT_EQ(weighted_third(outside.l, 4).ci, weighted_third(two.l, 4).ci);
 }
 
+// The reference curves are shifted as far as the levels require. A flat spectrum of L dB
+// rates Ln,w = L + 6 in thirds, L + 1 in octaves and IIC = 100 - L wherever it lies (60 dB:
+// 66, 61 and 40, above): -20 dB in every third rates -14 and -25 dB octaves -24 (the search
+// that began at a shift of -72 stopped both at -12, and IIC at 122), 250 dB rates 256, 251
+// and IIC -150 (the search ended at +171 and gave 111 and -1).
+TEST(Impact, VeryQuietAndVeryLoudFloors) {
+    for (float level : {-100.0f, -25.0f, -20.0f, 60.0f, 250.0f, 1e6f}) {
+        Levels ln(level);
+        EXPECT_EQ(weighted_third(ln.l, 4).level, level + 6) << level;
+        EXPECT_EQ(weighted_octave(ln.l, 2).level, level + 1) << level;
+        EXPECT_EQ(iic_third(ln.l), 100 - level) << level;
+    }
+    // Huge levels stay bounded and quick; a level that is no number gives no rating.
+    Levels huge(1e30f);
+    EXPECT_NEAR(weighted_third(huge.l, 4).level, 1e30, 1e24);
+    EXPECT_NEAR(iic_third(huge.l), -1e30, 1e24);
+    Levels bad(60);
+    bad.l[12] = std::nanf("");
+    EXPECT_EQ(weighted_third(bad.l, 4).level, 111);
+    EXPECT_EQ(iic_third(bad.l), -1);
+    bad.l[12] = 60;
+    bad.l[4] = INFINITY;
+    EXPECT_EQ(weighted_octave(bad.l, 2).level, 111);
+}
+
 TEST(Impact, WholeDecibelsRoundHalvesToEven) {
     EXPECT_EQ(round_even(60.5), 60);
     EXPECT_EQ(round_even(61.5), 62);

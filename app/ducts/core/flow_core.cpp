@@ -180,10 +180,30 @@ FittingSetup duct_fitting_setup(int item) {
     switch (item) {
     case 0:
     case 1: in(0, "r (m)", 1); in(1, "D (m)", 1); break;
-    case 2: in(0, "d1 (m)", 2); in(1, "d2 (m)", 1); break;
-    case 4: in(0, "d1 (m)", 1); in(1, "d2 (m)", 2); break;
-    case 3: in(0, "d1 (m)", 2); in(1, "d2 (m)", 1); in(2, "L (m)", 1); break;
-    case 5: in(0, "d1 (m)", 1); in(1, "d2 (m)", 3); in(2, "L (m)", 1); break;
+    case 2:
+        in(0, "d1 (m)", 2);
+        in(1, "d2 (m)", 1);
+        s.method = "Crane TP-410, V in d2: K = 0.5 (1 − β²), β = d2/d1";
+        break;
+    case 4:
+        in(0, "d1 (m)", 1);
+        in(1, "d2 (m)", 2);
+        s.method = "Borda–Carnot, V in d1: K = (1 − (d1/d2)²)²";
+        break;
+    case 3:
+        in(0, "d1 (m)", 2);
+        in(1, "d2 (m)", 1);
+        in(2, "L (m)", 1);
+        s.method = "Crane TP-410, V in d2: K = 0.8 sin(θ/2) (1 − β²) to θ = 45°, "
+                   "0.5 √sin(θ/2) (1 − β²) above, β = d2/d1";
+        break;
+    case 5:
+        in(0, "d1 (m)", 1);
+        in(1, "d2 (m)", 3);
+        in(2, "L (m)", 1);
+        s.method = "Crane TP-410, V in d1: K = 2.6 sin(θ/2) (1 − (d1/d2)²)² to θ = 45°, "
+                   "(1 − (d1/d2)²)² above";
+        break;
     case 7:
         in(0, "H (m)", 1);
         in(1, "W (m)", 1);
@@ -204,6 +224,19 @@ double sudden_expansion_k(double d1, double d2) {
     double r = (d1 / d2) * (d1 / d2);
     return (1 - r) * (1 - r);
 }
+
+// Crane TP-410 contraction from d1 to d2 through a cone of included angle theta (pi for a
+// step), beta = d2/d1: 0.8 sin(theta/2)(1 - beta^2) up to 45 degrees and
+// 0.5 sqrt(sin(theta/2))(1 - beta^2) above. A step to a larger duct is no contraction.
+double crane_contraction_k(double d1, double d2, double theta) {
+    if (!(d2 > 0 && d1 >= d2))
+        return std::nan("");
+    if (d1 == d2)
+        return 0;
+    const double beta = d2 / d1, s = std::sin(theta / 2);
+    const double share = theta <= std::numbers::pi / 4 ? 0.8 * s : 0.5 * std::sqrt(s);
+    return share * (1 - beta * beta);
+}
 } // namespace
 
 float duct_fitting_k(int item, const float dims[4], float speed) {
@@ -212,17 +245,11 @@ float duct_fitting_k(int item, const float dims[4], float speed) {
     switch (item) {
     case 0: k = 0.03 + 0.97 * std::exp(-10 * a / (0.655 * b)); break;
     case 1: k = 0.03 + 0.47 * std::exp(-10 * a / (0.655 * b)); break;
-    case 2: {
-        // Upstream over downstream diameter: 0 without a step, growing with the contraction.
-        double x = a / b;
-        k = 4.845 * (1 - std::exp(-x / 0.414)) - 4.412;
-        break;
-    }
-    case 3: {
-        double x = b / a, g = (a - b) / c;
-        k = (0.223 - 0.0135 * std::exp(x / 0.357)) * (0.358 - 0.311 / (std::pow(g / 2.426, 2.929) + 1));
-        break;
-    }
+    // Contractions on the velocity in the smaller (downstream) duct, as Crane TP-410 gives
+    // them, the source the expansions follow. The fits used before levelled off at 0.433 for a
+    // large step and gave a cone of 136 degrees a seventh of the step's loss.
+    case 2: k = crane_contraction_k(a, b, std::numbers::pi); break;
+    case 3: k = crane_contraction_k(a, b, 2 * std::atan2(a - b, 2 * c)); break;
     case 4: k = sudden_expansion_k(a, b); break;
     case 5: {
         // A conical diffuser of included angle theta (tan(theta/2) = (d2 - d1)/2L) loses

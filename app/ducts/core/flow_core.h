@@ -72,6 +72,9 @@ struct FittingInput {
 struct FittingSetup {
     FittingInput dims[4]; // controls 6, 5, 4, 3
     bool mitred = false;  // control 100 and the angle input
+    // Which relation gives K and on which duct's speed, for the fittings whose handbooks
+    // differ (the steps and cones); empty for the others.
+    const char *method = "";
 };
 FittingSetup duct_fitting_setup(int item);
 // K of duct fitting `item` from its dimensions (controls 6, 5, 4, 3) and the flow speed.

@@ -15,11 +15,11 @@ extern const float contour_octave[9];
 // Nearest whole number, an exact half to the even neighbour.
 double round_even(double x);
 
-// IIC of one-third-octave Ln levels; -1 when no contour position passes.
+// IIC of one-third-octave Ln levels; -1 when a rated level is no finite number.
 float iic_third(const float ln[27]);
 
 struct Weighted {
-    float level = 111; // Ln,w (or L'nT,w); 111 when no position passes
+    float level = 111; // Ln,w (or L'nT,w); 111 when a rated level is no finite number
     float ci = 0;      // unrounded
 };
 // `lowest` is the first one-third-octave band of the CI sum counted from 50 Hz = 1

@@ -226,9 +226,10 @@ TEST(transfermatLimits, FrequencyLimitRoundTripAndLengthCount) {
 
     Inp one;
     one.l_ref = 0.51;
+    one.d_inlet = one.d_tail = 0.01;
     one.duct(0.01, 0.2);
     const Limits l1 = model_limits(one.model());
-    EXPECT_NEAR(l1.f_limit, 20096.4, 0.1); // a 10 mm duct holds plane waves far up
+    EXPECT_NEAR(l1.f_limit, 20096.4, 0.1); // a 10 mm duct between 10 mm pipes holds far up
     EXPECT_DOUBLE_EQ(l1.t_round_trip, 0.51);
 }
 
@@ -264,6 +265,31 @@ TEST(transfermatLimits, EveryTypeTakesItsWidestSection) {
     chain.add(4, {0, 0.05, 0.25, 0.1, 0.002});
     chain.elements.push_back({1, {0.7, 500.0, 0, 0.3, 0.2}});
     EXPECT_NEAR(model_limits(chain.model()).f_limit, 803.86, 0.01);
+}
+
+// The incident and transmitted powers are plane-wave powers in the inlet and tail pipes, so
+// the model holds no higher than their first cut-on either: 1.8412 c / (pi 0.2 m) = 1004.8 Hz
+// for 0.2 m pipes of air round a 0.1 m duct (which alone would hold to 2009.6 Hz).
+TEST(transfermatLimits, InletAndTailPipesCount) {
+    struct Case {
+        double d_inlet, d_tail, c_last, f_limit;
+    };
+    const std::vector<Case> cases = {
+        {0.2, 0.2, kC, 1004.82},
+        {0.2, 0.05, kC, 1004.82},  // the inlet pipe alone
+        {0.05, 0.2, kC, 1004.82},  // the tail pipe alone
+        {0.05, 0.05, kC, 2009.64}, // narrow pipes: the duct's own limit
+        // a tail pipe of hot gas at 500 m/s, 0.3 m: 1.8412 x 500 / (pi 0.3) = 976.787 Hz
+        {0.05, 0.3, 500.0, 976.787},
+    };
+    for (const Case &k : cases) {
+        Inp inp;
+        inp.d_inlet = k.d_inlet, inp.d_tail = k.d_tail;
+        inp.duct(0.1, 0.2);
+        inp.elements.back().second[1] = k.c_last;
+        EXPECT_NEAR(model_limits(inp.model()).f_limit, k.f_limit, 0.01)
+            << k.d_inlet << " " << k.d_tail << " " << k.c_last;
+    }
 }
 
 TEST(transfermatLimits, ReportedElementLengths) {
