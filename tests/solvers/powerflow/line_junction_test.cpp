@@ -22,7 +22,7 @@ using namespace powerflow;
 namespace {
 
 constexpr double kW = ref::kW;
-constexpr double kPi = 3.14159265358979;
+constexpr double kPiF = 3.1415927;  // the solver's pi
 
 // Plates of the given m'' (kg/m2) and cB (m/s) at 1 kHz, cL 5000 m/s, 10 m2, Poisson's ratio nu;
 // one junction of `type` over positions 1.. of `subs`, line 2 m long.
@@ -93,6 +93,14 @@ TEST(powerflow_line_junctions, StillLineOfEqualPlatesGivesEveryPairTheSameShare)
     for (int a = 1; a <= n; ++a)
       for (int b = a + 1; b <= n; ++b) EXPECT_NEAR(j.tau(a, b), 4.0 / (3 * n * n), 1e-6) << n << " " << a << b;
   }
+  // A user factor from 1 to 4 of the cross sets tau(1, 4) and keeps the pairs' ratios, which
+  // between like plates are 1 for the through pairs too (they came out 1 + Mo / F times larger).
+  Plates u(std::vector<ref::Plate>(4, like));
+  u.m->grp_user_clf[1][1] = 0.004f;
+  u.join(24, {1, 2, 3, 4});
+  const double tau_u = 0.004 * kPiF * kW * 10 / (800 * 2);
+  for (auto [a, b] : {std::pair{1, 4}, std::pair{1, 3}, std::pair{2, 4}, std::pair{1, 2}})
+    EXPECT_NEAR(u.tau(a, b), tau_u, 1e-6) << a << b;
 }
 
 TEST(powerflow_line_junctions, StillLineOfUnequalPlatesByTheWaveSolution) {

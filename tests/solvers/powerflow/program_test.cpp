@@ -281,5 +281,7 @@ TEST(powerflow_program, ModelWithEveryJunctionType) {
   EXPECT_LT(m->clf[6][4], 1.0f);
   for (int a = 1; a <= m->n_subsystems; ++a)
     for (int b = 1; b <= m->n_subsystems; ++b)
-      if (a != b) EXPECT_LT(m->clf[a][b], 1.0f) << a << " to " << b;
+      if (a != b) {
+        EXPECT_LT(m->clf[a][b], 1.0f) << a << " to " << b;
+      }
 }
