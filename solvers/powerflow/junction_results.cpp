@@ -69,12 +69,12 @@ double junction_pair_tau(const Model& m, int j, int g, int pa, int pb) {
     return safe_div(clf_at(m, a, b) * 8 * pi * f * m.sub_volume[s1], double(m.sub_area[s2]) * m.sub_long_speed[s1]);
   }
   if (line_type(t)) {
-    // Back through the line rule, from the side the junction took the factor from.
-    auto [ga, ca] = wave_speeds(m, t, m.grp_subtype[j][g], pa, a);
-    auto [gb, cb] = wave_speeds(m, t, m.grp_subtype[j][g], pb, b);
-    if (t == 10) ga = 0, ca = 0;  // the stiffener's factor is the plate's
-    if (!(cb > ca)) return safe_div(clf_at(m, a, b) * pi * 2 * pi * f * m.sub_area[a], ga * m.jn_mass_or_length[j]);
-    return safe_div(clf_at(m, b, a) * pi * 2 * pi * f * m.sub_area[b], gb * m.jn_mass_or_length[j]);
+    // Back through the line rule from a: the share of a's waves that crosses to b, as the
+    // factor clf(a, b) beside it. The stiffener has no line rule of its own: its pair shows
+    // the plate's share.
+    if (t == 10) std::swap(a, b), std::swap(pa, pb);
+    const double ga = wave_speeds(m, t, m.grp_subtype[j][g], pa, a).first;
+    return safe_div(clf_at(m, a, b) * pi * 2 * pi * f * m.sub_area[a], ga * m.jn_mass_or_length[j]);
   }
   if (t == 3 || t == 4 || (t >= 1 && t <= 9) || t == 20 || t == 40)
     return clf_at(m, a, b) * 2 * pi * f * m.sub_modal_density[a];
@@ -107,8 +107,10 @@ void junction_results_first_pass(Model& m) {
       for (auto [pa, pb] : pair_positions(t)) {
         int a = S[pa], b = S[pb];
         if (!valid_sub(m, a) || !valid_sub(m, b)) continue;
-        float tau = F(junction_pair_tau(m, j, g, pa, pb));
-        m.trans_coeff[a][b] = m.trans_coeff[b][a] = tau;
+        m.trans_coeff[a][b] = m.trans_coeff[b][a] = F(junction_pair_tau(m, j, g, pa, pb));
+        // A line passes different shares of the two sides' waves (k_a tau_ab = k_b tau_ba):
+        // each row its own.
+        if (line_type(t) && t != 10) m.trans_coeff[b][a] = F(junction_pair_tau(m, j, g, pb, pa));
       }
     }
   }

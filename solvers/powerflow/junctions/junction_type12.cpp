@@ -1,6 +1,4 @@
 // Two plates joined in line along their edges (positions 1 and 3).
-#include <algorithm>
-
 #include "junction_types.h"
 #include "line_rules.h"
 #include "point_rules.h"
@@ -34,12 +32,18 @@ void junction_type12(Model& m, int j) {
   spring_at(m, j, g, 2, z3, false);
   keep_force_impedance(m, j, s1, z1);
   keep_force_impedance(m, j, s3, z3);
-  const double faster = std::max(w1.phase, w3.phase);
+  // The edges share their shear force and turn freely, like a hinge; they share their
+  // displacement too unless a connector's spring sits between them. The waves of both plates
+  // solve it, from the faster plate, whose waves of every direction reach the other.
+  InLineJoint hinge;
+  hinge.pinned = true;
+  const int at = m.grp_flex_subsystem[j][g];
+  if ((at == 1 || at == 2) && m.grp_lin_stiffness[j][g] > 1e-5) hinge.K = m.grp_lin_stiffness[j][g];
+  const bool from1 = line_factor_from_a(w1.phase, w3.phase);
+  const BendingEdge e1 = bending_edge(m, s1), e3 = bending_edge(m, s3);
+  const double faster = from1 ? w1.phase : w3.phase;
   double tau = direction_average(faster > 0 ? omega(m) / faster : 0.0, [&](double ky) {
-    Complex a = oblique(m, s1, Edge::Force, z10, ky), b = oblique(m, s3, Edge::Force, z30, ky);
-    spring_at(m, j, g, 1, a, false);
-    spring_at(m, j, g, 2, b, false);
-    return pair_term(a, b, 0);
+    return in_line_bending(from1 ? e1 : e3, from1 ? e3 : e1, hinge, ky).transmitted;
   });
   line_pair(m, s1, s3, tau, w1, w3, length);
 }

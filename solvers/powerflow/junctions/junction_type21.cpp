@@ -1,6 +1,4 @@
 // Two plates continuing each other in one plane along a line.
-#include <algorithm>
-
 #include "junction_types.h"
 #include "line_rules.h"
 #include "point_rules.h"
@@ -42,17 +40,32 @@ void junction_type21(Model& m, int j) {
     keep_impedances(m, j, s, 2, zf, zm, c == 2);
     if (c == 2) force_moment_tau(m, j, zf, zm, 0, 0);
     const bool pinned = m.jn_pinned[j] != 0;
-    double tau = direction_average(faster_wavenumber(m, s1, s2), [&](double ky) {
-      Complex f[3], mo[3];
-      for (int p = 1; p <= 2; ++p) {
-        f[p] = oblique(m, s[p], c == 1 ? Edge::InPlane : Edge::Force, zf0[p], ky);
-        if (c == 2) mo[p] = oblique(m, s[p], Edge::Moment, zm0[p], ky);
+    double tau;
+    if (c == 1) {
+      tau = direction_average(faster_wavenumber(m, s1, s2), [&](double ky) {
+        Complex f[3], mo[3];
+        for (int p = 1; p <= 2; ++p) f[p] = oblique(m, s[p], Edge::InPlane, zf0[p], ky);
+        apply_flexible_connector(m, j, g, 2, f, mo, false);
+        return pair_term(f[1], f[2], 0);
+      });
+    } else {
+      // Bending waves meet the joint with their force and moment together: the waves of both
+      // plates solve it, a connector being an interlayer between the edges. From the faster
+      // plate, whose waves of every direction reach the other.
+      InLineJoint joint;
+      joint.pinned = pinned;
+      const int at = m.grp_flex_subsystem[j][g];
+      if (at == 1 || at == 2) {
+        if (m.grp_lin_stiffness[j][g] > 1e-5) joint.K = m.grp_lin_stiffness[j][g];
+        if (m.grp_rot_stiffness[j][g] > 1e-5) joint.Kr = m.grp_rot_stiffness[j][g];
       }
-      apply_flexible_connector(m, j, g, 2, f, mo, c == 2);
-      double t = pair_term(f[1], f[2], 0);
-      if (c == 2 && !pinned) t += pair_term(mo[1], mo[2], 0);
-      return std::min(t, 1.0);
-    });
+      const bool from1 = line_factor_from_a(w1.phase, w2.phase);
+      const BendingEdge e1 = bending_edge(m, s1), e2 = bending_edge(m, s2);
+      const BendingEdge& src = from1 ? e1 : e2;
+      const BendingEdge& dst = from1 ? e2 : e1;
+      tau = direction_average(faster_wavenumber(m, s1, s2),
+                              [&](double ky) { return in_line_bending(src, dst, joint, ky).transmitted; });
+    }
     line_pair(m, s1, s2, tau, w1, w2, length);
   }
 }

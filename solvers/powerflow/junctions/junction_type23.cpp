@@ -67,7 +67,14 @@ void junction_type23(Model& m, int j) {
         mo[p] = moments ? oblique(m, s[p], em[p], zm0[p], ky) : zm0[p];
       }
       apply_flexible_connector(m, j, g, 3, f, mo, moments);
-      return tee_tau(m, j, f, mo, wave_case, pinned, 0, 0, false);
+      TeeTau t = tee_tau(m, j, f, mo, wave_case, pinned, 0, 0, false);
+      // Three plates in bending: the line that the branch holds in its plane turns but does not
+      // move, so the through plate, too, passes its waves on by the moment alone.
+      if (wave_case == 3 && !pinned) {
+        Complex sm = mo[1] + mo[2] + mo[3];
+        t.t13 = transmission_term(mo[1].real(), mo[3].real(), sm.real(), sm.imag());
+      }
+      return t;
     };
     auto averaged_tee = [&]() {
       tee_tau(m, j, zf, zm, wave_case, pinned, 0, 0);  // the sums at normal incidence, kept

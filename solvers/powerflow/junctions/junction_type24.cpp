@@ -83,13 +83,15 @@ void junction_type24(Model& m, int j) {
         } else {
           for (auto [a, q] : {std::pair{1, 2}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 4}})
             t[a][q] = pinned ? 0 : Mo(a, q);
-          t[1][3] = FB(1, 3) + (pinned ? 0 : Mo(1, 3));
-          t[2][4] = FA(2, 4) + (pinned ? 0 : Mo(2, 4));
+          // The crossing plates hold the line in their planes: rigidly joined, it turns but does
+          // not move, and each plate passes its waves on by the moment alone; a hinge leaves
+          // each plate's force across the other.
+          t[1][3] = pinned ? FB(1, 3) : Mo(1, 3);
+          t[2][4] = pinned ? FA(2, 4) : Mo(2, 4);
         }
       };
       const Sides n0 = sides_at(0);
       const Complex* z = n0.z;
-      const Complex* b = n0.b;
       const Complex* mm = n0.mm;
       keep_impedances(m, j, s, 4, z, mm, true);
       keep_force_sum(m, j, c == 3 ? n0.sa : n0.sz);
@@ -107,13 +109,11 @@ void junction_type24(Model& m, int j) {
         return transmission_term(mm[a].real(), mm[q].real(), n0.sm.real(), n0.sm.imag());
       };
       auto F = [&](int a, int q) { return transmission_term(z[a].real(), z[q].real(), n0.sz.real(), n0.sz.imag()); };
-      auto FA = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), n0.sa.real(), n0.sa.imag()); };
-      auto FB = [&](int a, int q) { return transmission_term(b[a].real(), b[q].real(), n0.sb.real(), n0.sb.imag()); };
       if (user) {
         double tu = line_tau(m, s[1], m.grp_user_clf[j][g], m.sub_group_speed[s[1]], length);
         double R[5];
         for (int p = 1; p <= 4; ++p) R[p] = c == 3 ? mm[p].real() : z[p].real();
-        double pm = Mo(1, 4), pf = c == 3 ? FA(1, 4) : F(1, 4);
+        double pm = Mo(1, 4), pf = F(1, 4);  // the ratios of cases a and b
         tau[1][4] = tu;
         tau[1][2] = tu * ratio(R[2], R[4]);
         tau[2][3] = tu * ratio(R[2] * R[3], R[1] * R[4]);
@@ -125,9 +125,10 @@ void junction_type24(Model& m, int j) {
           tau[2][4] = tu * ratio(R[2], R[1]);
           tau[1][3] = std::min(pinned ? tu * ratio(R[3], R[4]) : tu * ratio((pm + pf) * R[3], R[4] * pf), 1.0);
         } else {
-          double qm = Mo(1, 3), qf = FB(1, 3);
-          tau[1][3] = std::min(tu * ratio((qm + qf) * b[3].real(), b[4].real() * qf), 1.0);
-          tau[2][4] = std::min(tu * ratio((pm + pf) * b[2].real(), b[1].real() * pf), 1.0);
+          // Every pair by the moment alone (the line does not move): the ratios of the moment
+          // impedances, as for the pairs across.
+          tau[1][3] = std::min(tu * ratio(R[3], R[4]), 1.0);
+          tau[2][4] = std::min(tu * ratio(R[2], R[1]), 1.0);
         }
       }
     }

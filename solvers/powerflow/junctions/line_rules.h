@@ -52,13 +52,12 @@ void line_clf_from_tau(Model& m, int a, int b, double length, bool from_a = fals
 // along the line having the wavenumber ky (ky = 0 at normal incidence):
 //   InPlane       in-plane waves, m'' w / kx;
 //   Force         transverse force on an edge free of moment, D kx^2 kappa^2 (j kx - kappa) / (2 j w kB^2);
-//   Moment        moment on an edge free of shear force, proportional to kx kappa (j kx - kappa);
 //   PinnedMoment  moment on an edge held against translation, (D / w)(kx - j kappa);
 //   InfiniteForce line force inside a plate that goes on on both sides, (2 D / w) kx kappa (kappa + j kx);
 // with kx = sqrt(k^2 - ky^2) (-j sqrt(ky^2 - k^2) beyond k) and kappa = sqrt(kB^2 + ky^2).
 // Each is z0 (the normal-incidence value the junction uses) times its ratio to its own
 // value at ky = 0, so that z0 and its springs stay as they are.
-enum class Edge { InPlane, Force, Moment, PinnedMoment, InfiniteForce };
+enum class Edge { InPlane, Force, PinnedMoment, InfiniteForce };
 Complex oblique(const Model& m, int s, Edge e, Complex z0, double ky);
 
 // The direction average int_0^{pi/2} tau(k sin theta) cos theta d theta of a line
@@ -77,6 +76,32 @@ template <class F> double direction_average(double k, F tau_at) {
   }
   return s * h / 3;
 }
+
+// A plate's bending waves at a line: flexural rigidity D = m'' w^2 / kB^4 (N m), bending
+// wavenumber kB and Poisson's ratio nu (the twisting moment along the edge).
+struct BendingEdge {
+  double D = 0, kB = 0, nu = 0;
+};
+BendingEdge bending_edge(const Model& m, int s);
+
+// The joint of two plates in line: rigid, or a hinge that passes no moment (pinned); an
+// interlayer of stiffness K (N/m per m) and rotational stiffness Kr (N m/rad per m) between
+// the edges, 0 where the edges touch directly.
+struct InLineJoint {
+  bool pinned = false;
+  double K = 0, Kr = 0;
+};
+
+// The shares of the power of a bending wave of plate a (trace wavenumber ky along the line)
+// that plate b carries away and that plate a carries back, from the waves of both plates:
+// each a travelling and a near-field wave, bound by the continuity of the effective shear
+// force, the bending moment, the displacement and the slope at the joint (the interlayer's
+// springs taking the last two; a hinge holds both moments at 0 in place of the slope). The
+// two shares add up to 1: nothing at the joint takes power.
+struct WaveShares {
+  double transmitted = 0, reflected = 0;
+};
+WaveShares in_line_bending(const BendingEdge& a, const BendingEdge& b, const InLineJoint& joint, double ky);
 
 // The wavenumber w / c of the faster of a and b by the trace speeds kept for them: the
 // side whose waves of every direction reach the other, and the one the factor is taken from.

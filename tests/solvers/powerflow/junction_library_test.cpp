@@ -127,21 +127,26 @@ TEST(powerflow_junction_library, EqualAxialBeamsTransmitEverything) {
 }
 
 TEST(powerflow_junction_library, EqualPlatesInLine) {
-  // Rigidly in line the plate goes on: 1 at every angle (the force and moment shares,
-  // cos^2(theta)/2 and (1 + sin^2 theta)/2, add up to 1). Pinned, only the force crosses:
-  // 4 Re Z^2 / |2 Z|^2 with Z = D kx^2 kappa^2 (j kx - kappa) / (2 j w kB^2), cos^2(theta)/2, whose
-  // mean over the directions is 1/3 (0.5 at normal incidence).
-  for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, 1.0 / 3}, std::tuple{7, 0, 1.0}}) {
+  // Rigidly in line the plate goes on: 1 at every angle. Pinned, a hinge: displacement and
+  // shear force cross, no moment; 0.5 at normal incidence, and towards grazing incidence
+  // (nu = 0 here) the wave hardly bends across the line and crosses whole, 0.786 over the
+  // directions by the waves of both plates (ref::in_line; it was 1/3, cos^2(theta)/2, from an
+  // edge impedance that fell to 0 at grazing incidence).
+  const double hinge = ref::mean_over_directions(kW / 400, [](double ky) {
+    return ref::in_line(10, 400, 0, 10, 400, 0, {true, 0, 0}, ky).first;
+  });
+  EXPECT_NEAR(hinge, 0.78595, 5e-5);
+  for (auto [type, pinned, want] : {std::tuple{9, 0, 1.0}, std::tuple{9, 1, hinge}, std::tuple{7, 0, 1.0}}) {
     Net n(2);
     n.plate(1, type);
     n.plate(2, type);
     n.junction(21, {1, 2}, 2, pinned);
     Model& m = n.run();
-    EXPECT_NEAR(n.tau(1, 2), want, 1e-6) << type << " " << pinned;
+    EXPECT_NEAR(n.tau(1, 2), want, 2e-6) << type << " " << pinned;
     EXPECT_EQ(m.grp_error_code[1][1], 0);
     // clf = tau c_g L / (pi w S), c_g = 2 cB for bending, cL in-plane.
     double cg = type == 9 ? 800 : 5000;
-    EXPECT_NEAR(m.clf[1][2], want * cg * 2 / (3.1415927 * kW * 10), 1e-7);
+    EXPECT_NEAR(m.clf[1][2], want * cg * 2 / (3.1415927 * kW * 10), 2e-8);
   }
 }
 
@@ -341,18 +346,16 @@ TEST(powerflow_junction_library, PointConnectedPlatesOnALongLineAreReciprocal) {
   short_line.run();
   EXPECT_NEAR(short_line.tau(1, 2), 0.5, 1e-6);
 
-  // Edges joined in line by their force: cos^2(theta)/2, 1/3 over the directions (0.5 at
-  // normal incidence).
+  // Edges joined in line by their force, a hinge: 0.5 at normal incidence, 0.786 over the
+  // directions by the waves of both plates (nu = 0; it was 1/3).
   Net in_line(3);
   in_line.plate(1, 9);
   in_line.plate(3, 9);
   in_line.junction(12, {1, 0, 3}, 1);
   in_line.run();
   EXPECT_NEAR(in_line.tau(1, 3), ref::mean_over_directions(kW / 400, [](double ky) {
-    ref::cd z = ref::free_force(10, 400, ky);
-    return ref::share(z, z, 2.0 * z);
-  }), 1e-6);
-  EXPECT_NEAR(in_line.tau(1, 3), 1.0 / 3, 1e-6);
+    return ref::in_line(10, 400, 0, 10, 400, 0, {true, 0, 0}, ky).first;
+  }), 2e-6);
 }
 
 TEST(powerflow_junction_library, FourBeamsAllBending) {

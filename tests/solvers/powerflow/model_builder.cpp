@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -126,7 +127,7 @@ std::string read_file(const std::string& path) {
   return ss.str();
 }
 
-std::unique_ptr<powerflow::Model> solve_files(const std::string& dir) {
+std::unique_ptr<powerflow::Model> solve_files(const std::string& dir, powerflow::Outputs* out) {
   auto m = std::make_unique<powerflow::Model>();
   struct Input {
     const char* name;
@@ -142,6 +143,7 @@ std::unique_ptr<powerflow::Model> solve_files(const std::string& dir) {
   }
   powerflow::Outputs o;
   powerflow::compute(*m, o);
+  if (out) *out = std::move(o);
   return m;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model.h"
+#include "outputs.h"
 
 namespace pftest {
 
@@ -55,8 +56,9 @@ class TempDir {
 
 std::string read_file(const std::string& path);
 
-// Reads the three input files of dir and runs every stage on them in this process.
-std::unique_ptr<powerflow::Model> solve_files(const std::string& dir);
+// Reads the three input files of dir and runs every stage on them in this process; the
+// output files' texts go to `out` when it is given.
+std::unique_ptr<powerflow::Model> solve_files(const std::string& dir, powerflow::Outputs* out = nullptr);
 
 // Every solved model dissipates, in its damping, the power put into it: the sum
 // of eta_i w E_i is the total input power, and each subsystem's own balance holds.

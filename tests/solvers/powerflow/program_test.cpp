@@ -142,8 +142,11 @@ TEST(powerflow_program, GoldenOutputFiles) {
            "  0.000E+00  0.277E+01  0.000E+00  0.000E+00 RADIATION EFFICIENCY (CRAIK), TO NARROW CAVITY",
            "  0.528E-05  0.397E-04  0.528E-05  0.000E+00   B-VECTOR, METHOD 1"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
+  // Each pair's TL is that of its first subsystem's waves: 2 -> 3 from the bending plate passes
+  // tau(3 -> 2) k3 / k2 = 0.0304 x 400 / 5000 = 2.43e-3, 26.1 dB (the row of 2 in the report's
+  // matrix likewise).
   EXPECT_NE(pftest::read_file(dir + "/TLOSS.txt")
-                .find("     1  2      0.152E+02      1  3      0.136E+00      2  3      0.152E+02"),
+                .find("     1  2      0.152E+02      1  3      0.136E+00      2  3      0.261E+02"),
             std::string::npos);
   // The mean-square velocity of the response table is what the front end shows, in mm^2/s^2.
   EXPECT_NE(pftest::read_file(dir + "/SEA_responses.txt").find("MS vel. (mm/s)^2"), std::string::npos);
