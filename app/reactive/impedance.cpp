@@ -55,12 +55,16 @@ bool element_refused = false;
 // While set, a refusal is kept quiet: Run computes the elements that are not on show where
 // their inputs allow it, and only the element on show tells the user why it does not.
 bool quiet_refusals = false;
+// While set, an element only checks its inputs (and says why it refuses them): Run asks the
+// element on show first, so that a refusal leaves every result as it was.
+bool checking_only = false;
 
-// Shows the first refusal of an element's inputs; true when there is one.
+// Shows the first refusal of an element's inputs; true when there is one, or when the
+// element is only being checked (it computes nothing then either).
 bool refuse(const std::string& why) {
     element_refused = !why.empty();
     if (element_refused && !quiet_refusals) ui::unreasonable_input(why);
-    return element_refused;
+    return element_refused || checking_only;
 }
 
 void show_spot(int panel, int abs_c, int re_c, int im_c) {
@@ -578,6 +582,11 @@ void run_impedance() {
     // display_za, and only it tells the user why it does not compute.
     int shown = read_i(p92(), M_ELEMENT);
     if (shown < 0 || shown > 4) shown = 0;
+    void (*const element_z[5])() = {tube_z, qtube_z, volume_z, helmholtz_z, plate_z};
+    checking_only = true;
+    element_z[shown]();
+    checking_only = false;
+    if (element_refused) return;
     messages_muted = true;
     quiet_refusals = true;
     if (shown != 0) tube_z();

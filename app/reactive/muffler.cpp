@@ -79,12 +79,16 @@ bool kind_refused = false;
 // While set, a refusal is kept quiet: the kinds that are not on show compute where their
 // inputs allow it, and only the kind on show tells the user why it does not.
 bool quiet_refusals = false;
+// While set, a kind only checks its inputs (and says why it refuses them): the kind on show
+// is asked first, so that a refusal leaves every result as it was.
+bool checking_only = false;
 
-// Shows the first refusal of a kind's inputs; true when there is one.
+// Shows the first refusal of a kind's inputs; true when there is one, or when the kind is
+// only being checked (it computes nothing then either).
 bool refuse(const std::string& why) {
     kind_refused = !why.empty();
     if (kind_refused && !quiet_refusals) ui::unreasonable_input(why);
-    return kind_refused;
+    return kind_refused || checking_only;
 }
 
 // What the duct evaluation writes back: Mach numbers, replaced baffle diameters and, for
@@ -394,7 +398,9 @@ void small_ex_tl() {
     EngineOut out;
     reactive::small_ex_tl(in, e, muffler_frame, out, m);
     show_messages(m);
-    show_ducts(in, muffler_frame);
+    // The engine uses neither duct: their fields are dimmed and keep what they hold unless
+    // they describe usable ducts.
+    if (muffler_refusal(in, true).empty()) show_ducts(in, muffler_frame);
     show(p, 8, out.f_r);
     show(p, 11, out.S);
     show(p, 10, out.d);
@@ -434,6 +440,10 @@ void display_tl() {
     }
     ui::display_panel(panels[kind]);
     void (*const element_tl[5])() = {helmholtz_tl, qtube_tl, volume_tl, lpfilter_tl, small_ex_tl};
+    checking_only = true;
+    element_tl[kind]();
+    checking_only = false;
+    if (kind_refused) return;
     // The pages out of sight show the results of their own inputs too, without their
     // messages or refusals; the page in sight is computed last, for the curve and the messages.
     messages_muted = true;

@@ -36,7 +36,12 @@ bool messages_muted = false;
 
 void show_messages(const Messages& m) {
     if (messages_muted) return;
-    for (const Message& x : m) ui::message_popup(x.title, x.text);
+    // Two ends with the same doubt say it once.
+    for (size_t i = 0; i < m.size(); ++i) {
+        bool said = false;
+        for (size_t j = 0; j < i; ++j) said = said || (m[j].title == m[i].title && m[j].text == m[i].text);
+        if (!said) ui::message_popup(m[i].title, m[i].text);
+    }
 }
 
 void replace_plot(int panel, int graph, int& handle, const float* x, const float* y, int n, ui::PlotStyle style) {

@@ -20,17 +20,39 @@ std::string gas_refusal(const Gas& g) {
     return "";
 }
 
+namespace {
+
+// An opening of diameter `d` sits in a baffle, or opens into a tube or into the side of a
+// duct, of diameter `outer`: the baffle or the tube round it cannot be narrower than the
+// opening itself (the end corrections would be read off their tables beyond the end).
+std::string holds(float d, float outer, const std::string& what_outer, const std::string& what_inner) {
+    if (d > outer)
+        return what_outer + " must be at least " + what_inner + ", " + number(d) + " m.";
+    return "";
+}
+
+}  // namespace
+
 std::string tube_refusal(const TubeIn& in) {
     std::string section = in.circular ? positive(in.d, "The diameter", " m")
                                       : first_refusal({positive(in.S, "The area", " m2"), positive(in.P, "The perimeter", " m"),
                                                        between(in.AR, 1, 1e6, "The aspect ratio")});
-    return first_refusal({not_negative(in.L, "The length", " m"), not_negative(in.h0, "The edge radius", " m"), section,
-                          positive(in.spot, "The spot frequency", " Hz"),
-                          in.end1_tube ? positive(in.D1, "The tube diameter at end 1", " m")
-                          : in.end1_baffle ? positive(in.Db1, "The baffle diameter at end 1", " m")
+    std::string s = first_refusal({not_negative(in.L, "The length", " m"), not_negative(in.h0, "The edge radius", " m"), section,
+                                   positive(in.spot, "The spot frequency", " Hz"),
+                                   in.end1_tube ? positive(in.D1, "The tube diameter at end 1", " m")
+                                   : in.end1_baffle ? positive(in.Db1, "The baffle diameter at end 1", " m")
+                                                    : "",
+                                   in.end2_tube ? positive(in.D2, "The tube diameter at end 2", " m")
+                                   : in.end2_baffle ? positive(in.Db2, "The baffle diameter at end 2", " m")
+                                                    : ""});
+    if (!s.empty()) return s;
+    const float d = in.circular ? in.d : 2.0f * equivalent_radius(in.S, in.P, in.AR);
+    const char* inner = in.circular ? "the diameter of the tube" : "the equivalent diameter of the tube";
+    return first_refusal({in.end1_tube ? holds(d, in.D1, "The tube diameter at end 1", inner)
+                          : in.end1_baffle ? holds(d, in.Db1, "The baffle diameter at end 1", inner)
                                            : "",
-                          in.end2_tube ? positive(in.D2, "The tube diameter at end 2", " m")
-                          : in.end2_baffle ? positive(in.Db2, "The baffle diameter at end 2", " m")
+                          in.end2_tube ? holds(d, in.D2, "The tube diameter at end 2", inner)
+                          : in.end2_baffle ? holds(d, in.Db2, "The baffle diameter at end 2", inner)
                                            : ""});
 }
 
@@ -40,6 +62,8 @@ std::string qtube_refusal(const QtubeIn& in) {
                                          : positive(in.L, "The length of the quarter-wave tube", " m"),
                           not_negative(in.h0, "The edge radius", " m"),
                           in.baffle ? positive(in.Db, "The baffle diameter", " m") : positive(in.Dd, "The duct diameter", " m"),
+                          in.baffle ? holds(in.d, in.Db, "The baffle diameter", "the diameter of the tube")
+                                    : holds(in.d, in.Dd, "The duct diameter", "the diameter of the tube"),
                           positive(in.spot, "The spot frequency", " Hz"),
                           in.q_on ? positive(in.Qw, "The wanted quality factor") : ""});
 }
@@ -53,6 +77,8 @@ std::string volume_refusal(const VolumeIn& in) {
                               positive(in.spot, "The spot frequency", " Hz")});
     return first_refusal({positive(in.Lv, "The tube length", " m"), positive(in.D, "The tube diameter", " m"),
                           in.baffle ? positive(in.Db, "The baffle diameter", " m") : positive(in.Dd, "The duct diameter", " m"),
+                          in.baffle ? holds(in.D, in.Db, "The baffle diameter", "the tube diameter")
+                                    : holds(in.D, in.Dd, "The duct diameter", "the tube diameter"),
                           not_negative(in.h0, "The edge radius", " m"), positive(in.spot, "The spot frequency", " Hz"),
                           in.q_on ? positive(in.Qw, "The wanted quality factor") : ""});
 }
@@ -63,12 +89,21 @@ std::string helmholtz_refusal(const HelmIn& in) {
     std::string neck = in.neck_circular || select == 4
                            ? (select == 4 ? "" : positive(in.dn, "The neck diameter", " m"))
                            : first_refusal({positive(in.Sn, "The neck area", " m2"), positive(in.Pn, "The neck perimeter", " m")});
-    return first_refusal({neck, select == 3 ? "" : not_negative(in.Ln, "The neck length", " m"),
+    // The neck's diameter (a non-circular neck: its hydraulic diameter 4 S / P) when it is
+    // an input; solved for, it is what the resonance asks for.
+    const float dn = select == 4 ? 0.0f : in.neck_circular ? in.dn : 4.0f * in.Sn / in.Pn;
+    std::string s = first_refusal({neck, select == 3 ? "" : not_negative(in.Ln, "The neck length", " m"),
                           select == 2 ? "" : positive(in.f0, "The resonance frequency", " Hz"),
                           select == 1 ? "" : positive(in.V, "The cavity volume", " m3"),
                           not_negative(in.h0, "The edge radius", " m"),
                           in.baffle ? positive(in.Db, "The baffle diameter", " m") : positive(in.Dd, "The duct diameter", " m"),
-                          positive(in.Dc, "The cavity diameter", " m"),
+                          positive(in.Dc, "The cavity diameter", " m")});
+    if (!s.empty()) return s;
+    // A neck as wide as the cavity is no resonator (its inner end correction turns negative).
+    if (dn >= in.Dc)
+        return "The cavity diameter must be greater than the diameter of the neck, " + number(dn) + " m.";
+    return first_refusal({in.baffle ? holds(dn, in.Db, "The baffle diameter", "the diameter of the neck")
+                                    : holds(dn, in.Dd, "The duct diameter", "the diameter of the neck"),
                           in.cavity_circular ? "" : popup_refusal(in.popup_A, in.popup_q),
                           positive(in.spot, "The spot frequency", " Hz"),
                           in.q_on ? positive(in.Qw, "The wanted quality factor") : ""});
@@ -78,9 +113,13 @@ std::string plate_refusal(const PlateIn& in) {
     std::string hole = in.circular ? positive(in.d_mm, "The hole diameter", " mm")
                                    : first_refusal({positive(in.S, "The hole area", " m2"), positive(in.P, "The hole perimeter", " m"),
                                                     between(in.AR, 1, 1e6, "The aspect ratio of the holes")});
-    std::string open = in.open_pct > 0 && in.open_pct <= 100
+    // Round holes of a square pattern touch at pi/4 of the area open, of a triangular
+    // pattern at pi/(2 sqrt 3): beyond that the holes would overlap.
+    const double most = in.square ? 78.5398 : 90.6899;
+    std::string open = in.open_pct > 0 && in.open_pct < most
                            ? ""
-                           : "The open area must be greater than 0 % and at most 100 %.";
+                           : std::string("The open area must be greater than 0 % and below ") + number(most) + " % for holes in a " +
+                                 (in.square ? "square" : "triangular") + " pattern.";
     return first_refusal({hole, open, positive(in.t_mm, "The plate thickness", " mm"),
                           positive(in.density, "The plate density", " kg/m3"),
                           in.cavity ? positive(in.D, "The cavity depth", " m") : "",
@@ -99,10 +138,17 @@ std::string duct_refusal(const DuctIn& d, bool circular, const char* name) {
     std::string section = circular ? positive(d.d, "The diameter of the " + n, " m")
                                    : first_refusal({positive(d.S, "The area of the " + n, " m2"),
                                                     positive(d.P, "The perimeter of the " + n, " m")});
-    return first_refusal({not_negative(d.length, "The length of the " + n, " m"),
-                          not_negative(d.edge, "The edge radius of the " + n, " m"), section,
-                          d.ext1 ? "" : positive(d.D1, "The baffle diameter at end 1 of the " + n, " m"),
-                          d.ext2 ? "" : positive(d.D2, "The baffle diameter at end 2 of the " + n, " m")});
+    // An end sits in a baffle, or (extended) inside an outside tube, of diameter D1 or D2:
+    // neither can be narrower than the duct.
+    const std::string end1 = (d.ext1 ? "The outside tube diameter at end 1 of the " : "The baffle diameter at end 1 of the ") + n;
+    const std::string end2 = (d.ext2 ? "The outside tube diameter at end 2 of the " : "The baffle diameter at end 2 of the ") + n;
+    std::string s = first_refusal({not_negative(d.length, "The length of the " + n, " m"),
+                                   not_negative(d.edge, "The edge radius of the " + n, " m"), section,
+                                   positive(d.D1, end1, " m"), positive(d.D2, end2, " m")});
+    if (!s.empty()) return s;
+    const float diameter = circular ? d.d : 4.0f * d.S / d.P;
+    const std::string inner = circular ? "the diameter of the " + n : "the diameter 4 S / P of the " + n;
+    return first_refusal({holds(diameter, d.D1, end1, inner), holds(diameter, d.D2, end2, inner)});
 }
 
 // The Mach number of the volume flow in a duct of the given section.
@@ -133,12 +179,18 @@ std::string helmholtz_tl_refusal(const HelmTlIn& h) {
     std::string neck = h.neck_circular || mode == 4
                            ? (mode == 4 ? "" : positive(h.d, "The neck diameter", " m"))
                            : first_refusal({positive(h.Sn, "The neck area", " m2"), positive(h.Pn, "The neck perimeter", " m")});
-    return first_refusal({positive(h.f_x, "The frequency of interest", " Hz"), neck,
+    std::string s = first_refusal({positive(h.f_x, "The frequency of interest", " Hz"), neck,
                           mode == 3 ? "" : not_negative(h.L, "The neck length", " m"),
                           mode == 2 ? "" : positive(h.f0, "The resonance frequency", " Hz"),
                           mode == 1 ? "" : positive(h.V, "The cavity volume", " m3"),
                           not_negative(h.edge, "The edge radius", " m"), positive(h.Dd, "The duct diameter", " m"),
-                          positive(h.Dc, "The cavity diameter", " m"),
+                          positive(h.Dc, "The cavity diameter", " m")});
+    if (!s.empty()) return s;
+    // The neck opens into the side of the duct and into the cavity: it fits in both.
+    const float dn = mode == 4 ? 0.0f : h.neck_circular ? h.d : 4.0f * h.Sn / h.Pn;
+    if (dn >= h.Dc)
+        return "The cavity diameter must be greater than the diameter of the neck, " + number(dn) + " m.";
+    return first_refusal({holds(dn, h.Dd, "The duct diameter", "the diameter of the neck"),
                           h.cavity_circular ? "" : popup_refusal(h.popup_A, h.popup_q),
                           h.q_on ? positive(h.Qt, "The wanted quality factor") : ""});
 }
@@ -148,6 +200,7 @@ std::string qtube_tl_refusal(const QtubeTlIn& q) {
                           q.mode == 1 ? positive(q.f0, "The resonance frequency", " Hz")
                                       : positive(q.L, "The length of the quarter-wave tube", " m"),
                           not_negative(q.edge, "The edge radius", " m"), positive(q.Dd, "The duct diameter", " m"),
+                          holds(q.d, q.Dd, "The duct diameter", "the diameter of the tube"),
                           q.q_on ? positive(q.Qt, "The wanted quality factor") : ""});
 }
 
@@ -155,6 +208,7 @@ std::string chamber_refusal(const ChamberIn& c) {
     std::string tube = c.lumped ? ""
                                 : first_refusal({positive(c.lt, "The tube length", " m"), positive(c.dt, "The tube diameter", " m"),
                                                  positive(c.D, "The duct diameter", " m"),
+                                                 holds(c.dt, c.D, "The duct diameter", "the tube diameter"),
                                                  not_negative(c.edge, "The edge radius", " m")});
     return first_refusal({positive(c.f_x, "The frequency of interest", " Hz"), positive(c.L, "The chamber length", " m"),
                           positive(c.S_ch, "The chamber area", " m2"), tube,
