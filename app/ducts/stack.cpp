@@ -50,16 +50,16 @@ void show_ten(const int controls[10], const float v[10]) {
         show_level(controls[k], v[k]);
 }
 
-// The angle of a control: its magnitude, at most 180 degrees with the message (the control
-// then shows 180).
+// The angle of a control: its magnitude (the outlet's directivity is the same on both
+// sides of its axis); one beyond 180 degrees is refused before anything is computed.
 float angle_of(int control) {
-    bool clamped = false;
-    float a = checked_angle(real(cp(), control), clamped);
-    if (clamped) {
-        ui::message_popup("Data input Warning", "The angle must be within 0 - 180 degrees");
-        ui::set_value(cp(), control, 180.0f);
-    }
-    return a;
+    bool beyond = false;
+    return checked_angle(real(cp(), control), beyond);
+}
+
+std::string angle_refusal(int control, const char *what) {
+    float a = real(cp(), control);
+    return std::fabs(a) <= 180 ? "" : std::string(what) + " must lie between -180 and 180 degrees.";
 }
 
 // One evaluation of the directivity: ten values, or false when the library method gave no
@@ -126,7 +126,10 @@ bool stack() {
              source_kind == 1 ? not_negative(la, "The added stack length", " m") : "",
              source_kind == 1 ? not_negative(l0, "The outlet length", " m") : "",
              positive(f_extra, "The extra frequency", " Hz"),
-             integer(p, MODE) == 2 ? positive(real(p, R_MEAS), "The distance R to the measurement point", " m") : ""});
+             integer(p, MODE) == 2 ? positive(real(p, R_MEAS), "The distance R to the measurement point", " m") : "",
+             angle_refusal(ANGLE_STACK, "The angle to the observer with the stack"),
+             angle_refusal(ANGLE_OUTLET, "The angle to the observer without the stack"),
+             integer(p, MODE) == 2 ? angle_refusal(ANGLE_MEAS, "The angle to the measurement point") : ""});
         if (!why.empty()) {
             ui::unreasonable_input(why);
             return false;

@@ -553,6 +553,9 @@ void constants_default_elem() {
     // The defaults are no gas of the list: the inputs are the user's to change.
     ui::set_value(g, G_GAS, 0);
     gas_inputs_editable(true);
+    // The sound speed, density and viscosity shown are those of these inputs, as a project
+    // reopened computes them.
+    cal_constant_elem();
 }
 
 void constant_gas_elem() {
@@ -638,7 +641,12 @@ void register_reactive_fourpole() {
         {"Show_geometric_lengths", show_panel<&sub_panel_4>},
     };
     for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
-    shell_hooks.number_element_4Pole = number_element_4Pole;
+    // The calculator's defaults shown: the element list, and the gas page's sound speed,
+    // density and viscosity computed from its inputs (as a reopened project shows them).
+    shell_hooks.number_element_4Pole = [] {
+        number_element_4Pole();
+        cal_constant_elem();
+    };
     if (CalculatorEntry* e = calculator_entry(59)) {
         e->run = transfermat_run;
         // The gas page, and whether the graph shows IL or TL.

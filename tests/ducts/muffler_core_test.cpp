@@ -315,6 +315,24 @@ TEST(MufflerLiner, BandsFromAFixtureByHand) {
     EXPECT_NEAR(r.smooth_nb[36], 50, 1e-4);
 }
 
+// A long lining: 10 dB over h/2 = 0.1 m is 5000 dB over 50 m. The energy mean of equal
+// values is that value, in the bands and in the running mean alike (their powers 10^-500
+// used to vanish, which showed 0 dB, or to leave a sum too small to divide, "inf").
+TEST(MufflerLiner, ThousandsOfDecibelsKeepTheirMean) {
+    LinerSetup s;
+    s.config = 2;
+    s.height = 0.2f;
+    s.length = 50;
+    LinerCurve c = fixture_curve();
+    LinerResult r = combine_runs(s, &c, nullptr, 1000, 340);
+    EXPECT_NEAR(r.band[5], 5000, 0.01);
+    EXPECT_NEAR(r.band[0], 5000 - 10 * std::log10(0.5), 0.01); // 5000 and 10000 dB
+    for (int i = 4; i < kPoints; ++i) {
+        ASSERT_TRUE(std::isfinite(r.smooth_nb[i])) << i;
+        EXPECT_NEAR(r.smooth_nb[i], 5000, 0.01) << i;
+    }
+}
+
 TEST(MufflerLiner, NoModeAboveEtaTwoShowsZero) {
     LinerSetup s;
     s.config = 2;

@@ -106,31 +106,40 @@ float interp_rudel_lined_atten(float f, const float x[kPoints], const float y[kP
     return v < 0 || !std::isfinite(v) ? 0.0f : v;
 }
 
+namespace {
+
+// The energy mean -10 lg(mean of 10^(-a/10)) of the attenuations a[i] with freq[i] in
+// (lo, hi] (or [lo, hi] when `closed`), 0 when there is none. Taken relative to the
+// smallest of them, so that the powers of a long lining's thousands of decibels neither
+// vanish (which gave 0 dB) nor leave a sum too small to divide (which gave "inf").
+float energy_mean(const float freq[kPoints], const float att[kPoints], double lo, double hi, bool closed) {
+    auto inside = [&](int i) { return (closed ? freq[i] >= lo : freq[i] > lo) && freq[i] <= hi; };
+    double least = HUGE_VAL;
+    int n = 0;
+    for (int i = 0; i < kPoints; ++i)
+        if (inside(i) && std::isfinite(att[i])) {
+            least = std::min(least, static_cast<double>(att[i]));
+            ++n;
+        }
+    if (n == 0)
+        return 0.0f;
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i)
+        if (inside(i) && std::isfinite(att[i]))
+            sum += std::pow(10.0, -(att[i] - least) / 10.0);
+    return static_cast<float>(least - 10.0 * std::log10(sum / n));
+}
+
+}  // namespace
+
 void band_values(const float freq[kPoints], const float att[kPoints], float out[kBands]) {
-    for (int k = 0; k < kBands; ++k) {
-        double sum = 0;
-        int n = 0;
-        for (int i = 0; i < kPoints; ++i)
-            if (freq[i] > third_edge[k] && freq[i] <= third_edge[k + 1]) {
-                sum += std::pow(10.0, -att[i] / 10.0);
-                ++n;
-            }
-        out[k] = n > 0 && sum > 0 ? static_cast<float>(-10.0 * std::log10(sum / n)) : 0.0f;
-    }
+    for (int k = 0; k < kBands; ++k)
+        out[k] = energy_mean(freq, att, third_edge[k], third_edge[k + 1], false);
 }
 
 void running_mean(const float freq[kPoints], const float att[kPoints], float out[kPoints]) {
-    for (int i = 0; i < kPoints; ++i) {
-        double lo = 0.7079 * freq[i], hi = 1.4125 * freq[i];
-        double sum = 0;
-        int n = 0;
-        for (int j = 0; j < kPoints; ++j)
-            if (freq[j] >= lo && freq[j] <= hi) {
-                sum += std::pow(10.0, -att[j] / 10.0);
-                ++n;
-            }
-        out[i] = n > 0 && sum > 0 ? static_cast<float>(-10.0 * std::log10(sum / n)) : 0.0f;
-    }
+    for (int i = 0; i < kPoints; ++i)
+        out[i] = energy_mean(freq, att, 0.7079 * freq[i], 1.4125 * freq[i], true);
 }
 
 LinerResult combine_runs(const LinerSetup& s, const LinerCurve* height, const LinerCurve* width, float f_x,

@@ -265,7 +265,9 @@ std::string fourpole_refusal(const fourpole::InputFile& f) {
                                    positive(h.d_inlet, "The inlet-pipe diameter", " m"),
                                    positive(h.d_tail, "The tail-pipe diameter", " m"),
                                    not_negative(h.l_ref, "The length of the reference pipe", " m"),
-                                   positive(h.f_single, "The single frequency", " Hz")});
+                                   positive(h.f_single, "The single frequency", " Hz"),
+                                   // the frequency axis divides by N - 1
+                                   between(h.n_points, 2, fourpole::kMaxPoints, "The number of frequency points N")});
     if (!s.empty()) return s;
     for (size_t i = 0; i < f.elements.size(); ++i) {
         const fourpole::ElementRow& e = f.elements[i];
