@@ -96,11 +96,16 @@ TEST_F(Stack, AnglesAndTheExtraFrequency) {
     std::vector<float> at_minus = values(DIS);
     set(ANGLE_STACK, 30);
     EXPECT_EQ(values(DIS), at_minus);
+    // Beyond 180 degrees the angle is refused; the field keeps what was typed and the
+    // directivities stay.
+    std::vector<float> outlet = values(DI);
     set(ANGLE_OUTLET, 200);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Data input Warning");
-    EXPECT_EQ(drv.messages[0].text, "The angle must be within 0 - 180 degrees");
-    EXPECT_FLOAT_EQ(value(p, ANGLE_OUTLET), 180);
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+    EXPECT_EQ(drv.messages[0].text, "The angle to the observer without the stack must lie between -180 and 180 degrees.");
+    EXPECT_FLOAT_EQ(value(p, ANGLE_OUTLET), 200);
+    EXPECT_EQ(values(DI), outlet);
+    set(ANGLE_OUTLET, 30);
     set(F_EXTRA, 700);
     EXPECT_FLOAT_EQ(value(p, F_EXTRA_2), 700);
     set(F_EXTRA_2, 900);

@@ -595,7 +595,8 @@ TEST_F(FourPole, GasConstantsGoToTheElement) {
     ui::get_attr(g, 15, ui::Attr::CtrlMode, mode);
     EXPECT_EQ(mode, 1);
     ui::user_click(g, 2);
-    EXPECT_NEAR(v(g, 14), 342.9, 1e-3);
+    // air at 20 C, computed: c = sqrt(1.4 x 8.314 x 293 / 0.029) = 342.93 m/s
+    EXPECT_NEAR(v(g, 14), 342.93, 0.005);
     EXPECT_EQ(v(g, 27), 0);
 }
 
