@@ -144,9 +144,11 @@ TEST(Absorber, InputsThatMakeNoSystem) {
     EXPECT_TRUE(problem([](Inputs &in) { in.absorber_zeta = -0.1; }));
     EXPECT_TRUE(problem([](Inputs &in) { in.optimum_mass = 0; }));
     EXPECT_FALSE(problem([](Inputs &in) { in.absorber_stiffness = 0; }));
+    // A force of 0 is refused by the results as well as by the curves: the absorber's
+    // amplitude is not written from it before the curves refuse.
     Inputs in = machine();
     in.force = 0;
-    EXPECT_EQ(absorber(in).problem, nullptr);
+    EXPECT_NE(absorber(in).problem, nullptr);
     EXPECT_NE(absorber_curves(in, 1, 30).problem, nullptr);
 }
 

@@ -64,6 +64,9 @@ Result absorber(const Inputs &in) {
         r.problem = "The damping ratio of the absorber must not be less than 0.";
     else if (!(in.optimum_mass > 0))
         r.problem = "The absorber mass for the optimum design must be greater than 0 kg.";
+    else if (!(in.force * in.factor > 0))
+        // checked with the rest, before the absorber's amplitude is written from it
+        r.problem = "The force amplitude times its factor must be greater than 0 N.";
     else if (!std::isfinite(in.force * in.factor))
         r.problem = "The force amplitude times its factor must be a finite number of N.";
     if (r.problem)
@@ -109,8 +112,6 @@ Curves absorber_curves(const Inputs &in, double f_lo, double f_hi) {
     Result r = absorber(in);
     c.problem = r.problem;
     double F0 = in.force * in.factor;
-    if (!c.problem && !(F0 > 0))
-        c.problem = "The force amplitude times its factor must be greater than 0 N.";
     if (!c.problem && !(f_lo >= 0 && f_hi >= 0 && std::isfinite(f_lo) && std::isfinite(f_hi)))
         c.problem = "The lowest and highest frequencies must not be less than 0 Hz.";
     if (c.problem)
