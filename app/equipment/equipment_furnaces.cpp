@@ -54,8 +54,7 @@ bool non_negative(std::initializer_list<int> controls) {
             continue;
         std::string caption;
         ui::get_attr(calculator_panel, c, ui::Attr::Label, caption);
-        ui::message_popup("Error", caption + " cannot be less than 0");
-        return false;
+        return refuse(caption + " cannot be less than 0");
     }
     return true;
 }
@@ -126,17 +125,13 @@ void cal_spl_est13() {
     JetInput jet;
     if (gas) {
         jet.ambient_density = value(82);
-        if (jet.ambient_density <= 0) {
-            ui::message_popup("Error", "Density cannot be less than or equal to 0");
-            jet.ambient_density = 1;
-        }
-        if (!positive({119, 83, 99}) || !non_negative({103, 81}))
+        if (!positive({82, 119, 83, 99}) || !non_negative({103, 81}))
             return;
         for (int c : {100, 101})
             if (value(c) <= -273) {
                 std::string caption;
                 ui::get_attr(calculator_panel, c, ui::Attr::Label, caption);
-                ui::message_popup("Error", caption + " must be above -273 degrees C");
+                refuse(caption + " must be above -273 degrees C");
                 return;
             }
     }

@@ -51,6 +51,12 @@ void cal_spl_est0() {
     est_subtype = ring(KIND_RING);
     if (!positive({119, 103, 100, 101}))
         return;
+    // The speed term of the empirical spectrum falls 5 dB per 3000 rpm: far beyond any fan
+    // it leaves no power a level can be taken of.
+    if (value(119) > 100000) {
+        refuse("Fan rotational speed (rpm) must be greater than 0 and at most 100000");
+        return;
+    }
     FanResult r = fan(est_subtype, value(119), value(103), value(100), value(101));
     set(118, r.blade_frequency);
     set_row(1, r.internal);

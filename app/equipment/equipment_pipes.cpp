@@ -19,9 +19,6 @@ namespace {
 constexpr double kMpa = 1e6;
 constexpr double kGas = 8.314;
 
-void error(const std::string& text) {
-    ui::message_popup("Error", text);
-}
 
 void debug_spectrum(const float* v) {
     if (debug_print != 1)
@@ -35,26 +32,18 @@ void debug_spectrum(const float* v) {
     ui::stdout_print(s);
 }
 
-// The pressures of a pipe with a pressure drop, checked and converted to Pa; a corrected
-// downstream pressure is written back.
-void read_pressures(int up, int down, double& p1, double& p2) {
+// The pressures of a pipe with a pressure drop, checked and converted to Pa; false after
+// the one refusal of a pressure of 0 or less, or of no drop.
+bool read_pressures(int up, int down, double& p1, double& p2) {
+    if (!positive({up, down}))
+        return false;
     p1 = value(up);
     p2 = value(down);
-    if (p1 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p1 = 0.00001f;
-    }
-    if (p2 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p2 = 0.000001f;
-    }
-    if (p1 <= p2) {
-        error("Downstream pressure cannot be equal or greater than upstream pressure");
-        p2 = static_cast<float>(p1 - 0.000001);
-        set(down, p2);
-    }
+    if (p1 <= p2)
+        return refuse("Downstream pressure cannot be equal or greater than upstream pressure");
     p1 *= kMpa;
     p2 *= kMpa;
+    return true;
 }
 
 bool above_absolute_zero(int control) {
@@ -64,16 +53,11 @@ bool above_absolute_zero(int control) {
     ui::get_attr(calculator_panel, control, ui::Attr::Label, caption);
     while (!caption.empty() && caption.back() == ' ')
         caption.pop_back();
-    error(caption + " must be above -273 degrees C");
-    return false;
+    return refuse(caption + " must be above -273 degrees C");
 }
 
 bool gamma_above_one(double gamma) {
-    if (gamma > 1)
-        return true;
-    if (gamma > 0.00001f)
-        error("Ratio of specific heats must be greater than 1");
-    return false;
+    return gamma > 1 || refuse("Ratio of specific heats must be greater than 1");
 }
 
 void level_row(int row, const float* thirds) {
@@ -144,30 +128,10 @@ void cal_spl_est9() {
     est_subtype = ring(KIND_RING);
     GasPipeInput in;
     in.jet.vacuum = est_subtype == 1;
-    read_pressures(119, 103, in.jet.p1, in.jet.p2);
-    double rho_i = value(100), gamma = value(101), u = value(83), c = value(97), rho_o = value(94);
-    if (rho_i <= 0) {
-        error("Fluid density cannot be less than or equal to 0");
-        rho_i = 0.00001f;
-    }
-    if (gamma <= 0) {
-        error("Ratio of specific heats cannot be less than or equal to 0");
-        gamma = 0.00001f;
-    }
-    if (u <= 0) {
-        error("Flow speed cannot be less than or equal to 0");
-        u = 0.00001f;
-    }
-    if (c <= 0) {
-        error("Speed of sound cannot be less than or equal to 0");
-        c = 1;
-    }
-    if (rho_o <= 0) {
-        error("Density cannot be less than or equal to 0");
-        rho_o = 1;
-    }
-    if (!gamma_above_one(gamma) || !positive({81, 82, 99}) || !above_absolute_zero(96) || !above_absolute_zero(95))
+    if (!read_pressures(119, 103, in.jet.p1, in.jet.p2) || !positive({100}) || !gamma_above_one(value(101)) ||
+        !positive({83, 97, 94, 81, 82, 99}) || !above_absolute_zero(96) || !above_absolute_zero(95))
         return;
+    double rho_i = value(100), gamma = value(101), u = value(83), c = value(97), rho_o = value(94);
     in.jet.gamma = gamma;
     in.jet.diameter = value(81);
     in.wall = value(82);
@@ -261,18 +225,15 @@ void cal_spl_est19() {
     double t = value(81), d = value(101), length = value(82), cl = value(83);
     JetInput jet;
     jet.vacuum = vacuum;
-    read_pressures(119, 103, jet.p1, jet.p2);
     double molar = 0, gamma = 0;
-    read_gas(97, 96, molar, gamma);
+    bool density = ring(RING_75) == 1;
+    if (!read_pressures(119, 103, jet.p1, jet.p2) || !read_gas(97, 96, molar, gamma) ||
+        (density ? !positive({95}) : !above_absolute_zero(95)) || !positive({94, 100, 101, 81, 82, 83}))
+        return;
     double u = value(100);
     double rho1 = 0, t1 = 0;
-    bool density = ring(RING_75) == 1;
     if (density) {
         rho1 = value(95);
-        if (rho1 <= 0) {
-            error("Fluid density cannot be less than or equal to 0");
-            rho1 = 0.00001f;
-        }
         t1 = jet.p1 * molar / (kGas * rho1);
     } else {
         t1 = value(95) + 273.0;
@@ -280,12 +241,6 @@ void cal_spl_est19() {
     }
     double rho2 = jet.p2 * molar / (kGas * t1);
     double rho_s = value(94);
-    if (rho_s <= 0) {
-        error("Density cannot be less than or equal to 0");
-        rho_s = 1;
-    }
-    if (!gamma_above_one(gamma) || !positive({100, 101, 81, 82, 83}) || (!density && !above_absolute_zero(95)))
-        return;
     jet.gamma = gamma;
     jet.diameter = d;
     jet.speed = u;
@@ -381,8 +336,7 @@ void setup_spl_est22() {
 void cal_spl_est22() {
     int kind = ring(KIND_RING);
     double molar = 0, gamma = 0;
-    read_gas(97, 96, molar, gamma);
-    if (!positive({103, 100, 101, 81, 82, 83, 94}) || !above_absolute_zero(95))
+    if (!read_gas(97, 96, molar, gamma) || !positive({103, 100, 101, 81, 82, 83, 94}) || !above_absolute_zero(95))
         return;
     double u = value(103), d = value(100), t = value(101), rho_s = value(81), cl = value(82), length = value(83);
     double tk = value(95) + 273.0, p = value(94) * kMpa;
@@ -466,28 +420,13 @@ void cal_spl_est21() {
         }
         flag_for_material_input_est_pipe_flow = 0;
     }
-    double p = value(94) * kMpa;
-    if (p <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p = 1;
-    }
     double molar = 0, gamma = 0;
-    read_gas(97, 96, molar, gamma);
     bool density = ring(RING_75) == 1;
-    double rho = 0;
-    if (density) {
-        rho = value(95);
-        if (rho <= 0) {
-            error("Fluid density cannot be less than or equal to 0");
-            rho = 0.00001f;
-        }
-    } else {
-        if (!above_absolute_zero(95))
-            return;
-        rho = p * molar / (kGas * (value(95) + 273.0));
-    }
-    if (!positive({119, 103, 100, 101, 81}))
+    if (!positive({94}) || !read_gas(97, 96, molar, gamma) ||
+        (density ? !positive({95}) : !above_absolute_zero(95)) || !positive({119, 103, 100, 101, 81}))
         return;
+    double p = value(94) * kMpa;
+    double rho = density ? value(95) : p * molar / (kGas * (value(95) + 273.0));
     ElementInput in;
     in.wall_speed = value(119);
     in.speed = value(103);

@@ -353,10 +353,11 @@ void cal_spl_est16() {
         if (size == 14) {
             show(95);
             float kva = value(95);
+            // the class of the largest transformers: a rating of 20000 kVA or less is no
+            // transformer of it
             if (kva <= 20000) {
-                kva = 22000;
-                set(95, kva);
-                ui::message_popup("Error", "This input should have a value larger than 20000 KVA");
+                refuse("This input should have a value larger than 20000 KVA");
+                return;
             }
             rating = nema_large(nema, kva);
         } else {

@@ -36,9 +36,6 @@ void debug_spectrum(const float* v, int n = 27) {
     ui::stdout_print(s);
 }
 
-void error(const std::string& text) {
-    ui::message_popup("Error", text);
-}
 
 // ---- the gas valve's inputs (types 6, 8, 20 and the fuel valve) ---------------------------------
 
@@ -76,31 +73,19 @@ bool read_gas_valve(GasCaller caller, GasReading& out) {
     double d0 = value(89);
     double di = value(86), ts = value(81), length = value(82), cs = value(83);
     double p1 = value(93), p2 = value(92);
-    if (p1 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p1 = 0.00001f;
-    }
-    if (p2 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p2 = 0.000001f;
-    }
-    if (p1 <= p2) {
-        error("Downstream pressure cannot be equal or greater than upstream pressure");
-        p2 = static_cast<float>(p1 - 0.000001);
-        set(92, p2);
-    }
+    if (!positive({93, 92}))
+        return false;
+    if (p1 <= p2)
+        return refuse("Downstream pressure cannot be equal or greater than upstream pressure");
     in.p1 = p1 * kMpa;
     in.p2 = p2 * kMpa;
 
     double x = value(101);
     const double top = style >= 6 ? 90 : 100;
-    if (x < 0 || x > top) {
-        error(style >= 6 ? "The Angle of travel (degrees) must be in the range of 0 to 90"
-                         : "The Percentage of valve flow capacity (%) must be in the range of 0 to 100");
-        x = x < 0 ? 0 : top;
-        set(101, x);
-    }
     dim(101, style == 1);
+    if (style != 1 && (x < 0 || x > top))
+        return refuse(style >= 6 ? "The Angle of travel (degrees) must be in the range of 0 to 90"
+                                 : "The Percentage of valve flow capacity (%) must be in the range of 0 to 100");
 
     const int derived[4] = {91, 90, 103, 88};
     if (style == 0) {
@@ -108,10 +93,8 @@ bool read_gas_valve(GasCaller caller, GasReading& out) {
         in.fl = value(90);
         in.fd = value(103);
         in.rw = value(88);
-        if (in.rw <= 0) {
-            error("rw cannot be less than or equal to 0");
-            in.rw = 0.0001f;
-        }
+        if (in.rw <= 0)
+            return refuse("rw cannot be less than or equal to 0");
         for (int c : derived)
             mode_style(c, fuel, true);
     } else {
@@ -147,73 +130,44 @@ bool read_gas_valve(GasCaller caller, GasReading& out) {
         gamma = value(84);
         for (int c : {97, 84})
             mode_style(c, fuel, true);
-        if (molar <= 0) {
-            error("Molecular weight cannot be less than or equal to 0");
-            molar = 0.00001f;
-        }
-        if (gamma <= 0) {
-            error("Ratio of specific heats cannot be less than or equal to 0");
-            gamma = 0.00001f;
-        }
+        if (molar <= 0)
+            return refuse("Molecular weight cannot be less than or equal to 0");
     }
+    // ---- inputs that leave the model without a value ----
+    if (!(gamma > 1))
+        return refuse("Ratio of specific heats must be greater than 1");
     in.gamma = gamma;
 
     double flow = value(96);
-    if (ring(RING_76) == 2) {
-        if (flow <= 0) {
-            error("Volume flow rate cannot be less than or equal to 0");
-            flow = 0.00001f;
-        }
-        in.mass_flow = 101325 * flow * molar / 2269.722;
-    } else {
-        if (flow <= 0) {
-            error("Mass flow rate cannot be less than or equal to 0");
-            flow = 0.00001f;
-        }
-        in.mass_flow = flow;
-    }
+    if (flow <= 0)
+        return refuse(ring(RING_76) == 2 ? "Volume flow rate cannot be less than or equal to 0"
+                                          : "Mass flow rate cannot be less than or equal to 0");
+    in.mass_flow = ring(RING_76) == 2 ? 101325 * flow * molar / 2269.722 : flow;
     // A fluid state: density typed (ring value 1) or from the temperature (2).
-    auto state = [&](int ring_control, int control, double p, double& rho, double& kelvin) {
+    auto state = [&](int ring_control, int control, double p, double& rho, double& kelvin, const char* side) {
         double v = value(control);
         if (ring(ring_control) == 2) {
+            if (v <= -273)
+                return refuse(std::string("The ") + side + " temperature must be above -273 deg C");
             kelvin = v + 273;
             rho = p * molar / (8.314 * kelvin);
         } else {
-            if (v <= 0) {
-                error("Fluid density cannot be less than or equal to 0");
-                v = 0.00001f;
-            }
+            if (v <= 0)
+                return refuse("Fluid density cannot be less than or equal to 0");
             rho = v;
             kelvin = p * molar / (8.314 * rho);
         }
+        return true;
     };
     double t1 = 0, t2 = 0;
-    state(RING_75, 95, in.p1, in.rho1, t1);
-    state(RING_74, 94, in.p2, in.rho2, t2);
-
-    // ---- inputs that leave the model without a value ----
-    if (gamma > 0.00001f && gamma <= 1) {
-        error("Ratio of specific heats must be greater than 1");
+    if (!state(RING_75, 95, in.p1, in.rho1, t1, "upstream") || !state(RING_74, 94, in.p2, in.rho2, t2, "downstream"))
         return false;
-    }
-    if (gamma <= 1)
-        return false;
-    if (ring(RING_75) == 2 && value(95) <= -273) {
-        error("The upstream temperature must be above -273 deg C");
-        return false;
-    }
-    if (ring(RING_74) == 2 && value(94) <= -273) {
-        error("The downstream temperature must be above -273 deg C");
-        return false;
-    }
     if (style == 0 && !positive({91, 90, 103}))
         return false;
-    if (!(in.cv > 0)) {
-        error(style >= 6 ? "The flow coefficient Cv of the valve must be greater than 0: the angle of travel is too small "
-                           "for this valve type"
-                         : "The flow coefficient Cv of the valve must be greater than 0: the valve is closed");
-        return false;
-    }
+    if (!(in.cv > 0))
+        return refuse(style >= 6 ? "The flow coefficient Cv of the valve must be greater than 0: the angle of travel is too "
+                                   "small for this valve type"
+                                 : "The flow coefficient Cv of the valve must be greater than 0: the valve is closed");
     if (fittings) {
         if (!positive({100, 87}))
             return false;
@@ -356,8 +310,8 @@ void run_gas_valve_6_or_8(bool type8) {
     GasResult v = gas_valve(g.in);
     PeakPipeResult pr;
     if (!pipe_at_peak(v, g.in, g.pipe, pr)) {
-        error("The Mach number of the flow in the downstream pipe is 1 or more: the pipe is too small for this flow "
-              "(no level outside the pipe can be given)");
+        refuse("The Mach number of the flow in the downstream pipe is 1 or more: the pipe is too small for this flow "
+               "(no level outside the pipe can be given)");
         return;
     }
     show_valve(v);
@@ -445,14 +399,10 @@ void setup_spl_est20() {
 
 void cal_spl_est20() {
     GasReading g;
-    if (!read_gas_valve(GasCaller::Type20, g))
+    if (!read_gas_valve(GasCaller::Type20, g) || !positive({85}))
         return;
     GasResult v = gas_valve(g.in);
     double wall_density = value(85);
-    if (wall_density <= 0) {
-        error("Density cannot be less than or equal to 0");
-        wall_density = 1;
-    }
     show_valve(v);
     BandPipeResult pr = pipe_per_band(v, g.in, g.pipe, wall_density);
     debug_spectrum(pr.internal_power);
@@ -512,22 +462,11 @@ void setup_spl_est7() {
 void cal_spl_est7() {
     est_subtype = 0;
     double w = value(119), p1 = value(103), p2 = value(100);
-    if (w <= 0) {
-        error("Mass flow rate cannot be less than or equal to 0");
-        w = 0.00001f;
-    }
-    if (p1 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p1 = 0.00001f;
-    }
-    if (p2 <= 0) {
-        error("The pressure cannot be less than or equal to 0");
-        p2 = 0.000001f;
-    }
+    if (!positive({119, 103, 100}))
+        return;
     if (p1 <= p2) {
-        error("Downstream pressure cannot be equal or greater than upstream pressure");
-        p2 = static_cast<float>(p1 - 0.000001);
-        set(100, p2);
+        refuse("Downstream pressure cannot be equal or greater than upstream pressure");
+        return;
     }
     if (!positive({101, 81, 82, 83, 99, 97, 96}))
         return;
@@ -639,7 +578,7 @@ void cal_spl_est23() {
     in.rho_c = ambient.rho_c;
     // Inputs for which the method has no value stop the run before anything changes.
     if (ring(RING_66) == 0 && value(82) <= -273) {
-        error("Upstream temperature (deg C) must be above -273");
+        refuse("Upstream temperature (deg C) must be above -273");
         return;
     }
     if (!positive({91, 90, 103, 87, 100, 101, 81, 86, 99, 97, 84, 96, 95}))
@@ -647,20 +586,20 @@ void cal_spl_est23() {
     if (in.multihole && !positive({93, 92}))
         return;
     if (in.pv < 0) {
-        error("Vapour pressure (Pa) cannot be less than 0");
+        refuse("Vapour pressure (Pa) cannot be less than 0");
         return;
     }
     if (!(in.p1 > in.pv)) {
-        error("The upstream pressure must be above the vapour pressure of the liquid");
+        refuse("The upstream pressure must be above the vapour pressure of the liquid");
         return;
     }
     if (!(in.p2 > in.pv)) {
-        error("The downstream pressure must be above the vapour pressure of the liquid (flashing flow is not "
-              "covered)");
+        refuse("The downstream pressure must be above the vapour pressure of the liquid (flashing flow is not "
+               "covered)");
         return;
     }
     if (!(in.p2 < in.p1)) {
-        error("The downstream pressure must be below the upstream pressure");
+        refuse("The downstream pressure must be below the upstream pressure");
         return;
     }
     LiquidResult r = liquid_valve(in);

@@ -6,6 +6,7 @@
 #include "app/shell/launch.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -203,7 +204,7 @@ void fill_gas_ring() {
     select(RING_72, 0);
 }
 
-void read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma) {
+bool read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma) {
     float m = 0, g = 0;
     if (gas_row(ring(RING_72), m, g)) {
         set(molar_control, m);
@@ -212,20 +213,23 @@ void read_gas(int molar_control, int gamma_control, double& molar_mass, double& 
         computed_style(gamma_control);
         molar_mass = m;
         gamma = g;
-        return;
+        return true;
     }
     typed_style(molar_control);
     typed_style(gamma_control);
     molar_mass = value(molar_control);
     gamma = value(gamma_control);
-    if (molar_mass <= 0) {
-        ui::message_popup("Error", "Molecular weight cannot be less than or equal to 0");
-        molar_mass = 0.00001f;
-    }
-    if (gamma <= 0) {
-        ui::message_popup("Error", "Ratio of specific heats cannot be less than or equal to 0");
-        gamma = 0.00001f;
-    }
+    if (!(molar_mass > 0))
+        return refuse("Molecular weight cannot be less than or equal to 0");
+    // the jet and wall formulas divide by gamma - 1
+    if (!(gamma > 1))
+        return refuse("Ratio of specific heats must be greater than 1");
+    return true;
+}
+
+bool refuse(const std::string& why) {
+    ui::unreasonable_input(why);
+    return false;
 }
 
 void octave_rows(const float* bands, const float* a_bands) {
@@ -243,8 +247,7 @@ bool positive(std::initializer_list<int> controls) {
         ui::get_attr(calculator_panel, c, ui::Attr::Label, caption);
         while (!caption.empty() && caption.back() == ' ')
             caption.pop_back();
-        ui::message_popup("Error", caption + " cannot be less than or equal to 0");
-        return false;
+        return refuse(caption + " cannot be less than or equal to 0");
     }
     return true;
 }

@@ -92,9 +92,10 @@ void set_row(int row, const float* values);
 // The gas ring 72 with the constants panel's gas list (0 the user-defined gas), showing it.
 void fill_gas_ring();
 // The gas of ring 72: a listed gas writes its molar mass and ratio of specific heats into
-// the two controls (computed style); the user-defined gas reads them (input style), a value
-// of 0 or less replaced by 1e-5 after its message.
-void read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma);
+// the two controls (computed style); the user-defined gas reads them (input style). False,
+// after its one "Unreasonable Input", for a molar mass of 0 or less or a ratio of specific
+// heats of 1 or less.
+bool read_gas(int molar_control, int gamma_control, double& molar_mass, double& gamma);
 
 // Octave types: row 1 the bands (kept in `res_oct`), row 2 their A-weighted bands (kept in
 // `est_oct_a`).
@@ -102,8 +103,12 @@ void octave_rows(const float* bands, const float* a_bands);
 
 // ---- input checks --------------------------------------------------------------------------------
 // True when every listed control holds a value above 0; otherwise shows
-// "Error" "<caption> cannot be less than or equal to 0" for the first that does not.
+// "Unreasonable Input" "<caption> cannot be less than or equal to 0" for the first that
+// does not.
 bool positive(std::initializer_list<int> controls);
+// The one "Unreasonable Input" message of a value no equipment can have; false, so that a
+// check reads `return refuse(...)` and nothing is computed from the value.
+bool refuse(const std::string& why);
 
 // ---- calculation programs ----------------------------------------------------------------------
 // Writes `input` into `in_file`, deletes `out_file` (a failed run must not show an earlier

@@ -51,9 +51,13 @@ int int_value(int control) {
     return v;
 }
 
-// A result, or no number where it has none.
+// A result; where it has none (a day without trains has no day level) the field is
+// dimmed, which shows nothing, until it has one again.
 void show(int control, double v) {
-    ui::set_value(calculator_panel, control, std::isfinite(v) ? v : std::nan(""));
+    bool has = std::isfinite(v);
+    if (has)
+        ui::set_value(calculator_panel, control, v);
+    ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, has ? 0 : 1);
 }
 
 std::string caption_of(int control) {

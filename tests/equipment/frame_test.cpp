@@ -131,7 +131,7 @@ TEST_F(EquipmentTest, ZeroOrNegativeInputsStopTheRunWithTheirCaption) {
         drv.messages.clear();
         ui::user_commit_value(p, c.control, 0);
         ASSERT_EQ(drv.messages.size(), 1u) << c.text;
-        EXPECT_EQ(drv.messages[0].title, "Error");
+        EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
         EXPECT_EQ(drv.messages[0].text, c.text);
         EXPECT_EQ(v(62), row1);
         EXPECT_EQ(figure_history.fig_count, count);

@@ -170,13 +170,19 @@ TEST_F(PlantTest, TransformerRatingsAndSurface) {
     EXPECT_FALSE(visible(75));
     EXPECT_NEAR(v(97), 57, 1e-4);
     ui::user_select_index(p, 76, 14);
+    // a rating of 20000 kVA or less is no transformer of this class: refused, the field
+    // keeps what was typed (it was replaced by 22000 kVA and computed)
+    double rating = v(97);
     ui::user_commit_value(p, 95, 15000);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Error");
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
     EXPECT_EQ(drv.messages[0].text, "This input should have a value larger than 20000 KVA");
-    EXPECT_NEAR(v(95), 22000, 1e-3);
-    EXPECT_NEAR(v(97), 12 * std::log10(22.0) + 55, 0.01);
+    EXPECT_NEAR(v(95), 15000, 1e-3);
+    EXPECT_EQ(v(97), rating);
     drv.messages.clear();
+    ui::user_commit_value(p, 95, 22000);
+    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_NEAR(v(97), 12 * std::log10(22.0) + 55, 0.01);
     ui::user_commit_value(p, 81, 0);
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].text, "Transformer dimensions - height (H), (m) cannot be less than or equal to 0");

@@ -122,7 +122,7 @@ TEST_F(TrafficTest, CortnChecksAndHoursWithoutTraffic) {
     ui::user_commit_value(p, kCortnSpeed[2], 75);
     double mean = v(32);
     ui::user_commit_value(p, kCortnFlow[4], 0);
-    EXPECT_TRUE(std::isnan(v(46)));  // hour 5: no traffic, no level
+    EXPECT_TRUE(dimmed(46));  // hour 5: no traffic, no level (the field shows nothing)
     EXPECT_NEAR(v(32), mean + 10 * std::log10(17.0 / 18), 0.001);
 }
 
@@ -155,7 +155,7 @@ TEST_F(TrafficTest, FhwaSectionTableAndQuietHours) {
     ui::user_commit_value(p, 5, 1);
     double l24 = v(3);
     ui::user_commit_value(p, kFhwaVolume[3], 0);
-    EXPECT_TRUE(std::isnan(v(117)));
+    EXPECT_TRUE(dimmed(117));
     EXPECT_LT(v(3), l24);
     drv.messages.clear();
     ui::user_commit_value(p, kFhwaSpeed[3], 0);
@@ -206,8 +206,8 @@ TEST_F(TrafficTest, RailTypesSectionAndChecks) {
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].title, "Warning");
     EXPECT_EQ(drv.messages[0].text, "With no trains in the 18-h day the day level has no value.");
-    EXPECT_TRUE(std::isnan(v(2)));
-    EXPECT_FALSE(std::isnan(v(3)));
+    EXPECT_TRUE(dimmed(2));
+    EXPECT_FALSE(dimmed(3));
 }
 
 TEST_F(TrafficTest, CnossosCurveDetailAndSection) {

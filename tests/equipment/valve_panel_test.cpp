@@ -75,6 +75,14 @@ TEST_F(ValveTest, InputsWithoutAValueStopTheRun) {
         const char* text;
     } cases[] = {
         {6, 89, 0, "D0 (m) cannot be less than or equal to 0"},
+        // pressures, a flow capacity and a flow that used to be replaced by a value of the
+        // program's own choice after an "Error", and computed
+        {6, 93, 0, "Upstream pressure (MPa) cannot be less than or equal to 0"},
+        {6, 92, -1, "Downstream pressure (MPa) cannot be less than or equal to 0"},
+        {6, 92, 1.5, "Downstream pressure cannot be equal or greater than upstream pressure"},
+        {6, 101, 150, "The Percentage of valve flow capacity (%) must be in the range of 0 to 100"},
+        {6, 96, 0, "Mass flow rate cannot be less than or equal to 0"},
+        {6, 84, 0, "Ratio of specific heats must be greater than 1"},
         {6, 86, -0.2, "Pipe inside diameter (m) cannot be less than or equal to 0"},
         {6, 81, 0, "Pipe wall thickness (m) cannot be less than or equal to 0"},
         {6, 82, 0, "The length of downstream pipe (m) cannot be less than or equal to 0"},
@@ -96,8 +104,8 @@ TEST_F(ValveTest, InputsWithoutAValueStopTheRun) {
         auto before = plots();
         drv.messages.clear();
         ui::user_commit_value(p, c.control, c.value);
-        ASSERT_FALSE(drv.messages.empty()) << c.text;
-        EXPECT_EQ(drv.messages.back().title, "Error");
+        ASSERT_EQ(drv.messages.size(), 1u) << c.text;
+        EXPECT_EQ(drv.messages.back().title, "Unreasonable Input");
         EXPECT_EQ(drv.messages.back().text, c.text);
         EXPECT_EQ(v(62), row1) << c.text;
         EXPECT_EQ(v(53), row2) << c.text;
