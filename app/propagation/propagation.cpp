@@ -3,6 +3,7 @@
 #include "app/propagation/propagation.h"
 
 #include "app/enclosures/barrier.h"
+#include "app/enclosures/barrier_panel.h"
 #include "app/enclosures/ground_reflection.h"
 #include "app/equipment/core/overall.h"
 #include "app/propagation/core/air_absorption.h"
@@ -141,6 +142,47 @@ void exponent_marking(int surface) {
 
 bool program_busy() { return program_running(); }
 
+const char *const kOctaves[9] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz", "1000 Hz", "2000 Hz", "4000 Hz",
+                                 "8000 Hz"};
+
+// A level of the source, its directivity index or the level at the reference distance: a
+// sound power of 250 dB re 1 pW is beyond the loudest of sources, and far beyond it the
+// energies of the bands no longer fit a number ("Inf" used to be shown).
+std::string level_refusal(const int (&controls)[9], const char *what, double lo, double hi) {
+    for (int i = 0; i < 9; ++i) {
+        std::string why = input_check::between(rf(calculator_panel, controls[i]), lo, hi,
+                                               std::string(what) + " at " + kOctaves[i], " dB");
+        if (!why.empty())
+            return why;
+    }
+    return "";
+}
+
+// The housing term's proportion p of facades: 0 to 90 %.
+std::string housing_refusal() {
+    float p_percent = rf(sub_panel_2, H_P);
+    if (p_percent >= 0.0f && p_percent <= prop::housing_p_max)
+        return "";
+    return "The percentage p of the housing term must lie between 0 and 90 %.";
+}
+
+// Panel 12's barriers with this run's source and receiver, as the barrier program gets them
+// (a point standing on its ground goes to it 1 cm above).
+std::string barrier_refusal(const float pts[8]) {
+    using namespace barrier_panel_ctrl;
+    const int b = barrier_panel;
+    auto v = [b](int c) { return rf(b, c); };
+    const bool two = ri(b, BARRIER_TYPE) == 2;
+    float g[6][4] = {{pts[0], pts[1], pts[2], std::min(pts[3], pts[2] - 0.01f)},
+                     {pts[4], pts[5], pts[6], std::min(pts[7], pts[6] - 0.01f)},
+                     {v(B1_X), v(B1_Y), v(B1_TOP), v(B1_GROUND)},
+                     {v(B1_X), v(B2_Y), v(B2_TOP), v(B1_GROUND)},
+                     {v(B3_X), v(B1_Y), v(B3_TOP), v(B3_GROUND)},
+                     {v(B3_X), v(B2_Y), v(B4_TOP), v(B3_GROUND)}};
+    static const char *const kNames[6] = {"the source", "the receiver", "B1", "B2", "B3", "B4"};
+    return prop::barrier_geometry_refusal(g, two, kNames);
+}
+
 } // namespace
 
 // ---- source and distance ---------------------------------------------------------------------
@@ -172,9 +214,11 @@ void p_lp_lw() {
     ambient_from_panel();
     int p = calculator_panel;
     prop::SourceGeometry g = source_geometry(rf(p, DISTANCE_R));
-    std::string what = prop::source_geometry_error(g);
+    std::string what = input_check::first_refusal({prop::source_geometry_error(g),
+                                                   level_refusal(kL0, "The level at the receiver", -100, 250),
+                                                   level_refusal(kDIm, "The directivity index", -100, 100)});
     if (!what.empty()) {
-        ui::message_popup("Error", what);
+        ui::unreasonable_input(what);
         return;
     }
     double factor = prop::spreading_factor(g, ambient.rho_c);
@@ -201,12 +245,12 @@ void p_atmospheric() {
 
 void p_house_p_f() {
     int h = sub_panel_2, s = sub_panel_4, f = sub_panel_5;
-    float p_percent = rf(h, H_P);
-    if (p_percent < 0.0f || p_percent > prop::housing_p_max) {
-        ui::message_popup("Warning", "The percentage p of the housing term must lie between 0 and 90 %");
-        p_percent = std::clamp(p_percent, 0.0f, static_cast<float>(prop::housing_p_max));
-        ui::set_value(h, H_P, p_percent);
+    // A proportion no street has is refused before any term is written.
+    if (std::string why = housing_refusal(); !why.empty()) {
+        ui::unreasonable_input(why);
+        return;
     }
+    float p_percent = rf(h, H_P);
     double ah = prop::housing_term(rf(h, H_B), rf(h, H_D1), rf(h, H_D2), p_percent);
     std::fill(std::begin(ahous_oct), std::end(ahous_oct), static_cast<float>(ah));
     show(h, H_AH, ah);
@@ -543,13 +587,39 @@ void propaga_run() {
         return;
     // Air no atmosphere has, or a wind profile without a height: nothing is computed and the
     // results of the last run dim, as they no longer belong to the inputs shown.
+    // Source and receiver stand on or above their ground: a point below it is refused like any
+    // other impossible input, and the fields keep what was typed.
+    float pts[8];
+    const int coords[8] = {S_X, S_Y, S_Z, S_GROUND, R_X, R_Y, R_Z, R_GROUND};
+    for (int k = 0; k < 8; ++k)
+        pts[k] = rf(p, coords[k]);
+    // Every input of the run is checked before anything is written: air no atmosphere has, a
+    // wind profile without a height, levels beyond any source, a point below its ground, a
+    // line or area source without a size, a proportion of facades no street has, and a
+    // barrier the program cannot take (its term is asked only with the barrier between).
+    // Nothing is computed then, and the results of the last run dim, as they no longer
+    // belong to the inputs shown.
     {
         using namespace input_check;
+        prop::SourceGeometry geometry = source_geometry(1.0);
         std::string why = first_refusal(
             {between(rf(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
              positive(rf(p, PRESSURE_KPA), "The static pressure", " kPa"),
              positive(rf(p, WIND_HEIGHT), "The wind reference height", " m"),
-             method() == 40 ? positive(rf(p, ROUGHNESS), "The roughness length z0", " m") : ""});
+             method() == 40 ? positive(rf(p, ROUGHNESS), "The roughness length z0", " m") : "",
+             level_refusal(kLw, "The sound power level", -100, 250),
+             level_refusal(kDIm, "The directivity index", -100, 100),
+             pts[2] < pts[3] ? "The z coordinate of the source must not be below the z coordinate of the ground "
+                               "beneath it."
+                             : "",
+             pts[6] < pts[7] ? "The z coordinate of the receiver must not be below the z coordinate of the ground "
+                               "beneath it."
+                             : "",
+             pts[0] == pts[4] && pts[1] == pts[5] && pts[2] == pts[6]
+                 ? "The source-receiver distance r must be greater than 0 m: the source and the receiver coincide."
+                 : "",
+             prop::source_geometry_error(geometry), housing_refusal(),
+             pts[0] * pts[4] < 0.0f ? barrier_refusal(pts) : ""});
         if (!why.empty()) {
             ui::unreasonable_input(why);
             dim_results(true);
@@ -557,21 +627,6 @@ void propaga_run() {
         }
     }
     ambient_from_panel();
-
-    // Source and receiver stand on or above their ground: a point below it is refused like any
-    // other impossible input, and the fields keep what was typed.
-    float pts[8];
-    const int coords[8] = {S_X, S_Y, S_Z, S_GROUND, R_X, R_Y, R_Z, R_GROUND};
-    for (int k = 0; k < 8; ++k)
-        pts[k] = rf(p, coords[k]);
-    if (pts[2] < pts[3] || pts[6] < pts[7]) {
-        ui::message_popup("Warning", pts[2] < pts[3] ? "The z coordinate of the source must be greater than the "
-                                                       "z-coordinate of the ground beneath it"
-                                                     : "The z coordinate of the receiver must be greater than the "
-                                                       "z-coordinate of the ground beneath it");
-        dim_results(true);
-        return;
-    }
     for (int k = 0; k < 8; ++k)
         barrier_run.bar_points[k / 4][k % 4] = pts[k];
     // The barrier program wants its points strictly above their ground (1 cm, as panel 12 does).
@@ -654,7 +709,8 @@ void propaga_run() {
 
     std::string what = prop::source_geometry_error(source_geometry(g.r));
     if (!what.empty()) {
-        run_failed(what);
+        ui::unreasonable_input(what);
+        dim_results(true);
         return;
     }
 
@@ -764,7 +820,13 @@ int P_distance_lau(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT || program_busy())
         return 0;
     int p = calculator_panel;
-    show(p, LINE_ALPHA2, prop::line_alpha2(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), rf(p, LINE_ALPHA1)));
+    double a1 = rf(p, LINE_ALPHA1), a2 = prop::line_alpha2(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), a1);
+    // An end at 90 degrees is at infinity: the other end there too sees no line.
+    if (static_cast<float>(a2) == static_cast<float>(a1)) {
+        ui::unreasonable_input("The two end angles of the line source must differ (alpha1 = alpha2 sees no line)");
+        return 0;
+    }
+    show(p, LINE_ALPHA2, a2);
     propaga_run();
     return 0;
 }
@@ -773,7 +835,12 @@ int P_distance_lal(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT || program_busy())
         return 0;
     int p = calculator_panel;
-    show(p, LINE_ALPHA1, prop::line_alpha1(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), rf(p, LINE_ALPHA2)));
+    double a2 = rf(p, LINE_ALPHA2), a1 = prop::line_alpha1(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), a2);
+    if (static_cast<float>(a2) == static_cast<float>(a1)) {
+        ui::unreasonable_input("The two end angles of the line source must differ (alpha1 = alpha2 sees no line)");
+        return 0;
+    }
+    show(p, LINE_ALPHA1, a1);
     propaga_run();
     return 0;
 }

@@ -53,6 +53,31 @@ std::string source_geometry_error(const SourceGeometry &g) {
     return "";
 }
 
+std::string barrier_geometry_refusal(const float points[6][4], bool two, const char *const names[6]) {
+    auto number = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    const int ends = two ? 6 : 4;
+    for (int i = 2; i < ends; ++i)
+        if (!(points[i][2] > points[i][3]))
+            return std::string("The top of ") + names[i] + " at z " + number(points[i][2]) +
+                   " m must be above its ground at z " + number(points[i][3]) + " m.";
+    if (points[2][1] == points[3][1])
+        return std::string(names[2]) + " and " + names[3] + " must not have the same y: the barrier would have no length.";
+    if (two && points[4][1] == points[5][1])
+        return std::string(names[4]) + " and " + names[5] +
+               " must not have the same y: the second barrier would have no length.";
+    // With one barrier its ends stand for B3 and B4 too.
+    const float b1 = points[2][0], b3 = two ? points[4][0] : b1;
+    if (points[0][0] > b1 || points[0][0] > b3)
+        return "x-coordinate of source must be less than x coordinate of receiver and barrier B1 and B3";
+    if (points[1][0] < b1 || points[1][0] < b3)
+        return "x-coordinate of receiver must be greater than x coordinate of source and barrier B1 and B3";
+    return "";
+}
+
 double spreading_factor(const SourceGeometry &g, double rho_c) {
     switch (g.type) {
     case POINT:

@@ -30,6 +30,15 @@ struct SourceGeometry {
 // 0 or less, or equal end angles of a line source.
 std::string source_geometry_error(const SourceGeometry &g);
 
+// The barrier geometry the barrier program takes, as the propagation calculators hand it
+// over: points[0] the source, [1] the receiver, [2] to [5] the ends B1 to B4 of the
+// barriers (x, y, z, ground z); `two` when B3 and B4 stand as a second barrier. The first
+// sentence of what no barrier can be ("" when it is usable): an end whose top is not above
+// its ground, a barrier of no length, or a source or receiver beyond a barrier (the
+// program wants the source on the small-x side, the receiver on the other). `names` are
+// the six points as the calculator's panel calls them.
+std::string barrier_geometry_refusal(const float points[6][4], bool two, const char *const names[6]);
+
 // G with p^2 = W G (Pa^2 per W): rho c / (4 pi r^2), rho c (a1 - a2) / (4 pi l r), or the
 // solid-angle sum of the rectangle over 2 pi L H.
 double spreading_factor(const SourceGeometry &g, double rho_c);
