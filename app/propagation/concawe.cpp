@@ -99,15 +99,42 @@ int selection(int select, int count) {
     return c - 1;
 }
 
-// Z is the height above the ground beneath: it cannot be negative.
-float height_above_ground(int control, const char *text) {
-    float z = rf(calculator_panel, control);
-    if (z < 0.0f) {
-        ui::message_popup("Warning", text);
-        z = 0.0f;
-        ui::set_value(calculator_panel, control, z);
-    }
-    return z;
+const char *const kBarrierNames[6] = {"the source",
+                                      "the receiver",
+                                      "end A of the first barrier",
+                                      "end B of the first barrier",
+                                      "end C of the second barrier",
+                                      "end D of the second barrier"};
+
+// The barrier ends as the barrier panel hands them to its program (end B stands at end A's
+// x, end D at end C's, C and D at the y of A and B; one barrier stands for the second too),
+// with a source at `sx` and a receiver at `rx`.
+void barrier_points(float sx, float rx, float (&pt)[6][4]) {
+    int p = calculator_panel;
+    bool two = ri(p, N_BARRIERS) == 2;
+    const float g1 = rf(p, GROUND_1), g2 = rf(p, GROUND_2);
+    const float a[4] = {rf(p, A_X), rf(p, A_Y), rf(p, A_TOP), g1};
+    const float b[4] = {rf(p, A_X), rf(p, B_Y), rf(p, B_TOP), g1};
+    // The second barrier's ends take the first one's y on the barrier panel.
+    const float c[4] = {rf(p, C_X), rf(p, A_Y), rf(p, C_TOP), g2};
+    const float d[4] = {rf(p, C_X), rf(p, B_Y), rf(p, D_TOP), g2};
+    const float *ends[4] = {a, b, two ? c : a, two ? d : b};
+    for (int k = 0; k < 4; ++k)
+        std::copy(ends[k], ends[k] + 4, pt[k + 2]);
+    pt[0][0] = sx;
+    pt[1][0] = rx;
+    for (int k = 1; k < 4; ++k)
+        pt[0][k] = pt[1][k] = 0;
+    pt[0][2] = pt[1][2] = 1;  // above their ground: only the barriers are asked here
+}
+
+// The barriers: a top not above its ground, or a barrier of no length.
+std::string barrier_ends_refusal() {
+    float pt[6][4];
+    int p = calculator_panel;
+    float lo = std::min(rf(p, A_X), rf(p, C_X)), hi = std::max(rf(p, A_X), rf(p, C_X));
+    barrier_points(lo, hi, pt);
+    return prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, kBarrierNames);
 }
 
 void position_mode_marking(bool geographic) {
@@ -210,6 +237,13 @@ void barrier_setup(int s, int r) {
     for (const auto &c : copies)
         ui::set_value(b, c[0], rf(p, c[1]));
     ui::set_value(b, BP_N_BARRIERS, ri(p, N_BARRIERS));
+    // What this calculator writes into the barrier panel is shown there, not typed: the
+    // next run would write over it.
+    for (int c : {BP_GRADIENT, BP_WIND, BP_REF_HEIGHT, BP_SURFACE, BP_GROUND_MODEL, BP_REFLECTIONS, BP_ENDS, BP_METHOD,
+                  BP_OPTION, BP_S_X, BP_S_Y, BP_S_Z, BP_S_GROUND, BP_R_X, BP_R_Y, BP_R_Z, BP_R_GROUND, BP_N_BARRIERS})
+        ui::set_attr(b, c, ui::Attr::CtrlMode, 0);
+    for (const auto &c : copies)
+        ui::set_attr(b, c[0], ui::Attr::CtrlMode, 0);
 }
 
 void warn_no_level(int s, int r) {
@@ -326,11 +360,15 @@ void ocma_cal() {
         return;
     warned_pairs.clear();
     MultiSourceTables &t = multi_source_tables;
-    // Air no atmosphere has: nothing is computed, the results stay.
+    // Air no atmosphere has, a point below its ground, a barrier the barrier program cannot
+    // take: nothing is computed, the results stay.
     std::string why = input_check::first_refusal(
         {input_check::between(rf(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
          input_check::positive(rf(p, PRESSURE_KPA), "The static pressure", " kPa"),
-         input_check::positive(rf(p, WIND_HEIGHT), "The height of the wind speed", " m")});
+         input_check::positive(rf(p, WIND_HEIGHT), "The height of the wind speed", " m"),
+         input_check::not_negative(rf(p, S_Z), "The height Z of the source above the ground beneath it", " m"),
+         input_check::not_negative(rf(p, R_Z), "The height Z of the receiver above the ground beneath it", " m"),
+         barrier_ends_refusal()});
     if (!why.empty()) {
         ui::unreasonable_input(why);
         return;
@@ -359,13 +397,12 @@ void ocma_cal() {
         dim(p, kOn[i], i >= n_src);
     t.src_x[s] = rf(p, S_X);
     t.src_y[s] = rf(p, S_Y);
-    t.src_z[s] = height_above_ground(S_Z, "The height Z of the source above the ground beneath it must not be negative");
+    t.src_z[s] = rf(p, S_Z);
     t.src_h[s] = rf(p, S_H);
     int r = selection(REC_SELECT, N_REC);
     t.rec_x[r] = rf(p, R_X);
     t.rec_y[r] = rf(p, R_Y);
-    t.rec_z[r] =
-        height_above_ground(R_Z, "The height Z of the receiver above the ground beneath it must not be negative");
+    t.rec_z[r] = rf(p, R_Z);
     t.rec_h[r] = rf(p, R_H);
     for (int b = 0; b < 7; ++b) {
         t.src_pwl[b][s] = rf(p, kLw[b]);
@@ -382,6 +419,20 @@ void ocma_cal() {
     if (geographic)
         geographic_positions(s, r);
     barrier_marking(geographic);
+
+    // The barrier program wants each screened pair's source before the barriers and its
+    // receiver after them: checked for every pair before any is computed.
+    for (int i = 0; i < n_src; ++i) {
+        if (t.src_on[i] != 1 || !(t.src_x[i] * t.rec_x[r] < 0.0))
+            continue;
+        float pt[6][4];
+        barrier_points(static_cast<float>(t.src_x[i]), static_cast<float>(t.rec_x[r]), pt);
+        why = prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, kBarrierNames);
+        if (!why.empty()) {
+            ui::unreasonable_input(why + (n_src > 1 ? " (source " + std::to_string(i + 1) + ")" : std::string()));
+            return;
+        }
+    }
 
     std::vector<concawe::PairLevels> included;
     for (int i = 0; i < n_src; ++i) {

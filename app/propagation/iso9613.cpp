@@ -44,9 +44,7 @@ namespace {
 constexpr int kBlue = 0x0000FF;
 constexpr int kBlack = 0x000000;
 
-// Once-per-run messages: the p of the housing term, Q of the directivity formula and a failed
-// reflection program.
-bool warned_p = false;
+// Once-per-run messages: Q of the directivity formula and a failed reflection program.
 bool warned_q = false;
 bool warned_reflection = false;
 
@@ -98,16 +96,74 @@ int count_and_list(int list, int count_control) {
     return cur - 1;
 }
 
-// Z is the height above the ground beneath: it cannot be negative.
-float height_of(int control, const char *what) {
-    float z = real(calculator_panel, control);
-    if (z < 0.0f) {
-        ui::message_popup("Warning", std::string("The height Z of the ") + what +
-                                         " above the ground beneath it must not be negative");
-        z = 0.0f;
-        ui::set_value(calculator_panel, control, z);
+const char *const kBarrierNames[6] = {"the source",
+                                      "the receiver",
+                                      "end A of the first barrier",
+                                      "end B of the first barrier",
+                                      "end C of the second barrier",
+                                      "end D of the second barrier"};
+
+// The barrier ends as panel 12 hands them to its program (B at A's x, D at C's, C and D at
+// the y of A and B; one barrier stands for the second too), seen from the side the source
+// is handed over on (`m` -1 mirrors x), with the source at `sx` and the receiver at `rx`.
+void barrier_points(double m, double sx, double rx, float (&pt)[6][4]) {
+    int p = calculator_panel;
+    bool two = integer(p, N_BARRIERS) == 2;
+    const float ax = static_cast<float>(m * real(p, A_X)), cx = static_cast<float>(m * real(p, C_X));
+    const float g1 = real(p, GROUND_1), g2 = real(p, GROUND_2);
+    const float a[4] = {ax, real(p, A_Y), real(p, A_TOP), g1};
+    const float b[4] = {ax, real(p, B_Y), real(p, B_TOP), g1};
+    const float c[4] = {cx, real(p, A_Y), real(p, C_TOP), g2};
+    const float d[4] = {cx, real(p, B_Y), real(p, D_TOP), g2};
+    const float *ends[4] = {a, b, two ? c : a, two ? d : b};
+    for (int k = 0; k < 4; ++k)
+        std::copy(ends[k], ends[k] + 4, pt[k + 2]);
+    pt[0][0] = static_cast<float>(sx);
+    pt[1][0] = static_cast<float>(rx);
+    for (int k = 1; k < 4; ++k)
+        pt[0][k] = pt[1][k] = 0;
+    pt[0][2] = pt[1][2] = 1;  // above their ground: only the barriers are asked here
+}
+
+// Inputs no site has, checked before anything of a run is written: a point below its
+// ground, ground-cover percentages of the method in use that do not add up to 100 %, a
+// ground factor outside 0 to 1, a proportion of facades beyond 90 %, a directivity
+// distance Q of 0, and barriers the barrier program cannot take.
+std::string site_refusal() {
+    using namespace input_check;
+    int p = calculator_panel, g = sub_panel_1;
+    std::string why = first_refusal(
+        {not_negative(real(p, S_Z), "The height Z of the source above the ground beneath it", " m"),
+         not_negative(real(p, R_Z), "The height Z of the receiver above the ground beneath it", " m")});
+    if (!why.empty())
+        return why;
+    int method = std::clamp(integer(p, GROUND_METHOD), 0, 3);
+    static const char *const kRegion[3] = {"source", "middle", "receiver"};
+    for (int reg = 0; reg < 3 && method >= 1; ++reg) {
+        const int *controls = method == 1 ? kM1[reg] : method == 2 ? kM2[reg] : kM3[reg];
+        int n = method == 1 ? 2 : method == 2 ? 6 : 8;
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += real(g, controls[i]);
+        if (static_cast<float>(sum) != 100.0f)
+            return std::string("The percentages of the ground cover in the ") + kRegion[reg] +
+                   " region must add up to 100 %; they add up to " + number(sum) + " %.";
     }
-    return z;
+    if (method == 0)
+        why = first_refusal({between(real(g, G_S), 0, 1, "The ground factor Gs of the source region"),
+                             between(real(g, G_M), 0, 1, "The ground factor Gm of the middle region"),
+                             between(real(g, G_R), 0, 1, "The ground factor Gr of the receiver region")});
+    if (!why.empty())
+        return why;
+    float housing = real(sub_panel_2, H_P);
+    if (!(housing >= 0.0f && housing <= static_cast<float>(prop::housing_p_max)))
+        return "The percentage p of the housing term must lie between 0 and 90 %.";
+    if (integer(g, DIR_CHOICE) == 5 && !(real(g, DIR_Q) > 0.0f))
+        return "The distance Q of the directivity formula must be greater than 0 m.";
+    float pt[6][4];
+    float lo = std::min(real(p, A_X), real(p, C_X)), hi = std::max(real(p, A_X), real(p, C_X));
+    barrier_points(1.0, lo, hi, pt);
+    return prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, kBarrierNames);
 }
 
 int n_sources() { return std::clamp(integer(calculator_panel, N_SRC), 1, 20); }
@@ -260,15 +316,8 @@ void p_house_p_f_iso9613(int s, int r) {
     int h = sub_panel_2;
     const MultiSourceTables &t = multi_source_tables;
     // Housing, industrial site and foliage as calculator 22 takes them.
+    // The run has refused a p outside 0 to 90 % before it got here.
     float p = real(h, H_P);
-    if (p < 0.0f || p > static_cast<float>(prop::housing_p_max)) {
-        p = std::clamp(p, 0.0f, static_cast<float>(prop::housing_p_max));
-        ui::set_value(h, H_P, p);
-        if (!warned_p) {
-            warned_p = true;
-            ui::message_popup("Warning", "The percentage p of the housing term must lie between 0 and 90 %");
-        }
-    }
     double ah = prop::housing_term(real(h, H_B), real(h, H_D1), real(h, H_D2), p);
     std::fill(ahous_oct, ahous_oct + 9, static_cast<float>(ah));
     show(h, H_RESULT, ahous_oct[0]);
@@ -376,6 +425,12 @@ void barrier_hand_off(int s, int r) {
     }
     ui::set_value(b, 29, integer(p, N_BARRIERS) == 2 ? 2 : 1);
     ui::set_value(b, 37, integer(p, ENDS));
+    // What this calculator writes into the barrier panel is shown there, not typed: the
+    // next run would write over it.
+    for (int c : {static_cast<int>(barrier_panel_ctrl::METHOD), 26, 25, 52, 36, 27, 23, 22, 12, 21, 20, 19, 11, 29, 37})
+        ui::set_attr(b, c, ui::Attr::CtrlMode, 0);
+    for (const auto &c : copy)
+        ui::set_attr(b, c[0], ui::Attr::CtrlMode, 0);
 
     bool two = integer(p, N_BARRIERS) == 2;
     bool geo = integer(p, POSITION_MODE) == 2;
@@ -530,12 +585,12 @@ void iso9613_cal() {
     int p = calculator_panel;
     if (!ui::panel_exists(p))
         return;
-    warned_p = warned_q = warned_reflection = false;
+    warned_q = warned_reflection = false;
     MultiSourceTables &t = multi_source_tables;
-    // Air no atmosphere has: nothing is computed, the results stay.
+    // Air no atmosphere has, or a site no site can be: nothing is computed, the results stay.
     std::string why = input_check::first_refusal(
         {input_check::between(real(p, HUMIDITY), 0, 100, "The relative humidity", " %"),
-         input_check::positive(real(p, PRESSURE_KPA), "The static pressure", " kPa")});
+         input_check::positive(real(p, PRESSURE_KPA), "The static pressure", " kPa"), site_refusal()});
     if (!why.empty()) {
         ui::unreasonable_input(why);
         return;
@@ -556,13 +611,13 @@ void iso9613_cal() {
         dim(p, kSrcOn[i], i >= ns);
     t.src_x[s] = real(p, S_X);
     t.src_y[s] = real(p, S_Y);
-    t.src_z[s] = height_of(S_Z, "source");
+    t.src_z[s] = real(p, S_Z);
     t.src_h[s] = real(p, S_H);
 
     int r = count_and_list(REC_LIST, N_REC);
     t.rec_x[r] = real(p, R_X);
     t.rec_y[r] = real(p, R_Y);
-    t.rec_z[r] = height_of(R_Z, "receiver");
+    t.rec_z[r] = real(p, R_Z);
     t.rec_h[r] = real(p, R_H);
 
     for (int b = 0; b < 8; ++b) {
@@ -577,8 +632,22 @@ void iso9613_cal() {
     t.common_tol = real(p, COMMON_TOL);
 
     position_mode();
-    if (ground_cover())
-        ui::message_popup("Warning", "The summation of the percentages should be 100");
+    // The barrier program wants each screened pair's source before the barriers and its
+    // receiver after them (a source at positive x is handed over mirrored): checked for
+    // every pair before any is computed.
+    for (int i = 0; i < ns; ++i) {
+        if (t.src_on[i] != 1 || !(t.src_x[i] * t.rec_x[r] < 0.0))
+            continue;
+        double m = t.src_x[i] > 0.0 ? -1.0 : 1.0;
+        float pt[6][4];
+        barrier_points(m, m * t.src_x[i], m * t.rec_x[r], pt);
+        why = prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, kBarrierNames);
+        if (!why.empty()) {
+            ui::unreasonable_input(why + (ns > 1 ? " (source " + std::to_string(i + 1) + ")" : std::string()));
+            return;
+        }
+    }
+    ground_cover();
 
     std::vector<iso9613::PairLevels> pairs;
     for (int i = 0; i < ns; ++i) {

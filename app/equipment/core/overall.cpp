@@ -2,6 +2,7 @@
 
 #include "app/shell/core/bands.h"
 
+#include <algorithm>
 #include <cmath>
 
 float overall_lin = 0;
@@ -19,6 +20,20 @@ float level_of(float energy) {
     return static_cast<float>(10.0 * std::log10(static_cast<double>(energy)));
 }
 
+// The sum of levels beyond what single precision holds (near 385 dB, or far below 0 dB):
+// the same energy sum in double precision, relative to the largest level.
+float wide_level(const float* L, const float* weights, int n) {
+    double top = -HUGE_VAL;
+    for (int i = 0; i < n; ++i)
+        top = std::max(top, static_cast<double>(L[i]) + (weights ? weights[i] : 0.0));
+    if (!std::isfinite(top))
+        return static_cast<float>(top);
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += std::pow(10.0, (static_cast<double>(L[i]) + (weights ? weights[i] : 0.0) - top) / 10.0);
+    return static_cast<float>(top + 10.0 * std::log10(sum));
+}
+
 int overall(const float* L, float* LA, const float* weights, int n, float* lin, float* a) {
     float sum = 0, sum_a = 0;
     for (int i = 0; i < n; ++i) {
@@ -28,6 +43,11 @@ int overall(const float* L, float* LA, const float* weights, int n, float* lin, 
     }
     *lin = level_of(sum);
     *a = level_of(sum_a);
+    // Energies that overflow (or vanish) in single precision keep their level.
+    if (!std::isfinite(*lin))
+        *lin = wide_level(L, nullptr, n);
+    if (!std::isfinite(*a))
+        *a = wide_level(L, weights, n);
     return 1;
 }
 

@@ -59,15 +59,20 @@ std::string barrier_geometry_refusal(const float points[6][4], bool two, const c
         std::snprintf(buf, sizeof buf, "%g", v);
         return std::string(buf);
     };
+    auto capital = [](std::string t) {
+        if (!t.empty() && t[0] >= 'a' && t[0] <= 'z')
+            t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    };
     const int ends = two ? 6 : 4;
     for (int i = 2; i < ends; ++i)
         if (!(points[i][2] > points[i][3]))
             return std::string("The top of ") + names[i] + " at z " + number(points[i][2]) +
                    " m must be above its ground at z " + number(points[i][3]) + " m.";
     if (points[2][1] == points[3][1])
-        return std::string(names[2]) + " and " + names[3] + " must not have the same y: the barrier would have no length.";
+        return capital(names[2]) + " and " + names[3] + " must not have the same y: the barrier would have no length.";
     if (two && points[4][1] == points[5][1])
-        return std::string(names[4]) + " and " + names[5] +
+        return capital(names[4]) + " and " + names[5] +
                " must not have the same y: the second barrier would have no length.";
     // With one barrier its ends stand for B3 and B4 too.
     const float b1 = points[2][0], b3 = two ? points[4][0] : b1;
