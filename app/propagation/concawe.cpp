@@ -421,9 +421,10 @@ void ocma_cal() {
     barrier_marking(geographic);
 
     // The barrier program wants each screened pair's source before the barriers and its
-    // receiver after them: checked for every pair before any is computed.
+    // receiver after them: checked for every pair before any is computed (the included
+    // sources and the one shown).
     for (int i = 0; i < n_src; ++i) {
-        if (t.src_on[i] != 1 || !(t.src_x[i] * t.rec_x[r] < 0.0))
+        if ((t.src_on[i] != 1 && i != s) || !(t.src_x[i] * t.rec_x[r] < 0.0))
             continue;
         float pt[6][4];
         barrier_points(static_cast<float>(t.src_x[i]), static_cast<float>(t.rec_x[r]), pt);

@@ -636,7 +636,7 @@ void iso9613_cal() {
     // receiver after them (a source at positive x is handed over mirrored): checked for
     // every pair before any is computed.
     for (int i = 0; i < ns; ++i) {
-        if (t.src_on[i] != 1 || !(t.src_x[i] * t.rec_x[r] < 0.0))
+        if ((t.src_on[i] != 1 && i != s) || !(t.src_x[i] * t.rec_x[r] < 0.0))
             continue;
         double m = t.src_x[i] > 0.0 ? -1.0 : 1.0;
         float pt[6][4];

@@ -158,6 +158,16 @@ std::string level_refusal(const int (&controls)[9], const char *what, double lo,
     return "";
 }
 
+// A line source's two end angles, one typed and the other following from it.
+std::string line_end_refusal(double a1, double a2) {
+    prop::SourceGeometry g = source_geometry(1.0);
+    g.type = prop::LINE;
+    g.length = 1;
+    g.alpha1_deg = static_cast<float>(a1);
+    g.alpha2_deg = static_cast<float>(a2);
+    return prop::source_geometry_error(g);
+}
+
 // The housing term's proportion p of facades: 0 to 90 %.
 std::string housing_refusal() {
     float p_percent = rf(sub_panel_2, H_P);
@@ -636,6 +646,8 @@ void propaga_run() {
         if (k == 3 || k == 7)
             v = std::min(v, pts[k - 1] - 0.01f);
         ui::set_value(barrier_panel, mirror[k], v);
+        // shown there, not typed: the next run writes it again from this panel
+        ui::set_attr(barrier_panel, mirror[k], ui::Attr::CtrlMode, 0);
     }
 
     int m = method();
@@ -821,9 +833,9 @@ int P_distance_lau(int, int, int event, void *, int, int) {
         return 0;
     int p = calculator_panel;
     double a1 = rf(p, LINE_ALPHA1), a2 = prop::line_alpha2(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), a1);
-    // An end at 90 degrees is at infinity: the other end there too sees no line.
-    if (static_cast<float>(a2) == static_cast<float>(a1)) {
-        ui::unreasonable_input("The two end angles of the line source must differ (alpha1 = alpha2 sees no line)");
+    // The other end follows from this one: checked before it is written.
+    if (std::string why = line_end_refusal(a1, a2); !why.empty()) {
+        ui::unreasonable_input(why);
         return 0;
     }
     show(p, LINE_ALPHA2, a2);
@@ -836,8 +848,8 @@ int P_distance_lal(int, int, int event, void *, int, int) {
         return 0;
     int p = calculator_panel;
     double a2 = rf(p, LINE_ALPHA2), a1 = prop::line_alpha1(rf(p, DISTANCE_R), rf(p, LINE_LENGTH), a2);
-    if (static_cast<float>(a2) == static_cast<float>(a1)) {
-        ui::unreasonable_input("The two end angles of the line source must differ (alpha1 = alpha2 sees no line)");
+    if (std::string why = line_end_refusal(a1, a2); !why.empty()) {
+        ui::unreasonable_input(why);
         return 0;
     }
     show(p, LINE_ALPHA1, a1);

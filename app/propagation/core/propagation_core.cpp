@@ -42,6 +42,9 @@ std::string source_geometry_error(const SourceGeometry &g) {
     if (g.type == LINE) {
         if (bad(g.length))
             return "The length of the line source must be greater than 0 m";
+        // An end seen at 90 degrees lies at infinity: no line of a length has one.
+        if (!(std::fabs(g.alpha1_deg) < 90.0) || !(std::fabs(g.alpha2_deg) < 90.0))
+            return "The end angles of the line source must lie above -90 and below 90 degrees";
         if (g.alpha1_deg == g.alpha2_deg)
             return "The two end angles of the line source must differ (alpha1 = alpha2 sees no line)";
     } else if (g.type == AREA) {
