@@ -3,6 +3,7 @@
 
 #include "app/shell/shell.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cstring>
 
@@ -45,6 +46,13 @@ void read_SEA_page3_input() {
 
 void torsion_constnt_cal() {
     read_SEA_page3_input();
+    // A section no beam can have is refused by name before the program is asked: the
+    // results of the last run stay, dimmed, as they no longer belong to the inputs shown.
+    if (std::string why = beam_section_refusal(beam_section_input); !why.empty()) {
+        ui::unreasonable_input(why);
+        dim_results(true);
+        return;
+    }
     if (!sea_io::write_exchange_file(kTorsionInput, write_torsion_input(beam_section_input))) {
         dim_results(true);
         return;

@@ -34,6 +34,10 @@ bool read_subsystem_head(std::string_view text, float& frequency, int& n, float&
 
 // ---- beam sections -----------------------------------------------------------------------------
 std::string write_torsion_input(const float input[kSections][4]);
+// The first section whose dimensions no beam can have, as a sentence naming the section
+// and the dimension ("" when all nine are real sections): the torsion program would stop
+// at it.
+std::string beam_section_refusal(const float input[kSections][4]);
 // Nine lines of the section number and five results.
 bool read_torsion_output(std::string_view text, float output[kSections][5], std::string& err);
 
