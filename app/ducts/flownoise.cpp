@@ -415,6 +415,10 @@ namespace {
 std::string flow_noise_refusal(const FlowNoiseInputs &in) {
     int c = in.configuration, e = in.element;
     bool airways = (c == 0 && e == 0) || c == 1 || (c == 2 && e == 0);
+    // The airways the tool has room for: 0 (or more than it holds) was taken as 1 (or as
+    // the most) without a word.
+    if (airways && !(in.airways >= 1 && in.airways <= kAirways))
+        return "The number of airways N must lie between 1 and " + std::to_string(kAirways) + ".";
     int n = std::clamp(in.airways, 1, kAirways);
     if (c == 0 && e == 0 && in.airways > 1) {
         // The airway panel holds the airways.
@@ -469,10 +473,16 @@ bool flow_noise_tool(int element) {
     if (refused(flow_noise_refusal(in)))
         return false;
     FlowNoiseResult r = flow_noise_levels(in);
+    // A result this element has not is hidden and holds no number (not that of an earlier
+    // element, which a reopened project would not show).
     if (r.show_free_stream)
         show(p, FN_FREE_STREAM, r.free_stream);
+    else
+        ui::set_value(p, FN_FREE_STREAM, std::nan(""));
     if (r.show_f_min)
         show(p, FN_F_MIN, r.f_min);
+    else
+        ui::set_value(p, FN_F_MIN, std::nan(""));
 
     // An octave without a valid band holds 0 and is dimmed, never a stale value.
     for (int k = 0; k < 9; ++k) {

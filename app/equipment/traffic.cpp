@@ -51,12 +51,11 @@ int int_value(int control) {
     return v;
 }
 
-// A result; where it has none (a day without trains has no day level) the field is
-// dimmed, which shows nothing, until it has one again.
+// A result; where it has none (a day without trains has no day level) the field holds no
+// number and is dimmed until it has one again.
 void show(int control, double v) {
     bool has = std::isfinite(v);
-    if (has)
-        ui::set_value(calculator_panel, control, v);
+    ui::set_value(calculator_panel, control, has ? v : std::nan(""));
     ui::set_attr(calculator_panel, control, ui::Attr::Dimmed, has ? 0 : 1);
 }
 
@@ -423,6 +422,13 @@ void roadnoise_cnossos() {
         for (int i = 0; i < 8; ++i)
             curve[i] = static_cast<float>(rows[which][i]);
     } else {
+        // No category in detail: the hidden rows hold no number (not those of the category
+        // shown before, which a reopened project would not have).
+        for (int k = 0; k < 3; ++k) {
+            for (int c : kDetail[k])
+                ui::set_value(p, c, std::nan(""));
+            ui::set_value(p, kDetailOverall[k], std::nan(""));
+        }
         for (int i = 0; i < 8; ++i)
             curve[i] = static_cast<float>(r.total[i]);
     }

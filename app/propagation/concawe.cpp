@@ -446,12 +446,11 @@ void ocma_cal() {
         included.push_back({t.pair_level_lin[i][r], t.pair_level_a[i][r], t.pair_sigma[i][r]});
     }
     concawe::Totals tot = concawe::totals(included.data(), static_cast<int>(included.size()));
+    // Without an included source there is no total: no number, dimmed.
     dim_all({TOTAL_LIN, TOTAL_A, TOTAL_HALF}, !tot.any);
-    if (tot.any) {
-        ui::set_value(p, TOTAL_LIN, tot.lin);
-        ui::set_value(p, TOTAL_A, tot.a);
-        ui::set_value(p, TOTAL_HALF, tot.half_width);
-    }
+    ui::set_value(p, TOTAL_LIN, tot.any ? tot.lin : std::nan(""));
+    ui::set_value(p, TOTAL_A, tot.any ? tot.a : std::nan(""));
+    ui::set_value(p, TOTAL_HALF, tot.any ? tot.half_width : std::nan(""));
     concawe_11(s, r);
 }
 

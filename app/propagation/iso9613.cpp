@@ -663,11 +663,9 @@ void iso9613_cal() {
     iso9613::Totals tot = iso9613::receiver_totals(pairs);
     // Without any source there is no total to show.
     dim_list(p, {TOTAL_LIN, TOTAL_A, TOTAL_U95}, !tot.any);
-    if (tot.any) {
-        show(p, TOTAL_LIN, tot.lin);
-        show(p, TOTAL_A, tot.la);
-        show(p, TOTAL_U95, tot.u95);
-    }
+    show(p, TOTAL_LIN, tot.any ? tot.lin : std::nan(""));
+    show(p, TOTAL_A, tot.any ? tot.la : std::nan(""));
+    show(p, TOTAL_U95, tot.any ? tot.u95 : std::nan(""));
     iso9613_11(s, r);
 }
 

@@ -529,8 +529,9 @@ void register_propagation_iso9613_files() {
         e->load_table[1] = &load_from_text_ISO9613;
         // Of the barrier panel, what the calculator does not hand over itself: the source and
         // wave types, the ground model, the ground classes, the wind profile and roughness.
-        // Whether the directivity's absorption is typed or 0.
-        e->extra_inputs = {{12, 31}, {12, 41}, {12, 30}, {12, 33}, {12, 35},
-                           {12, 34}, {12, 42}, {12, 24}, {12, 32}, {84, 214}};
+        // Whether the directivity's absorption is typed or 0. The ground factors Gs, Gm and
+        // Gr as typed for the method that takes them so (the other methods compute them).
+        e->extra_inputs = {{12, 31}, {12, 41}, {12, 30}, {12, 33}, {12, 35}, {12, 34}, {12, 42},
+                           {12, 24}, {12, 32}, {84, 214}, {84, 62}, {84, 60}, {84, 61}};
     }
 }
