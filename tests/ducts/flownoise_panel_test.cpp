@@ -168,11 +168,18 @@ TEST_F(FlowNoise, AirwaysAddAndCopy) {
     EXPECT_FLOAT_EQ(value(p31, AIRWAY_WIDTH[5]), 0.35f);
     EXPECT_EQ(dimmed(p31, AIRWAY_WIDTH[3]), 0);
     EXPECT_EQ(dimmed(p31, AIRWAY_WIDTH[5]), 1);
-    // N = 20 is 15 airways.
+    // 15 airways, the most the tool holds; N = 20 is refused (it was taken as 15 without a
+    // word, 1.25 dB short of 20 airways).
     ui::user_commit_value(p31, AIRWAYS_ALIKE, 0);
     for (int i = 0; i < 15; ++i)
         ui::user_commit_value(p31, AIRWAY_WIDTH[i], 0.2);
+    set(FN_AIRWAYS, 15);
+    EXPECT_NEAR(value(p34, FN_OCTAVES[4]) - one, 10 * std::log10(15.0), 0.005);
+    drv.messages.clear();
     set(FN_AIRWAYS, 20);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+    EXPECT_EQ(drv.messages[0].text, "The number of airways N must lie between 1 and 15.");
     EXPECT_NEAR(value(p34, FN_OCTAVES[4]) - one, 10 * std::log10(15.0), 0.005);
 }
 
