@@ -199,6 +199,8 @@ void pressure_loss_setup() {
     fitting_setup_state = now;
     if (system == 0) {
         dim(p, FIT_DUCT_NOTE, false);
+        // A duct fitting has no variants: the hidden list holds none, as a reopened project's.
+        ui::clear_items(p, FIT_VARIANT);
         if (item < 0 || item >= kDuctFittings)
             return;
         FittingSetup s = duct_fitting_setup(item);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -494,8 +495,15 @@ void flow_resistivity_temperature_cal() {
     float r2 = flow_resistivity_at(real(q, FR_R2_0), t0, t);
     show(q, FR_R1, r1);
     show(q, FR_R2, r2);
-    show(cp(), R_ACROSS, r1);
-    show(cp(), R_ALONG, r2);
+    // Handed to the lining as the project keeps them ("%e"), so that a reopened project
+    // computes what is shown.
+    auto kept = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%e", static_cast<double>(v));
+        return std::strtof(text, nullptr);
+    };
+    show(cp(), R_ACROSS, kept(r1));
+    show(cp(), R_ALONG, kept(r2));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/propagation/concawe.h"
 
 #include "app/enclosures/barrier.h"
+#include "app/enclosures/barrier_panel.h"
 #include "app/equipment/core/overall.h"
 #include "app/propagation/core/air_absorption.h"
 #include "app/propagation/core/concawe_core.h"
@@ -434,6 +435,10 @@ void ocma_cal() {
             return;
         }
     }
+
+    // The path trace is that of this run's last screened pair, or none.
+    if (text_output_panel > 0 && ui::panel_exists(text_output_panel))
+        ui::reset_text_box(text_output_panel, barrier_panel_ctrl::TRACE_BOX, "");
 
     std::vector<concawe::PairLevels> included;
     for (int i = 0; i < n_src; ++i) {

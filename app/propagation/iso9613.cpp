@@ -648,6 +648,9 @@ void iso9613_cal() {
         }
     }
     ground_cover();
+    // The path trace is that of this run's last screened pair, or none.
+    if (text_output_panel > 0 && ui::panel_exists(text_output_panel))
+        ui::reset_text_box(text_output_panel, barrier_panel_ctrl::TRACE_BOX, "");
 
     std::vector<iso9613::PairLevels> pairs;
     for (int i = 0; i < ns; ++i) {

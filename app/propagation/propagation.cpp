@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace prop_ids;
@@ -234,7 +235,11 @@ void p_lp_lw() {
     double factor = prop::spreading_factor(g, ambient.rho_c);
     for (int i = 0; i < 9; ++i) {
         free_level_nodi[i] = rf(p, kL0[i]) - rf(p, kDIm[i]);
-        prop_lw[i] = static_cast<float>(prop::power_from_level(free_level_nodi[i], factor));
+        // The power found is an input the project keeps as "%e": taken as it is kept, so
+        // that the project reopens with the levels shown.
+        char kept[32];
+        std::snprintf(kept, sizeof kept, "%e", prop::power_from_level(free_level_nodi[i], factor));
+        prop_lw[i] = std::strtof(kept, nullptr);
     }
     show_bands(p, kLw, prop_lw);
 }
@@ -738,6 +743,9 @@ void propaga_run() {
     } else {
         std::fill(std::begin(prop_bar_att), std::end(prop_bar_att), 0.0f);
         show_bands(p, kAb, prop_bar_att);
+        // and no path trace of a barrier that is not between them
+        if (text_output_panel > 0 && ui::panel_exists(text_output_panel))
+            ui::reset_text_box(text_output_panel, barrier_panel_ctrl::TRACE_BOX, "");
     }
 
     int meteo = ri(p, METEO_METHOD);

@@ -109,9 +109,10 @@ void register_reactive_impedance_files() {
         e->open_section = &openfile_reactive_z;
         e->save_section = &savefile_reactive_z;
         e->export_body = &export_to_excel_REACTIVE_Z;
-        // The quality-factor switches and wanted Q of the side branches, and the quarter-wave
-        // tube's distributed reactance.
-        e->extra_inputs = {{99, 16}, {99, 6}, {99, 15}, {100, 15}, {100, 6}, {101, 21}, {101, 6}};
+        // The quality-factor switches and wanted Q of the side branches, the quarter-wave
+        // tube's distributed reactance, and the narrow band of the zoom window (its lowest
+        // and highest frequency), which the curve there is computed on.
+        e->extra_inputs = {{99, 16}, {99, 6}, {99, 15}, {100, 15}, {100, 6}, {101, 21}, {101, 6}, {133, 4}, {133, 3}};
     }
     if (CalculatorEntry* e = calculator_entry(58)) {
         e->open_section = &openfile_ductmodal;

@@ -15,6 +15,7 @@
 #include "ui/ui.h"
 #include "ui/values.h"
 
+#include <cmath>
 #include <cstdio>
 
 using namespace reactive;
@@ -79,16 +80,36 @@ bool kind_refused = false;
 // While set, a refusal is kept quiet: the kinds that are not on show compute where their
 // inputs allow it, and only the kind on show tells the user why it does not.
 bool quiet_refusals = false;
-// While set, a kind only checks its inputs (and says why it refuses them): the kind on show
-// is asked first, so that a refusal leaves every result as it was.
+// While set, a kind only checks its inputs and what it would solve for (and says why it
+// refuses them), writing nothing: the kind on show is asked first, so that a refusal leaves
+// every result as it was.
 bool checking_only = false;
 
-// Shows the first refusal of a kind's inputs; true when there is one, or when the kind is
-// only being checked (it computes nothing then either).
+// Shows the first refusal of a kind's inputs; true when there is one.
 bool refuse(const std::string& why) {
     kind_refused = !why.empty();
     if (kind_refused && !quiet_refusals) ui::unreasonable_input(why);
-    return kind_refused || checking_only;
+    return kind_refused;
+}
+
+// The same for a kind with the result fields `results`: a kind out of sight whose inputs
+// are refused shows no number there (not one of inputs it no longer has).
+bool stop(const std::string& why, int panel, std::initializer_list<int> results) {
+    if (!refuse(why)) return false;
+    if (kind_refused && quiet_refusals)
+        for (int c : results) show(panel, c, std::nan(""));
+    return true;
+}
+
+// A value a kind writes into an input field of its own (what it solves for): within the
+// field's range, so that the project saved keeps it, or the sentence refusing the inputs.
+std::string fits(int panel, int control, double v, const std::string& what, const std::string& unit) {
+    double lo = -HUGE_VAL, hi = HUGE_VAL;
+    ui::get_attr(panel, control, ui::Attr::MinValue, lo);
+    ui::get_attr(panel, control, ui::Attr::MaxValue, hi);
+    if (std::isfinite(v) && v >= lo && v <= hi) return "";
+    return "These inputs give " + what + " of " + input_check::number(v) + unit + ", beyond what its field holds (" +
+           input_check::number(lo) + " to " + input_check::number(hi) + unit + ").";
 }
 
 // What the duct evaluation writes back: Mach numbers, replaced baffle diameters and, for
@@ -198,10 +219,16 @@ void helmholtz_tl() {
     ui::set_attr(p, H_PIC_RECT, ui::Attr::Visible, h.cavity_circular ? 0 : 1);
     dim(p, H_QT, !h.q_on);
     captions(h.tl, p, H_CAPTION);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), helmholtz_tl_refusal(h)}))) return;
+    const std::initializer_list<int> results = {H_LOSS, H_QRES};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), helmholtz_tl_refusal(h)}), p, results)) return;
     Messages m;
     HelmTlOut out;
     reactive::helmholtz_tl(in, h, muffler_frame, out, m);
+    std::string solved = out.mode == 1   ? fits(p, H_VOLUME, out.V, "a cavity volume", " m3")
+                         : out.mode == 2 ? fits(p, H_F0, out.f0, "a resonance frequency", " Hz")
+                         : out.mode == 3 ? fits(p, H_NECK_L, out.L, "a neck length", " m")
+                                         : fits(p, H_NECK_D, out.d, "a neck diameter", " m");
+    if (stop(solved, p, results) || checking_only) return;
     show_messages(m);
     show_ducts(in, muffler_frame);
     helm_tl_mode = out.mode;
@@ -264,10 +291,16 @@ void qtube_tl() {
     dim(p, Q_QT, !q.q_on);
     qtube_tl_mode_state(p, q.mode);
     captions(q.tl, p, Q_CAPTION);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), qtube_tl_refusal(q)}))) return;
+    const std::initializer_list<int> results = {Q_LOSS, Q_QRES};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), qtube_tl_refusal(q)}), p, results)) return;
     Messages m;
     QtubeTlOut out;
     reactive::qtube_tl(in, q, muffler_frame, out, m);
+    if (stop(q.mode == 1 ? fits(p, Q_LENGTH, out.L, "a tube length", " m")
+                         : fits(p, Q_F0, out.f0, "a resonance frequency", " Hz"),
+             p, results) ||
+        checking_only)
+        return;
     show_messages(m);
     show_ducts(in, muffler_frame);
     if (q.mode == 1)
@@ -315,7 +348,9 @@ void volume_tl() {
     dim(p, V_QT, !c.q_on);
     captions(c.tl, p, V_CAPTION);
     dim(p, V_QRES, c.tl);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), chamber_refusal(c)}))) return;
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), chamber_refusal(c)}), p, {V_LOSS, V_QRES}) ||
+        checking_only)
+        return;
     show(p, V_VOLUME, c.L * c.S_ch);
     Messages m;
     ChamberOut out;
@@ -360,10 +395,16 @@ void lpfilter_tl() {
     l.Qt = read_f(p, L_QT);
     dim(p, L_QT, !l.q_on);
     captions(false, 0, 0);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), lowpass_refusal(l)}))) return;
+    const std::initializer_list<int> results = {L_LOSS, L_QRES, L_LEFF, L_DP, L_F0};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), lowpass_refusal(l)}), p, results)) return;
     Messages m;
     LowPassOut out;
     reactive::lpfilter_tl(in, l, muffler_frame, out, m);
+    if (stop(l.area_given ? fits(p, L_FC, out.fc, "a cut-off frequency", " Hz")
+                          : fits(p, L_AREA, out.St, "a tube area", " m2"),
+             p, results) ||
+        checking_only)
+        return;
     show_messages(m);
     show_ducts(in, muffler_frame);
     lp_mode_state(p, l.area_given);
@@ -393,7 +434,9 @@ void small_ex_tl() {
     e.f_x = read_f(p, 14);
     ui::set_attr(p, 13, ui::Attr::Visible, 0);
     captions(false, 0, 0);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, false), engine_refusal(e)}))) return;
+    if (stop(input_check::first_refusal({muffler_refusal(in, false), engine_refusal(e)}), p, {8, 11, 10, 9, 12, 7}) ||
+        checking_only)
+        return;
     Messages m;
     EngineOut out;
     reactive::small_ex_tl(in, e, muffler_frame, out, m);
