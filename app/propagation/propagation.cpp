@@ -146,9 +146,10 @@ bool program_busy() { return program_running(); }
 const char *const kOctaves[9] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz", "1000 Hz", "2000 Hz", "4000 Hz",
                                  "8000 Hz"};
 
-// A level of the source, its directivity index or the level at the reference distance: a
-// sound power of 250 dB re 1 pW is beyond the loudest of sources, and far beyond it the
-// energies of the bands no longer fit a number ("Inf" used to be shown).
+// A level of the source, its directivity index or the level at the reference distance, in
+// the range the levels of the part-8 calculators hold (-100 to 300 dB; a directivity index
+// within 100 dB): far beyond it the energies of the bands no longer fit a number ("Inf"
+// used to be shown).
 std::string level_refusal(const int (&controls)[9], const char *what, double lo, double hi) {
     for (int i = 0; i < 9; ++i) {
         std::string why = input_check::between(rf(calculator_panel, controls[i]), lo, hi,
@@ -226,7 +227,7 @@ void p_lp_lw() {
     int p = calculator_panel;
     prop::SourceGeometry g = source_geometry(rf(p, DISTANCE_R));
     std::string what = input_check::first_refusal({prop::source_geometry_error(g),
-                                                   level_refusal(kL0, "The level at the receiver", -100, 250),
+                                                   level_refusal(kL0, "The level at the receiver", -100, 300),
                                                    level_refusal(kDIm, "The directivity index", -100, 100)});
     if (!what.empty()) {
         ui::unreasonable_input(what);
@@ -622,7 +623,7 @@ void propaga_run() {
              positive(rf(p, PRESSURE_KPA), "The static pressure", " kPa"),
              positive(rf(p, WIND_HEIGHT), "The wind reference height", " m"),
              method() == 40 ? positive(rf(p, ROUGHNESS), "The roughness length z0", " m") : "",
-             level_refusal(kLw, "The sound power level", -100, 250),
+             level_refusal(kLw, "The sound power level", -100, 300),
              level_refusal(kDIm, "The directivity index", -100, 100),
              pts[2] < pts[3] ? "The z coordinate of the source must not be below the z coordinate of the ground "
                                "beneath it."
