@@ -202,21 +202,27 @@ TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
     ui::set_value(p, SOURCE_TYPE, 1);
     ui::set_value(p, LINE_ALPHA1, 30.0f);
     ui::set_value(p, LINE_ALPHA2, 30.0f);
+    // Refused before anything is written: the results dim, the curve of the last run stays.
     propaga_run();
-    expect_message("Error", "The two end angles of the line source must differ");
+    expect_message("Unreasonable Input", "The two end angles of the line source must differ");
     EXPECT_EQ(dimmed(p, kLp[0]), 1);
-    EXPECT_EQ(plots(), 0);
+    EXPECT_EQ(plots(), 1);
     ui::set_value(p, SOURCE_TYPE, 2);
     ui::set_value(p, AREA_H, 0.0f);
     propaga_run();
-    expect_message("Error", "The height H of the area source must be greater than 0 m");
+    expect_message("Unreasonable Input", "The height H of the area source must be greater than 0 m");
 
-    // Housing p of 100 % is held at 90 % with its warning.
+    // Housing p of 100 % is refused (it was held at 90 % with a warning); 90 % is the limit.
     ui::set_value(p, SOURCE_TYPE, 0);
+    float ah = value(p, kAh[3]);
     ui::set_value(sub_panel_2, H_P, 100.0f);
     propaga_run();
-    expect_message("Warning", "The percentage p of the housing term must lie between 0 and 90 %");
-    EXPECT_FLOAT_EQ(value(sub_panel_2, H_P), 90.0f);
+    expect_message("Unreasonable Input", "The percentage p of the housing term must lie between 0 and 90 %");
+    EXPECT_FLOAT_EQ(value(sub_panel_2, H_P), 100.0f);
+    EXPECT_FLOAT_EQ(value(p, kAh[3]), ah);
+    ui::set_value(sub_panel_2, H_P, 90.0f);
+    propaga_run();
+    EXPECT_TRUE(drv.messages.empty());
     EXPECT_NEAR(value(p, kAh[3]), 10.0, 1e-5);
 
     // Source below its ground: refused like any impossible input. The ground keeps what was
@@ -224,7 +230,7 @@ TEST_F(PropagationPanel, UnusableInputsAreRefusedOrHeld) {
     float lp = value(p, kLp[5]);
     ui::set_value(p, S_GROUND, 3.0f);
     propaga_run();
-    expect_message("Warning", "The z coordinate of the source must be greater than the z-coordinate of the ground");
+    expect_message("Unreasonable Input", "The z coordinate of the source must not be below the z coordinate of the ground");
     EXPECT_FLOAT_EQ(value(p, S_GROUND), 3.0f);
     EXPECT_EQ(dimmed(p, kLp[5]), 1);
     EXPECT_FLOAT_EQ(value(p, kLp[5]), lp);
