@@ -1,5 +1,6 @@
 // Start-up, the settings file, window layouts and exit.
 #include "app/shell/catalogue.h"
+#include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
@@ -116,18 +117,12 @@ bool read_settings(Settings& s) {
     return true;
 }
 
-void build_recent_items() {
-    static const ui::MenuCallback callbacks[4] = {
-        [](int, int, void*, int) { Open_recent_file(0); }, [](int, int, void*, int) { Open_recent_file(1); },
-        [](int, int, void*, int) { Open_recent_file(2); }, [](int, int, void*, int) { Open_recent_file(3); }};
-    for (int i = 0; i < 4; ++i)
-        if (ui::menu_item_exists(menu_bar, recent_items[i])) ui::discard_menu_item(menu_bar, recent_items[i]);
-    for (int i = 0; i < 4; ++i) recent_items[i] = ui::new_menu_item(menu_bar, 2, 14, recent_files[i], callbacks[i]);
-}
-
-int Pnl_main(int panel, int event, void*, int, int) {
+// Exit by the close box or File, Exit: inputs not saved are first offered for saving.
+// The view reports the desktop session ending (a termination signal) as a close with
+// data 1: there is no one to answer then, and the program ends at once.
+int Pnl_main(int panel, int event, void*, int session_ends, int) {
     if (event == ui::EVENT_GOT_FOCUS) ui::set_active_panel(main_panel);
-    if (event == ui::EVENT_CLOSE) exit_qex(0);
+    if (event == ui::EVENT_CLOSE && (session_ends == 1 || may_close_inputs())) exit_qex(0);
     if (event == ui::EVENT_PANEL_SIZE) {
         int h = 0, w = 0;
         ui::get_panel_attr(panel, ui::PanelAttr::Height, h);
@@ -150,7 +145,9 @@ int Pnl_hide_on_lost_focus(int panel, int event, void*, int, int) {
 
 void Windowsdisp800x600(int, int, void*, int) { apply_layout(-1); }
 void Windowsdisp1024x768(int, int, void*, int) { apply_layout(1); }
-void ExitCallback(int, int, void*, int) { exit_qex(0); }
+void ExitCallback(int, int, void*, int) {
+    if (may_close_inputs()) exit_qex(0);
+}
 
 }  // namespace
 
@@ -282,7 +279,7 @@ int qex_start(const std::string& program_directory) {
         ui::display_panel(info_panel);
         ui::reset_text_box(info_panel, 3, large_font_advice);
     }
-    build_recent_items();
+    rebuild_recent_items();
     return 0;
 }
 

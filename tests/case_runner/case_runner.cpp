@@ -357,7 +357,8 @@ class Runner {
         }
         const PartRow* part = part_row(row->part);
         ui::user_menu(menu_bar, part->menu_item);
-        if (cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
+        // A part that did not open (the question about unsaved inputs cancelled) has no tab to click.
+        if (cur_part == row->part && cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
         if (cur_part != row->part || cur_calculator != n)
             mismatch("calculator " + a[1].text + " open", "calculator " + std::to_string(cur_calculator) + " of part " +
                                                              std::to_string(cur_part));
@@ -470,8 +471,10 @@ class Runner {
             drv_.confirm_answers.push_back(1);
         else if (a[1].text == "no")
             drv_.confirm_answers.push_back(0);
+        else if (a[1].text == "cancel")
+            drv_.confirm_answers.push_back(-1);
         else
-            fail("answer yes or no, got \"" + a[1].text + "\"");
+            fail("answer yes, no or cancel, got \"" + a[1].text + "\"");
     }
 
     // A relative path names a file beside the case file when one is there, else a file

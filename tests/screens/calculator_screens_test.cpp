@@ -50,6 +50,10 @@ class RecordingView : public ui::qt::QtView {
         messages.push_back("(file dialog) " + title);
         return ui::FILE_NONE;
     }
+    int ask_to_save(const std::string& title, const std::string& text) override {
+        messages.push_back("(question) " + title + ": " + text);
+        return ui::ANSWER_NO;
+    }
 };
 
 class CalculatorScreens : public QtFixture<RecordingView> {

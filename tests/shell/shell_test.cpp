@@ -351,7 +351,8 @@ TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {
     calculator_entry(58)->run = [] { ++runs; };
     calculator_entry(59)->run = [] { ++runs; };
     ui::user_menu(menu_bar, 27);  // part 5 opens at calculator 51
-    cur_calculator = 58;
+    ui::user_click(part_panel, 11);  // duct modes
+    ASSERT_EQ(cur_calculator, 58);
     runs = 0;
     ui::set_value(constants_panel, 16, 340.0f);
     ui::user_click(constants_panel, 22);

@@ -433,6 +433,9 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         }
         if (!cell) cell = w;
         tag(w, panel, id);
+        // The focus comes from a click or Tab only: a ring that took it from the wheel passing
+        // over it would change its item while the user scrolls the panel.
+        if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
         cw.w = w;
         cw.cell = cell;
         bool side_label = beside && (d.kind == Kind::Numeric || d.kind == Kind::String || d.kind == Kind::Ring);

@@ -122,11 +122,12 @@ void ViewImpl::termination_requested() {
     char buf[16];
     while (::read(g_signal_pipe[0], buf, sizeof buf) > 0) {
     }
-    // The main window is the first top-level panel; its close box ends the program.
+    // The main window is the first top-level panel; its close box ends the program. Data 1
+    // tells it that the session ends: no question can be answered any more.
     for (int h : ui::panels()) {
         if (ui::panel_parent(h) != 0) continue;
         if (!ui::panel_callback_name(h).empty()) {
-            ui::user_panel_event(h, EVENT_CLOSE);
+            ui::user_panel_event(h, EVENT_CLOSE, 1);
             return;
         }
         break;
@@ -714,6 +715,21 @@ int QtView::confirm(const std::string& title, const std::string& text) {
                     dialog_parent(d_.get()));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? 1 : 0;
+}
+
+// Save, Don't Save and Cancel as the desktop words them; Escape and the window's close
+// box cancel.
+int QtView::ask_to_save(const std::string& title, const std::string& text) {
+    flush();
+    QMessageBox box(QMessageBox::Warning, shown_text(title), shown_text(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialog_parent(d_.get()));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return ANSWER_YES;
+    case QMessageBox::Discard: return ANSWER_NO;
+    default: return ANSWER_CANCEL;
+    }
 }
 
 int QtView::select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
