@@ -407,7 +407,7 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     EXPECT_FALSE(timed_out) << "the event loop did not end";
     EXPECT_LT(clock.elapsed(), 1000);
     ASSERT_TRUE(fs::exists(settings));
-    EXPECT_EQ(read_text(settings), "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+    EXPECT_EQ(read_text(settings), "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n25\t0\t713\t1024\n");
     // Each write replaces the file: a second write would give it a new inode.
     struct stat first {};
     ASSERT_EQ(::stat(settings.c_str(), &first), 0);
