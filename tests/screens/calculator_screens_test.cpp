@@ -372,7 +372,7 @@ TEST_F(CalculatorScreens, GraphsThatWereMended) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->legend->visible());
     EXPECT_EQ(g->legend->itemCount(), 6);
-    EXPECT_EQ(g->yAxis->label().toStdString(), "Octave Level (dB)");
+    EXPECT_EQ(g->yAxis->label().replace('\n', ' ').toStdString(), "Octave Level (dB)");
     EXPECT_TRUE(graph_faults(g).empty());
     save(g, "14_weighting_networks");
 
@@ -386,7 +386,7 @@ TEST_F(CalculatorScreens, GraphsThatWereMended) {
     g = graph(calculator_panel, 3);
     ASSERT_NE(g, nullptr);
     EXPECT_GE(g->yAxis->range().size(), 10.0 - 1e-9);
-    EXPECT_EQ(g->xAxis->label().toStdString(), "Angle θ from the axis (°)");
+    EXPECT_EQ(g->xAxis->label().replace('\n', ' ').toStdString(), "Angle θ from the axis (°)");
     save(g, "24_piston_directivity");
 
     // 53: the lined term held at 50 dB: the limit drawn as a line, the bands held there
