@@ -245,6 +245,49 @@ void run_paths() {
     }
 }
 
+// ---- which band set the results panel rates -------------------------------------------------
+
+// What the user types into a band set: the element TLs, the flanking TLs and the ceiling's
+// laboratory values (the crack, slit and ceiling TLs are the models').
+std::vector<float> typed_values(int p, const BandPanel &b, const std::vector<int> &lab) {
+    std::vector<float> v;
+    for (int i = 0; i < 6; ++i)
+        for (int c : b.element[i])
+            v.push_back(real(p, c));
+    for (int c : *b.path_tl[3])
+        v.push_back(real(p, c));
+    for (int c : lab)
+        v.push_back(real(p, c));
+    return v;
+}
+
+// The two band sets as the last calculation (or the last choice of the band set, or the
+// last project opened) found them, with the panels they were read from.
+struct TypedEntry {
+    int panel_oct = 0, panel_third = 0;
+    std::vector<float> oct, third;
+};
+TypedEntry last_entry;
+
+TypedEntry typed_entry() {
+    int p17 = calculator_panel, p16 = extra_panel;
+    return {p17, p16, typed_values(p17, kOctave, lab_oct), typed_values(p16, kThird, lab_third)};
+}
+
+// The results panel rates the band set the user typed into: when only one of the two
+// changed since the last calculation, the band set shown on the results panel follows it.
+// A wall typed in octaves is never rated by the one-third-octave values it left alone.
+void follow_typed_entry() {
+    TypedEntry now = typed_entry();
+    const TypedEntry &was = last_entry;
+    if (was.panel_oct == now.panel_oct && was.panel_third == now.panel_third) {
+        bool oct = now.oct != was.oct, third = now.third != was.third;
+        if (oct != third)
+            ui::set_value(calculator_panel, BAND_MODE, oct ? 0 : 1);
+    }
+    last_entry = std::move(now);
+}
+
 // ---- three elements ------------------------------------------------------------------------------
 
 Three three;
@@ -382,6 +425,7 @@ void put_back(const Shared &k) {
     ui::set_value(calculator_panel, 8, k.slit);
 }
 
+// The band panels show the new composite at once; the results panel rates it on the next Run.
 int Num_comp(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
@@ -391,6 +435,8 @@ int Num_comp(int panel, int, int event, void *, int, int) {
     copy_shared(panel, kIntsOct, kAreasOct, extra_panel, kIntsThird, kAreasThird);
     if (composite_tl() < 0)
         put_back(before);
+    else
+        results_outdated();
     return 0;
 }
 
@@ -401,6 +447,17 @@ int Num_comp_3rd(int panel, int, int event, void *, int, int) {
     copy_shared(panel, kIntsThird, kAreasThird, calculator_panel, kIntsOct, kAreasOct);
     if (composite_tl() < 0)
         put_back(before);
+    else
+        results_outdated();
+    return 0;
+}
+
+// The user's choice of the band set holds over what was typed before it.
+int Composite_band_mode(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    composite_entry_taken();
+    results_outdated();
     return 0;
 }
 
@@ -436,7 +493,8 @@ template <int J> int Tl_cal(int, int, int event, void *, int, int) {
 }
 
 void composite_model() {
-    composite_tl();
+    if (composite_tl() >= 0)
+        results_current();
     // The three-element calculator shows the composite of the values it holds too.
     composite_left_right(1);
 }
@@ -454,6 +512,7 @@ int composite_tl() {
         refuse_input(why);
         return -1;
     }
+    follow_typed_entry();
     run_paths();
     // The path models wrote their outputs: read both panels again.
     oct = read_band_panel(p17, kOctave);
@@ -468,6 +527,10 @@ int composite_tl() {
     return composite_band_mode;
 }
 
+void composite_entry_taken() {
+    last_entry = typed_entry();
+}
+
 void composite_left_right(int) {
     int p = sub_panel_1;
     for (int i = 0; i < 3; ++i) {
@@ -480,6 +543,7 @@ void composite_left_right(int) {
 void register_partitions_composite() {
     ui::register_ctrl_callback("Num_comp", &Num_comp);
     ui::register_ctrl_callback("Num_comp_3rd", &Num_comp_3rd);
+    ui::register_ctrl_callback("Composite_band_mode", &Composite_band_mode);
     ui::register_ctrl_callback("Composite_dispaly_3rd", &Composite_dispaly_3rd);
     ui::register_ctrl_callback("Easy_tl", &Easy_tl);
     ui::register_ctrl_callback("Composite_close", &Composite_close);

@@ -130,8 +130,10 @@ bool usable(SinglePanelInput &in, int method) {
     get_all_sinpanel();
     in = panel_input();
     std::string why = refusal(in, method);
-    if (why.empty())
+    if (why.empty()) {
+        results_current();
         return true;
+    }
     refuse_input(why);
     return false;
 }
@@ -435,6 +437,7 @@ void partition_iso_en12354() {
         refuse_input(why);
         return;
     }
+    results_current();
     SinglePanelResult r = iso_en12354(in);
     isotropic_report(r, false);
     keep_properties(r);
