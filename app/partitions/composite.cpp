@@ -213,6 +213,30 @@ std::string path_refusal() {
     return "";
 }
 
+// The frequency beyond which the slit model does not hold (above it for `slit_upper`,
+// below it otherwise) as the last calculation found it; NaN when the slit was not computed.
+double slit_limit = std::nan("");
+bool slit_upper = true;
+
+// Slit TLs beyond the model's valid frequency, and the composite TLs that take them in
+// while the slit path is on, are shown grey, as the panel's note says (the graph of a
+// model with a limit shades the same bands).
+constexpr int kBeyondLimit = 0x808080;
+
+void mark_beyond(int p, const std::vector<int> &controls, const float *centre, bool in_use) {
+    for (std::size_t b = 0; b < controls.size(); ++b) {
+        bool beyond = in_use && (slit_upper ? centre[b] > slit_limit : centre[b] < slit_limit);
+        ui::set_attr(p, controls[b], ui::Attr::TextColor, beyond ? kBeyondLimit : ui::BLACK);
+    }
+}
+
+void mark_slit_validity(const Composite &oct, const Composite &third) {
+    mark_beyond(calculator_panel, slit_oct, oct_centre, true);
+    mark_beyond(extra_panel, slit_third, third_centre, true);
+    mark_beyond(calculator_panel, result_oct, oct_centre, oct.slit.on == 1);
+    mark_beyond(extra_panel, result_third, third_centre, third.slit.on == 1);
+}
+
 void run_paths() {
     int p17 = calculator_panel, p16 = extra_panel;
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
@@ -224,9 +248,12 @@ void run_paths() {
         write(p16, crack_third, third);
     }
     Slit s = slit_inputs();
+    slit_limit = std::nan("");
     if (why[1].empty() && s.method >= 0 && s.method <= 2) {
         bool upper = true;
         double limit = slit_valid_frequency(s, c, upper);
+        slit_limit = limit;
+        slit_upper = upper;
         ui::set_attr(p17, SLIT_VALID, ui::Attr::Label,
                      std::string(upper ? "Upper valid frequency (Hz)" : "Lower valid frequency (Hz)"));
         ui::set_value(p17, SLIT_VALID, static_cast<float>(limit));
@@ -523,6 +550,7 @@ int composite_tl() {
     CompositeResult t = composite(third);
     write_band_panel(p16, kThird, third, t);
     std::copy(t.tl.begin(), t.tl.end(), composite_tl_third);
+    mark_slit_validity(oct, third);
     composite_band_mode = integer(p17, BAND_MODE);
     return composite_band_mode;
 }
