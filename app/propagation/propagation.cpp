@@ -139,6 +139,16 @@ void exponent_marking(int surface) {
     }
 }
 
+// Of the source's Lw and the free-field L0 the user types one row; the other is computed and
+// shown blue, as the panel's note says.
+void free_level_marking(bool l0_typed) {
+    int p = calculator_panel;
+    for (int i = 0; i < 9; ++i) {
+        ui::set_attr(p, kLw[i], ui::Attr::TextColor, l0_typed ? kBlue : kBlack);
+        ui::set_attr(p, kL0[i], ui::Attr::TextColor, l0_typed ? kBlack : kBlue);
+    }
+}
+
 bool program_busy() { return program_running(); }
 
 } // namespace
@@ -166,6 +176,7 @@ void p_distance() {
         free_level_oct[i] = free_level_nodi[i] + prop_dim[i];
     }
     show_bands(p, kL0, free_level_oct);
+    free_level_marking(false);
 }
 
 void p_lp_lw() {
@@ -183,6 +194,7 @@ void p_lp_lw() {
         prop_lw[i] = static_cast<float>(prop::power_from_level(free_level_nodi[i], factor));
     }
     show_bands(p, kLw, prop_lw);
+    free_level_marking(true);
 }
 
 // ---- air absorption -----------------------------------------------------------------------------
