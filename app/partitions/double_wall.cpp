@@ -214,16 +214,16 @@ void leaf_report(const Leaves &l, double f0, double fl) {
         std::string o = ordinal[k];
         line((o + " panel critical frequency: %8.1f").c_str(), p.fc, " Hz");
         line((o + " panel surface density: %8.3f").c_str(), p.m, " Kg/m^2");
-        line((o + " panel stiffness: %8.3e").c_str(), p.B, "  Kgm^2/s^2");
-        line((o + " panel bending wave speed Cb: %8.1e").c_str(), p.cb, "  m/s");
+        line((o + " panel stiffness: %8.4g").c_str(), p.B, "  Kgm^2/s^2");
+        line((o + " panel bending wave speed Cb: %8.1f").c_str(), p.cb, "  m/s");
         if (laminate[k] != 1)
             line((o + " panel longitudinal wave speed: %8.1f").c_str(), p.cL, "  m/s");
     }
 }
 
 void critical_report(double tl1, double tl2) {
-    line("TL at 1st critical frequency: %8.1e", tl1, "  dB");
-    line("TL at 2nd critical frequency: %8.1e", tl2, "  dB");
+    line("TL at 1st critical frequency: %8.1f", tl1, "  dB");
+    line("TL at 2nd critical frequency: %8.1f", tl2, "  dB");
 }
 
 // ---- callbacks ---------------------------------------------------------------------------------

@@ -526,6 +526,14 @@ std::string run_ray_program(const prop::RayInput &in, prop::RayOutput &out) {
     return "";
 }
 
+// A ray's length, height or angle: fixed point to the millimetre (or thousandth of a degree);
+// a value too small for that keeps its digits in exponent notation.
+std::string ray_value(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v != 0 && std::fabs(v) < 0.001 ? "%.2e" : "%.3f", v);
+    return buf;
+}
+
 void fill_ray_list(int m) {
     int g = sub_panel_1;
     ui::clear_items(g, G_RAY_LIST);
@@ -536,7 +544,7 @@ void fill_ray_list(int m) {
         for (int k = 0; k < 15; ++k) {
             char buf[256];
             const char *label = (k == 14 && m != 3) ? kCircularLast : kStraightLabels[k];
-            std::snprintf(buf, sizeof buf, "%s, %2.2e", label, row[k]);
+            std::snprintf(buf, sizeof buf, "%s, %s", label, ray_value(row[k]).c_str());
             ui::insert_item(g, G_RAY_LIST, -1, buf, k);
         }
     }
