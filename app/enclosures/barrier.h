@@ -71,6 +71,9 @@ struct BarrierServiceHooks {
     void (*barrier_nr_ISOZPM_9613)(float att[9]) = nullptr;  // ISO 9613-2 over octaves
     void (*propaga_run)() = nullptr;                         // calculator 22's model
     float *prop_att_oct = nullptr;                           // its octave ground term, float[9]
+    // What the open propagation calculator refuses of panel 12 as typed (its Run's own
+    // check, so that a commit refuses what the Run would); "" for nothing.
+    std::string (*panel_refusal)() = nullptr;
 };
 extern BarrierServiceHooks barrier_service;
 // The barrier term of the open propagation calculator; 0, or the status of a failed run.

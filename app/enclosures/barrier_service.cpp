@@ -74,8 +74,17 @@ int prop_barrier() {
 namespace {
 
 int Barrier_ZPM_input(int, int, int event, void *, int, int) {
-    if (event == ui::EVENT_COMMIT)
-        get_barrier_zpm_setup();
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    // A geometry the propagation calculator's Run refuses is refused here alike, before
+    // anything is read or written.
+    if (barrier_service.panel_refusal) {
+        if (std::string why = barrier_service.panel_refusal(); !why.empty()) {
+            ui::unreasonable_input(why);
+            return 0;
+        }
+    }
+    get_barrier_zpm_setup();
     return 0;
 }
 

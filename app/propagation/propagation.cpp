@@ -205,6 +205,18 @@ std::string barrier_refusal(const float pts[8]) {
     return prop::barrier_geometry_refusal(g, two, kNames);
 }
 
+// Panel 12 typed into while calculator 22 is open: what its Run would refuse of the barrier.
+std::string panel12_refusal() {
+    int p = calculator_panel;
+    if (cur_calculator != 22 || !ui::panel_exists(p))
+        return "";
+    float pts[8];
+    const int coords[8] = {S_X, S_Y, S_Z, S_GROUND, R_X, R_Y, R_Z, R_GROUND};
+    for (int k = 0; k < 8; ++k)
+        pts[k] = rf(p, coords[k]);
+    return pts[0] * pts[4] < 0.0f ? barrier_refusal(pts) : "";
+}
+
 } // namespace
 
 // ---- source and distance ---------------------------------------------------------------------
@@ -1060,5 +1072,6 @@ void register_propagation() {
         e->run = run_propagation;
     barrier_service.propaga_run = &propaga_run;
     barrier_service.prop_att_oct = prop_att_oct;
+    barrier_service.panel_refusal = &panel12_refusal;
     register_propagation_files();
 }

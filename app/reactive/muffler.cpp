@@ -92,6 +92,23 @@ bool refuse(const std::string& why) {
     return kind_refused;
 }
 
+// The same for a kind with the result fields `results`: a kind out of sight whose inputs are
+// refused has no results, so its fields show none (empty and dimmed), not those of inputs it
+// no longer has - and a project saved so reopens showing the same; a kind that computes shows
+// them again.
+bool stop(const std::string& why, int panel, std::initializer_list<int> results) {
+    bool refused = refuse(why);
+    if (refused && quiet_refusals) {
+        for (int c : results) {
+            show(panel, c, std::nan(""));
+            dim(panel, c, true);
+        }
+    } else if (!refused && !checking_only) {
+        for (int c : results) dim(panel, c, false);
+    }
+    return refused;
+}
+
 // A value a kind writes into an input field of its own (what it solves for): within the
 // field's range, so that the project saved keeps it, or the sentence refusing the inputs.
 std::string fits(int panel, int control, double v, const std::string& what, const std::string& unit) {
@@ -210,7 +227,8 @@ void helmholtz_tl() {
     ui::set_attr(p, H_PIC_RECT, ui::Attr::Visible, h.cavity_circular ? 0 : 1);
     dim(p, H_QT, !h.q_on);
     captions(h.tl, p, H_CAPTION);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), helmholtz_tl_refusal(h)}))) return;
+    const std::initializer_list<int> results = {H_LOSS, H_QRES};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), helmholtz_tl_refusal(h)}), p, results)) return;
     Messages m;
     HelmTlOut out;
     reactive::helmholtz_tl(in, h, muffler_frame, out, m);
@@ -218,7 +236,7 @@ void helmholtz_tl() {
                          : out.mode == 2 ? fits(p, H_F0, out.f0, "a resonance frequency", " Hz")
                          : out.mode == 3 ? fits(p, H_NECK_L, out.L, "a neck length", " m")
                                          : fits(p, H_NECK_D, out.d, "a neck diameter", " m");
-    if (refuse(solved) || checking_only) return;
+    if (stop(solved, p, results) || checking_only) return;
     show_messages(m);
     show_ducts(in, muffler_frame);
     helm_tl_mode = out.mode;
@@ -281,12 +299,14 @@ void qtube_tl() {
     dim(p, Q_QT, !q.q_on);
     qtube_tl_mode_state(p, q.mode);
     captions(q.tl, p, Q_CAPTION);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), qtube_tl_refusal(q)}))) return;
+    const std::initializer_list<int> results = {Q_LOSS, Q_QRES};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), qtube_tl_refusal(q)}), p, results)) return;
     Messages m;
     QtubeTlOut out;
     reactive::qtube_tl(in, q, muffler_frame, out, m);
-    if (refuse(q.mode == 1 ? fits(p, Q_LENGTH, out.L, "a tube length", " m")
-                         : fits(p, Q_F0, out.f0, "a resonance frequency", " Hz")) ||
+    if (stop(q.mode == 1 ? fits(p, Q_LENGTH, out.L, "a tube length", " m")
+                         : fits(p, Q_F0, out.f0, "a resonance frequency", " Hz"),
+             p, results) ||
         checking_only)
         return;
     show_messages(m);
@@ -335,10 +355,10 @@ void volume_tl() {
     c.Qt = read_f(p, V_QT);
     dim(p, V_QT, !c.q_on);
     captions(c.tl, p, V_CAPTION);
-    dim(p, V_QRES, c.tl);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), chamber_refusal(c)})) ||
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), chamber_refusal(c)}), p, {V_LOSS, V_QRES}) ||
         checking_only)
         return;
+    dim(p, V_QRES, c.tl);
     show(p, V_VOLUME, c.L * c.S_ch);
     Messages m;
     ChamberOut out;
@@ -383,12 +403,14 @@ void lpfilter_tl() {
     l.Qt = read_f(p, L_QT);
     dim(p, L_QT, !l.q_on);
     captions(false, 0, 0);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, true), lowpass_refusal(l)}))) return;
+    const std::initializer_list<int> results = {L_LOSS, L_QRES, L_LEFF, L_DP, L_F0};
+    if (stop(input_check::first_refusal({muffler_refusal(in, true), lowpass_refusal(l)}), p, results)) return;
     Messages m;
     LowPassOut out;
     reactive::lpfilter_tl(in, l, muffler_frame, out, m);
-    if (refuse(l.area_given ? fits(p, L_FC, out.fc, "a cut-off frequency", " Hz")
-                          : fits(p, L_AREA, out.St, "a tube area", " m2")) ||
+    if (stop(l.area_given ? fits(p, L_FC, out.fc, "a cut-off frequency", " Hz")
+                          : fits(p, L_AREA, out.St, "a tube area", " m2"),
+             p, results) ||
         checking_only)
         return;
     show_messages(m);
@@ -420,7 +442,7 @@ void small_ex_tl() {
     e.f_x = read_f(p, 14);
     ui::set_attr(p, 13, ui::Attr::Visible, 0);
     captions(false, 0, 0);
-    if (refuse(input_check::first_refusal({muffler_refusal(in, false), engine_refusal(e)})) ||
+    if (stop(input_check::first_refusal({muffler_refusal(in, false), engine_refusal(e)}), p, {8, 11, 10, 9, 12, 7}) ||
         checking_only)
         return;
     Messages m;
