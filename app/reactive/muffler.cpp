@@ -534,6 +534,17 @@ template <Compute F> int on_commit(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT) F();
     return 0;
 }
+// The low-pass filter's and the engine's own pages compute their kind alone; typed into
+// while another kind is on show (only a case file can), they go the way of the kinds out of
+// sight, with the kind on show first.
+template <Compute F, int Kind> int on_kind_commit(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT) return 0;
+    if (read_i(calculator_panel, M_KIND) == Kind)
+        F();
+    else
+        reactive_tl_all();
+    return 0;
+}
 template <bool Circular> int Tube_tl(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     circular_duct = Circular ? 1 : 0;
@@ -609,10 +620,10 @@ void register_reactive_muffler() {
         {"Volume_tl", on_commit<reactive_tl_all>},
         {"Volume_input_tl", Volume_input_tl<true>},
         {"Volume_input_tl_not", Volume_input_tl<false>},
-        {"Lpfilter_tl", on_commit<lpfilter_tl>},
+        {"Lpfilter_tl", on_kind_commit<lpfilter_tl, 3>},
         {"Lp_sel_fp", Lp_sel_fp},
         {"Lp_sel_dc", Lp_sel_dc},
-        {"Small_ex", on_commit<small_ex_tl>},
+        {"Small_ex", on_kind_commit<small_ex_tl, 4>},
     };
     for (const Named& c : callbacks) ui::register_ctrl_callback(c.name, c.fn);
     for (const char* n : {"Help_m5_sm2_quar", "Help_m5_sm2_expan", "Help_m5_sm2_helm", "Help_m5_sm2_lowpass",
