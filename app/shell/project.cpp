@@ -88,7 +88,7 @@ bool write_file_atomically(const std::string &path, const std::function<void(FIL
 // ---- title and recent files --------------------------------------------------------------------
 
 void set_project_title() {
-    window_title = calculator_title + file_path;
+    window_title = calculator_title + file_path + ambient_note();
     ui::set_panel_attr(main_panel, ui::PanelAttr::Title, window_title);
 }
 
@@ -502,6 +502,7 @@ void apply_trailer(const ProjectFile &pf) {
     ambient.rho_c = ambient.rho_air * ambient.c_air;
     refresh_viscosity();
     Constants_match_gas();
+    ambient_set_by_panel();
 }
 
 struct WallModel {

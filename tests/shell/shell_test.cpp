@@ -262,12 +262,14 @@ TEST_F(ShellTest, GasListAndDefaults) {
     ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
     EXPECT_EQ(mode, 1);
     cal_constant();
-    float rho_c = ambient.rho_c;
+    EXPECT_NE(ambient.rho_c, 1.206f * 342.9f);
     ui::user_click(constants_panel, 21);  // Defaults
     EXPECT_FLOAT_EQ(ambient.c_air, 342.9f);
     EXPECT_FLOAT_EQ(value(constants_panel, 16), 342.9f);
     EXPECT_FLOAT_EQ(value(constants_panel, 7), 293.15f);
-    EXPECT_FLOAT_EQ(ambient.rho_c, rho_c);
+    // Every derived value comes back, the impedance too: 1.206 x 342.9 = 413.54 Pa s/m as at a
+    // first start (it kept the impedance of the gas before, 377.72 here).
+    EXPECT_NEAR(ambient.rho_c, 413.5374, 1e-3);
 }
 
 // A gas of the list is named only where the molar mass of its row is that gas's
