@@ -263,6 +263,7 @@ std::vector<int> panels();                 // live panels in load order
 std::vector<int> controls(int panel);      // control ids in resource order
 const std::vector<MenuItem>* menu_tree(int menu_bar);
 std::string panel_callback_name(int panel);
+std::string control_callback_name(int panel, int control);  // "" when it has none
 // A pop-up panel that behaves as a dialog: it stays above the other panels while it is
 // shown, Escape closes it and Return presses its default button. Resource: "dialog":
 // {"default": id, "cancel": id}; a panel with a button whose callback is "OkCallback"

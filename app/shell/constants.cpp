@@ -276,8 +276,8 @@ void show_ambient_in_force() {
     std::string source = set_by_calculator == 0
                              ? std::string("from this panel")
                              : "set by calculator " + std::to_string(set_by_calculator) + " from its own inputs";
-    std::snprintf(b, sizeof b, "In force, %s:\n%.1f degrees C, %.0f %% RH, %.0f Pa; c = %.2f m/s, %.4f kg/m3",
-                  source.c_str(), a.temp_c, a.rel_humidity, a.pressure_pa, a.c_air, a.rho_air);
+    std::snprintf(b, sizeof b, "In force: %.1f degrees C, %.0f %% RH, %.0f Pa; c = %.2f m/s, %.4f kg/m3 (%s)",
+                  a.temp_c, a.rel_humidity, a.pressure_pa, a.c_air, a.rho_air, source.c_str());
     if (ui::panel_exists(constants_panel) && ui::control_exists(constants_panel, kInForce))
         ui::set_value(constants_panel, kInForce, std::string(b));
     if (ui::panel_exists(main_panel)) set_project_title();

@@ -889,7 +889,7 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     ProjectFile pf;
     Refusal r;
     if (!parse_project(text, pf, r) || !trailer_usable(pf, r))
-        return refusal_text(pf, r);
+        return "it could not be opened again: " + refusal_text(pf, r);
     ShellState shell;
     ModuleRecords records;
     shell.keep();
@@ -899,7 +899,7 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     refuse_launches(true);
     std::string why;
     if (!open_into_panels(pf, r)) {
-        why = refusal_text(pf, r);
+        why = "it could not be opened again: " + refusal_text(pf, r);
     } else {
         for (const Held &x : before) {
             int p = live_panel(x.resource);
@@ -1075,7 +1075,7 @@ void filesave() {
         std::vector<std::pair<int, int>> held;
         std::string text = project_text(&held);
         if (std::string why = unsavable(text, held); !why.empty()) {
-            message_file("The project was not saved, for it could not be opened again: " + without_full_stop(why) +
+            message_file("The project was not saved: " + without_full_stop(why) +
                              "; correct the calculator's inputs and save again: ",
                          file_path);
             return;

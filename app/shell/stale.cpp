@@ -18,8 +18,9 @@ bool holds(const std::vector<std::pair<int, int>>& v, std::pair<int, int> pc) {
     return std::find(v.begin(), v.end(), pc) != v.end();
 }
 
-// Controls that show a result: indicators, graphs, report boxes, tables and messages.
-// Inputs that a Run writes back (a value it back-calculates) are left alone.
+// Controls that show a result: indicators, graphs, report boxes, tables and messages, and
+// fields in input mode that the user never typed into (a level an older resource shows in
+// an input field). Inputs that a Run writes back are left alone.
 bool shows_result(int panel, int control) {
     ui::Kind k;
     if (ui::control_kind(panel, control, k) < 0) return false;
@@ -29,7 +30,11 @@ bool shows_result(int panel, int control) {
     case ui::Kind::Table: {
         int input = 1;
         ui::get_attr(panel, control, ui::Attr::CtrlMode, input);
-        return input == 0;
+        if (input == 0) return true;
+        if (k != ui::Kind::Numeric || holds(stale_results.typed, {panel, control})) return false;
+        std::string label;
+        ui::get_attr(panel, control, ui::Attr::Label, label);
+        return label.empty() && ui::control_callback_name(panel, control).empty();
     }
     case ui::Kind::Graph:
     case ui::Kind::TextBox:
@@ -40,14 +45,70 @@ bool shows_result(int panel, int control) {
     }
 }
 
-void dim_stale(const std::vector<std::pair<int, int>>& fresh) {
-    for (const auto& pc : stale_results.run_written) {
-        if (holds(fresh, pc) || holds(stale_results.dimmed, pc) || !ui::control_exists(pc.first, pc.second) ||
+void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+
+// What a control shows, as one number: its value or text, its cells, its curves' points
+// (not their handles: a curve drawn again the same is no change).
+std::size_t shown(int panel, int control) {
+    std::size_t h = 0;
+    ui::Kind k;
+    if (ui::control_kind(panel, control, k) < 0) return h;
+    std::hash<double> hd;
+    std::hash<std::string> hs;
+    switch (k) {
+    case ui::Kind::Graph: {
+        std::vector<ui::Plot> plots;
+        ui::get_plots(panel, control, plots);
+        for (const ui::Plot& p : plots) {
+            mix(h, p.x.size());
+            for (std::size_t i = 0; i < p.x.size() && i < p.y.size(); ++i) mix(h, hd(p.x[i])), mix(h, hd(p.y[i]));
+            mix(h, hs(p.text));
+        }
+        break;
+    }
+    case ui::Kind::Table: {
+        int rows = 0, cols = 0;
+        ui::get_table_size(panel, control, rows, cols);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c) {
+                double v = 0;
+                std::string t;
+                ui::get_table_cell(panel, control, r, c, v);
+                ui::get_table_cell_text(panel, control, r, c, t);
+                mix(h, hd(v)), mix(h, hs(t));
+            }
+        break;
+    }
+    case ui::Kind::String:
+    case ui::Kind::TextMessage:
+    case ui::Kind::TextBox: {
+        std::string t;
+        ui::get_value(panel, control, t);
+        mix(h, hs(t));
+        break;
+    }
+    default: {
+        double v = 0;
+        ui::get_value(panel, control, v);
+        mix(h, hd(v));
+        break;
+    }
+    }
+    return h;
+}
+
+// Dims the results of the last Run that still show what they showed after it.
+void dim_stale() {
+    for (std::size_t i = 0; i < stale_results.run_written.size(); ++i) {
+        auto pc = stale_results.run_written[i];
+        if (holds(stale_results.dimmed, pc) || !ui::control_exists(pc.first, pc.second) ||
             !shows_result(pc.first, pc.second))
             continue;
         int dimmed = 0;
         ui::get_attr(pc.first, pc.second, ui::Attr::Dimmed, dimmed);
         if (dimmed) continue;  // dimmed by the calculator for its own reason
+        if (i < stale_results.shown.size() && shown(pc.first, pc.second) != stale_results.shown[i])
+            continue;  // recomputed since by the edit itself
         ui::set_attr(pc.first, pc.second, ui::Attr::Dimmed, 1);
         stale_results.dimmed.push_back(pc);
     }
@@ -58,10 +119,23 @@ void undim(const std::vector<std::pair<int, int>>& controls) {
         if (ui::control_exists(pc.first, pc.second)) ui::set_attr(pc.first, pc.second, ui::Attr::Dimmed, 0);
 }
 
-void stale_commit(int panel, int control, const std::vector<std::pair<int, int>>& written) {
-    if (!computes_on_run(cur_calculator) || program_running()) return;
-    if (!holds(stale_results.run_read, {panel, control})) return;
-    dim_stale(written);
+// The shell's own panels and the graph tools of a calculator's graphs are no inputs of it.
+bool calculator_input(int panel, int control) {
+    for (int shell : {main_panel, part_panel, constants_panel, converter_panel, about_panel, info_panel})
+        if (panel == shell) return false;
+    static const char* const kGraphTools[] = {"Tl_graph",     "Graphcolor", "Graphoverlap", "Graphprint",
+                                              "Yaxis_min_low", "Yaxis_max_high", "Graphzoom", "Graphcursor",
+                                              "Graphclear",   "Graphsave"};
+    std::string cb = ui::control_callback_name(panel, control);
+    for (const char* name : kGraphTools)
+        if (cb == name) return false;
+    return true;
+}
+
+void stale_commit(int panel, int control, const std::vector<std::pair<int, int>>&) {
+    if (!computes_on_run(cur_calculator) || program_running() || !calculator_input(panel, control)) return;
+    if (!holds(stale_results.typed, {panel, control})) stale_results.typed.push_back({panel, control});
+    dim_stale();
 }
 
 }  // namespace
@@ -75,14 +149,22 @@ bool computes_on_run(int calculator) {
     }
 }
 
+void inputs_written(const std::vector<std::pair<int, int>>& written) {
+    if (!computes_on_run(cur_calculator)) return;
+    for (const auto& pc : written)
+        if (calculator_input(pc.first, pc.second)) {
+            dim_stale();
+            return;
+        }
+}
+
 void results_stale() {
-    if (computes_on_run(cur_calculator)) dim_stale({});
+    if (computes_on_run(cur_calculator)) dim_stale();
 }
 
 RunMarks stale_run_begin() {
     RunMarks m;
     m.messages = ui::message_serial();
-    m.reads = ui::begin_read_log();
     m.writes = ui::begin_write_log();
     // The dims come off for the Run; a Run that refuses its inputs puts them back.
     undim(stale_results.dimmed);
@@ -90,7 +172,6 @@ RunMarks stale_run_begin() {
 }
 
 void stale_run_end(const RunMarks& m) {
-    std::vector<std::pair<int, int>> read = ui::end_read_log(m.reads);
     std::vector<std::pair<int, int>> written = ui::end_write_log(m.writes);
     std::vector<std::string> titles = ui::message_titles_since(m.messages);
     bool refused = std::find(titles.begin(), titles.end(), "Unreasonable Input") != titles.end();
@@ -103,8 +184,13 @@ void stale_run_end(const RunMarks& m) {
             if (ui::control_exists(pc.first, pc.second)) ui::set_attr(pc.first, pc.second, ui::Attr::Dimmed, 1);
         return;
     }
-    stale_results.run_read = std::move(read);
-    stale_results.run_written = std::move(written);
+    stale_results.run_written.clear();
+    stale_results.shown.clear();
+    for (const auto& pc : written)
+        if (ui::control_exists(pc.first, pc.second) && shows_result(pc.first, pc.second)) {
+            stale_results.run_written.push_back(pc);
+            stale_results.shown.push_back(shown(pc.first, pc.second));
+        }
     stale_results.dimmed.clear();
 }
 

@@ -631,9 +631,7 @@ TEST_F(ProjectTest, AProjectThatWouldHoldInfOrNanIsNotSaved) {
         ASSERT_EQ(drv.messages.size(), 1u);
         EXPECT_EQ(drv.file_answers.size(), 1u);  // no name was asked for
         EXPECT_EQ(drv.messages[0].title, "File Warning");
-        EXPECT_EQ(drv.messages[0].text.rfind(
-                      "The project was not saved, for it could not be opened again: line 2 would hold \"", 0),
-                  0u)
+        EXPECT_EQ(drv.messages[0].text.rfind("The project was not saved: line 2 would hold \"", 0), 0u)
             << drv.messages[0].text;
         EXPECT_EQ(read_file(dir / "w.qex"), first);
     }
