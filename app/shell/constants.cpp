@@ -328,10 +328,6 @@ void Constants_match_gas() {
 }
 
 void set_air_conditions(float temp_c, float rel_humidity, float pressure_pa) {
-    // The calculator's own air is now the air of every calculator: the panel and the window
-    // title say so until the panel sets it again (the same air as before changes nothing).
-    bool changed = temp_c != ambient.temp_c || rel_humidity != ambient.rel_humidity ||
-                   pressure_pa != ambient.pressure_pa;
     ambient.temp_c = temp_c;
     ambient.rel_humidity = rel_humidity;
     ambient.pressure_pa = pressure_pa;
@@ -339,7 +335,9 @@ void set_air_conditions(float temp_c, float rel_humidity, float pressure_pa) {
     ui::set_value(constants_panel, 12, ambient.temp_c);
     ui::set_value(constants_panel, 9, ambient.pressure_pa);
     cal_constant();
-    if (changed) set_by_calculator = cur_calculator;
+    // The calculator's own air is now the air of every calculator: the panel and the window
+    // title say so until the panel sets it again.
+    set_by_calculator = cur_calculator;
     show_ambient_in_force();
 }
 
