@@ -481,6 +481,7 @@ int line_of_input(const ProjectFile &pf, int panel, int control, double value, b
 }
 
 void apply_trailer(const ProjectFile &pf) {
+    const float temp = ambient.temp_c, humidity = ambient.rel_humidity, pressure = ambient.pressure_pa;
     float line12 = trailer_line12(pf);
     for (int k = 0; k < 12; ++k) {
         int c = kTrailer[k].control;
@@ -502,7 +503,11 @@ void apply_trailer(const ProjectFile &pf) {
     ambient.rho_c = ambient.rho_air * ambient.c_air;
     refresh_viscosity();
     Constants_match_gas();
-    ambient_set_by_panel();
+    // The same air as before keeps who set it; other air is the project's, on the panel.
+    if (ambient.temp_c != temp || ambient.rel_humidity != humidity || ambient.pressure_pa != pressure)
+        ambient_set_by_panel();
+    else
+        show_ambient_in_force();
 }
 
 struct WallModel {
@@ -875,6 +880,8 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     int line = 0;
     if (std::string token = non_finite_token(text, line); !token.empty())
         return "line " + std::to_string(line) + " would hold \"" + token + "\", which no file can be opened with";
+    // Small numbers of the fields the file holds: a section that writes six decimals gives
+    // one below 5e-7 back as 0.
     struct Held {
         int resource, control;
         double value;
@@ -882,9 +889,13 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     };
     std::vector<Held> before;
     for (auto [p, c] : held) {
+        ui::Kind k;
         double v = 0;
+        if (ui::control_kind(p, c, k) < 0 || k != ui::Kind::Numeric)
+            continue;
         ui::get_value(p, c, v);
-        before.push_back({ui::panel_resource(p), c, v, label_of(p, c)});
+        if (v != 0 && std::fabs(v) < 1e-3)
+            before.push_back({ui::panel_resource(p), c, v, label_of(p, c)});
     }
     ProjectFile pf;
     Refusal r;
