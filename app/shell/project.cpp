@@ -830,12 +830,11 @@ bool refused_input(const std::vector<std::pair<int, int>> &read, const std::stri
     return found;
 }
 
-// The project as Save would write it; `held` gets the controls whose values it holds.
-std::string project_text(std::vector<std::pair<int, int>> *held = nullptr) {
+// The project as Save would write it.
+std::string project_text() {
     std::string text;
     char *buf = nullptr;
     std::size_t len = 0;
-    std::size_t mark = ui::begin_read_log();
     FILE *f = open_memstream(&buf, &len);
     if (f) {
         FILE *saved = cur_file;
@@ -846,9 +845,6 @@ std::string project_text(std::vector<std::pair<int, int>> *held = nullptr) {
         text.assign(buf ? buf : "", len);
         std::free(buf);
     }
-    std::vector<std::pair<int, int>> read = ui::end_read_log(mark);
-    if (held)
-        *held = std::move(read);
     return text;
 }
 
@@ -863,11 +859,11 @@ std::string refusal_text(const ProjectFile &pf, const Refusal &r);
 
 // Why the project as Save would write it could not be opened again ("" when it could): a
 // field holding text that is no number, a number that is none, or anything the open refuses
-// (a value outside its field's range, one that the calculator's own checks refuse). The
-// text is opened as Open would open it, inside a quiet transaction with no program
-// started, and everything is put back after it; a value that the file would give back as
-// 0 is refused too.
-std::string unsavable(const std::string &text, const std::vector<std::pair<int, int>> &held) {
+// (a value outside its field's range, one that the calculator's own checks refuse, a value
+// the file gives back as 0 that the calculator refuses). The text is opened as Open would
+// open it, inside a quiet transaction with no program started, and everything is put back
+// after it.
+std::string unsavable(const std::string &text) {
     for (int p : ui::panels()) {
         if (p == converter_panel)
             continue;
@@ -880,23 +876,6 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     int line = 0;
     if (std::string token = non_finite_token(text, line); !token.empty())
         return "line " + std::to_string(line) + " would hold \"" + token + "\", which no file can be opened with";
-    // Small numbers of the fields the file holds: a section that writes six decimals gives
-    // one below 5e-7 back as 0.
-    struct Held {
-        int resource, control;
-        double value;
-        std::string label;
-    };
-    std::vector<Held> before;
-    for (auto [p, c] : held) {
-        ui::Kind k;
-        double v = 0;
-        if (ui::control_kind(p, c, k) < 0 || k != ui::Kind::Numeric)
-            continue;
-        ui::get_value(p, c, v);
-        if (v != 0 && std::fabs(v) < 1e-3)
-            before.push_back({ui::panel_resource(p), c, v, label_of(p, c)});
-    }
     ProjectFile pf;
     Refusal r;
     if (!parse_project(text, pf, r) || !trailer_usable(pf, r))
@@ -909,21 +888,8 @@ std::string unsavable(const std::string &text, const std::vector<std::pair<int, 
     ui::set_transaction_quiet();
     refuse_launches(true);
     std::string why;
-    if (!open_into_panels(pf, r)) {
+    if (!open_into_panels(pf, r))
         why = "it could not be opened again: " + refusal_text(pf, r);
-    } else {
-        for (const Held &x : before) {
-            int p = live_panel(x.resource);
-            double after = 0;
-            if (p <= 0 || !ui::control_exists(p, x.control) || ui::get_value(p, x.control, after) < 0)
-                continue;
-            if (x.value != 0 && after == 0) {
-                why = x.label + " = " + shown_number(x.value) +
-                      " would be given back by the file as 0, too small for the way the file writes it";
-                break;
-            }
-        }
-    }
     refuse_launches(false);
     ui::rollback_transaction();
     shell.put_back();
@@ -1083,9 +1049,8 @@ void filesave() {
         return;
     // A project that could not be opened again is not saved (and no name is asked for it).
     {
-        std::vector<std::pair<int, int>> held;
-        std::string text = project_text(&held);
-        if (std::string why = unsavable(text, held); !why.empty()) {
+        std::string text = project_text();
+        if (std::string why = unsavable(text); !why.empty()) {
             message_file("The project was not saved: " + without_full_stop(why) +
                              "; correct the calculator's inputs and save again: ",
                          file_path);
