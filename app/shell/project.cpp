@@ -799,7 +799,7 @@ bool refused_input(const std::vector<std::pair<int, int>> &read, const std::stri
     bool found = false;
     int tries = 0;
     for (auto it = read.rbegin(); it != read.rend() && !found && tries < 400; ++it) {
-        auto [p, c] = *it;
+        const int p = it->first, c = it->second;
         ui::Kind k;
         if (ui::control_kind(p, c, k) < 0 ||
             (k != ui::Kind::Numeric && k != ui::Kind::Ring && k != ui::Kind::List && k != ui::Kind::Binary))
