@@ -353,6 +353,10 @@ class View {
     virtual void menu_changed(int menu_bar) { (void)menu_bar; }
     virtual void message(const std::string& title, const std::string& text) = 0;
     virtual int confirm(const std::string& title, const std::string& text) = 0;  // 1 yes
+    // A question about work that is not saved, with three answers: ANSWER_YES (save it),
+    // ANSWER_NO (go on without saving) or ANSWER_CANCEL (leave everything as it is).
+    // A view without such a box asks yes or no.
+    virtual int ask_to_save(const std::string& title, const std::string& text) { return confirm(title, text); }
     // save: a dialog for a file to write. Returns a FileSelect status and the path.
     virtual int select_file(const std::string& dir, const std::string& default_name,
                             const std::string& filter, const std::string& title, bool save,
@@ -373,6 +377,9 @@ View& view();
 // Convenience wrappers over the view.
 void message_popup(const std::string& title, const std::string& text);
 int confirm_popup(const std::string& title, const std::string& text);
+enum Answer { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
+// Asks whether to save work before it is closed: an Answer.
+int ask_to_save_popup(const std::string& title, const std::string& text);
 int file_select_popup(const std::string& dir, const std::string& default_name,
                       const std::string& filter, const std::string& title, bool save,
                       std::string& path);

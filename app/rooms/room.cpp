@@ -85,6 +85,27 @@ void tick_case(int p, const int* boxes, int n, int room_case) {
 
 // ---- Sabine back-calculations (main panel) ----
 
+// Which values of the Sabine room the user typed: one of R, α and T60 (or Lr, from which
+// all three follow) and one of Lw, Lp and Lr. The others were computed and are shown blue,
+// as the panel's note says, from the first calculation of a freshly opened panel on.
+int sabine_room_typed = S_ROOM, sabine_level_typed = S_LW, sabine_coloured_panel = 0;
+
+// `room_typed` 0 keeps the room's typed value.
+void sabine_typed(int room_typed, int level_typed) {
+    int p = calculator_panel;
+    if (p != sabine_coloured_panel) {
+        sabine_coloured_panel = p;
+        sabine_room_typed = S_ROOM;
+    }
+    if (room_typed) sabine_room_typed = room_typed;
+    sabine_level_typed = level_typed;
+    auto computed = [p](int c, bool yes) { ui::set_attr(p, c, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK); };
+    for (int c : {S_ROOM, S_ALPHA, S_T60}) computed(c, c != sabine_room_typed);
+    computed(S_LW, level_typed == S_LP);
+    computed(S_LP, level_typed != S_LP);
+    computed(S_LR, level_typed != S_LR);
+}
+
 void sabine_from_r() {
     int p = calculator_panel;
     double R = read_f(p, S_ROOM), V = read_f(p, S_V), S = read_f(p, S_S);
@@ -187,6 +208,8 @@ void room_sabine() {
     int p = calculator_panel;
     room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R), read_f(p, S_ROOM));
     show_levels(p, l, S_LP, S_LD, S_LR);
+    // The levels now follow from Lw and R.
+    sabine_typed(sabine_room_typed == S_LR ? S_ROOM : 0, S_LW);
 }
 
 // ---- flat and long rooms ---------------------------------------------------------------------
@@ -368,15 +391,18 @@ template <void (*F)()> int on_commit(int, int, int event, void*, int, int) {
     return 0;
 }
 
-template <void (*Derive)()> int sabine_back(int, int, int event, void*, int, int) {
+template <void (*Derive)(), int RoomTyped, int LevelTyped> int sabine_back(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
     Derive();
     room_sabine();
+    sabine_typed(RoomTyped, LevelTyped);
     return 0;
 }
 
 int Room_sabine_spl_r(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) sabine_from_lr();
+    if (event != ui::EVENT_COMMIT) return 0;
+    sabine_from_lr();
+    sabine_typed(S_LR, S_LR);
     return 0;
 }
 
@@ -597,10 +623,10 @@ void register_rooms_room() {
     static const Named callbacks[] = {
         {"Room_transient", checked<G_TRANSIENT, on_commit<room_transient>>},
         {"Room_sabine", checked<G_SAB, on_commit<room_sabine>>},
-        {"Room_sabine_r", checked<G_SAB, checked<G_SAB_R, sabine_back<sabine_from_r>>>},
-        {"Room_sabine_a", checked<G_SAB, checked<G_SAB_A, sabine_back<sabine_from_alpha>>>},
-        {"Room_sabine_t", checked<G_SAB, checked<G_SAB_T, sabine_back<sabine_from_t60>>>},
-        {"Room_sabine_spl", sabine_back<sabine_from_lp>},
+        {"Room_sabine_r", checked<G_SAB, checked<G_SAB_R, sabine_back<sabine_from_r, S_ROOM, S_LW>>>},
+        {"Room_sabine_a", checked<G_SAB, checked<G_SAB_A, sabine_back<sabine_from_alpha, S_ALPHA, S_LW>>>},
+        {"Room_sabine_t", checked<G_SAB, checked<G_SAB_T, sabine_back<sabine_from_t60, S_T60, S_LW>>>},
+        {"Room_sabine_spl", sabine_back<sabine_from_lp, 0, S_LP>},
         {"Room_sabine_spl_r", Room_sabine_spl_r},
         {"Flat_case", checked<G_FLAT, on_commit<flat_room_abc>>},
         {"Flat_case_a", Flat_case_x<1>},

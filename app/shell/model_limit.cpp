@@ -48,15 +48,11 @@ void mark_model_limit(int panel, int graph, double x_from, double x_to, const st
         return;
     if (y_hi == y_lo)
         y_lo -= 1, y_hi += 1;
-    ui::plot_polygon(panel, graph, {from, to, to, from}, {y_lo, y_lo, y_hi, y_hi}, kEdge, kShade);
-    // The label goes inside the shade when it is wide enough to hold it, else beside it in the
-    // part of the graph where the model holds.
-    ui::AxisState x_axis;
-    ui::get_axis(panel, graph, ui::Axis::X, x_axis);
-    auto at = [&](double x) { return x_axis.log && x > 0 ? std::log10(x) : x; };
-    const double share = (at(to) - at(from)) / (at(x_hi) - at(x_lo));
-    const double x_label = share >= 0.45 ? from : to >= x_hi ? x_lo : to;
-    ui::plot_text(panel, graph, x_label, y_hi - 0.1 * (y_hi - y_lo), "Shaded: " + label, kEdge);
+    int shade = ui::plot_polygon(panel, graph, {from, to, to, from}, {y_lo, y_lo, y_hi, y_hi}, kEdge, kShade);
+    // The label goes into the graph's legend, below the axes: written on the graph, at any width,
+    // it would cover the curves or the shade it explains.
+    if (shade > 0)
+        ui::set_plot_name(panel, graph, shade, "Shaded: " + label);
 }
 
 double third_band_position(double f, double f0) {

@@ -187,6 +187,7 @@ class Runner {
     CaseDriver drv_;
     Outcome out_;
     std::vector<std::string> started_;  // programs started since the last expect-programs
+    size_t questions_seen_ = 0;         // questions checked by expect-question so far
     int line_no_ = 0;
 
     void fail(const std::string& what) {
@@ -229,6 +230,7 @@ class Runner {
             return false;
         }
         drv_.consumed = drv_.shown.size();  // start-up is not the case's business
+        questions_seen_ = drv_.confirms.size();
         drv_.errors.clear();
         platform::set_start_observer(
             [this](const std::vector<std::string>& argv) { started_.push_back(fs::path(argv[0]).filename().string()); });
@@ -321,11 +323,17 @@ class Runner {
             {"expect-cell-text", {5, 5, &Runner::cmd_expect_cell_text}},
             {"expect-item", {4, 4, &Runner::cmd_expect_item}},
             {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
+            {"expect-color", {3, 3, &Runner::cmd_expect_color}},
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
             {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
             {"expect-programs", {1, 1, &Runner::cmd_expect_programs}},
+            {"expect-question", {1, 2, &Runner::cmd_expect_question}},
+            {"expect-no-question", {0, 0, &Runner::cmd_expect_no_question}},
+            {"close", {1, 1, &Runner::cmd_close}},
+            {"recent", {1, 1, &Runner::cmd_recent}},
+            {"expect-ended", {1, 1, &Runner::cmd_expect_ended}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"snapshot", {0, 0, &Runner::cmd_snapshot}},
@@ -359,7 +367,8 @@ class Runner {
         }
         const PartRow* part = part_row(row->part);
         ui::user_menu(menu_bar, part->menu_item);
-        if (cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
+        // A part that did not open (the question about unsaved inputs cancelled) has no tab to click.
+        if (cur_part == row->part && cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
         if (cur_part != row->part || cur_calculator != n)
             mismatch("calculator " + a[1].text + " open", "calculator " + std::to_string(cur_calculator) + " of part " +
                                                              std::to_string(cur_part));
@@ -484,8 +493,10 @@ class Runner {
             drv_.confirm_answers.push_back(1);
         else if (a[1].text == "no")
             drv_.confirm_answers.push_back(0);
+        else if (a[1].text == "cancel")
+            drv_.confirm_answers.push_back(-1);
         else
-            fail("answer yes or no, got \"" + a[1].text + "\"");
+            fail("answer yes, no or cancel, got \"" + a[1].text + "\"");
     }
 
     // A relative path names a file beside the case file when one is there, else a file
@@ -501,6 +512,53 @@ class Runner {
             p = fs::exists(beside) ? beside : dir_ / p;
         }
         drv_.file_answers.push_back({fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()});
+    }
+
+    // The close box of a window (a top-level panel).
+    void cmd_close(const std::vector<Token>& a) {
+        int panel = 0;
+        if (!panel_arg(a[1], panel)) return;
+        ui::user_panel_event(panel, ui::EVENT_CLOSE);
+    }
+
+    // Recent file n (1 to 4) of the File menu.
+    void cmd_recent(const std::vector<Token>& a) {
+        int n = 0;
+        if (!parse_int(a[1].text, n) || n < 1 || n > 4 || !ui::menu_item_exists(menu_bar, recent_items[n - 1])) {
+            fail("a recent file from 1 to 4, got \"" + a[1].text + "\"");
+            return;
+        }
+        ui::user_menu(menu_bar, recent_items[n - 1]);
+    }
+
+    // Whether the program has asked its event loop to end (Exit, the main window's close box).
+    void cmd_expect_ended(const std::vector<Token>& a) {
+        if (a[1].text != "yes" && a[1].text != "no") {
+            fail("expect-ended yes or no, got \"" + a[1].text + "\"");
+            return;
+        }
+        bool want = a[1].text == "yes";
+        if (drv_.loop_quit != want) mismatch(want ? "the program ended" : "the program running", want ? "running" : "ended");
+    }
+
+    // The next question asked (a yes/no dialog or the question about inputs not saved) since
+    // the last expect-question.
+    void cmd_expect_question(const std::vector<Token>& a) {
+        std::string want = "\"" + a[1].text + "\"" + (a.size() > 2 ? ": \"" + a[2].text + "\"" : "");
+        if (questions_seen_ >= drv_.confirms.size()) {
+            mismatch("a question " + want, "none");
+            return;
+        }
+        const auto& q = drv_.confirms[questions_seen_++];
+        if (q.title != a[1].text || (a.size() > 2 && q.text != a[2].text))
+            mismatch("a question " + want, "\"" + q.title + "\": \"" + q.text + "\"");
+    }
+
+    void cmd_expect_no_question(const std::vector<Token>&) {
+        for (; questions_seen_ < drv_.confirms.size(); ++questions_seen_) {
+            const auto& q = drv_.confirms[questions_seen_];
+            mismatch("no question", "\"" + q.title + "\": \"" + q.text + "\"");
+        }
     }
 
     void cmd_menu(const std::vector<Token>& a) {
@@ -631,6 +689,34 @@ class Runner {
         ui::get_attr(panel, control, ui::Attr::Dimmed, got);
         if ((got != 0) != (want != 0))
             mismatch(where(a, 2) + (want ? " dimmed" : " not dimmed"), got ? "dimmed" : "not dimmed");
+    }
+
+    // The colour a control's value is written in: black, blue, red, grey or 0xRRGGBB.
+    void cmd_expect_color(const std::vector<Token>& a) {
+        int panel = 0, control = 0, got = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        static const std::map<std::string, int> kNames = {
+            {"black", 0x000000}, {"blue", 0x0000FF}, {"red", 0xFF0000}, {"grey", 0x808080}};
+        int want = 0;
+        auto named = kNames.find(a[3].text);
+        if (named != kNames.end()) {
+            want = named->second;
+        } else {
+            char* end = nullptr;
+            long v = a[3].text.rfind("0x", 0) == 0 ? std::strtol(a[3].text.c_str() + 2, &end, 16) : -1;
+            if (v < 0 || v > 0xFFFFFF || !end || *end) {
+                fail("black, blue, red, grey or 0xRRGGBB for expect-color, got \"" + a[3].text + "\"");
+                return;
+            }
+            want = static_cast<int>(v);
+        }
+        ui::get_attr(panel, control, ui::Attr::TextColor, got);
+        if (got != want) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(got));
+            mismatch(where(a, 2) + " in " + a[3].text, text);
+        }
     }
 
     bool live_plots(const std::vector<Token>& a, int& panel, int& control, std::vector<ui::Plot>& plots) {

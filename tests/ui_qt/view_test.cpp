@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QSpontaneKeyEvent>
+#include <QWindow>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -253,6 +255,57 @@ TEST_F(ViewTest, WheelOverAListThatCannotScrollScrollsThePanel) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &wheel);
     EXPECT_GT(bar->value(), before);
+}
+
+// The wheel as the window system delivers it: to the window, which hands it on to the
+// widget under the pointer (and first the focus to a widget that takes it from the wheel).
+void spontaneous_wheel(QWidget* w, int dy) {
+    QWidget* top = w->window();
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPointF at = w->mapTo(top, w->rect().center());
+    QWheelEvent wheel(at, top->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);  // as QTest sends its key events: sendEvent would clear it
+    qApp->notify(window, &wheel);
+}
+
+// The wheel over a ring the user has not clicked or tabbed into scrolls the panel and
+// leaves the ring's item alone; once the ring has the focus, the wheel chooses its item.
+TEST_F(ViewTest, WheelOverAnUnfocusedRingScrollsThePanelNotTheRing) {
+    ui::set_panel_attr(main, ui::PanelAttr::Height, 160);
+    settle();
+    QScrollArea* area = view.panel_widget(child)->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto* ring = widget<QComboBox>(3);
+    area->ensureWidgetVisible(ring);
+    QApplication::setActiveWindow(view.panel_widget(main));
+    view.control_widget(child, 1)->setFocus();
+    settle();
+    ASSERT_TRUE(view.control_widget(child, 1)->hasFocus());
+    events.clear();
+    int before = bar->value();
+    spontaneous_wheel(ring, -120);
+    settle();
+    EXPECT_FALSE(ring->hasFocus());
+    EXPECT_EQ(ring->currentIndex(), 0);
+    double v = 0;
+    ui::get_value(child, 3, v);
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_GT(bar->value(), before);
+
+    ring->setFocus(Qt::TabFocusReason);
+    area->ensureWidgetVisible(ring);
+    settle();
+    events.clear();
+    spontaneous_wheel(ring, -120);
+    settle();
+    ui::get_value(child, 3, v);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(events, (std::vector<Event>{{3, ui::EVENT_VAL_CHANGED}, {3, ui::EVENT_COMMIT}}));
 }
 
 // A value that stands for a word is shown and typed as the word.
