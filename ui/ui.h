@@ -180,7 +180,8 @@ struct Plot {
     int fill_color = TRANSPARENT;
     std::string name;  // its entry in the graph's legend ("": none)
     // A limit line (plot_limit): 1 across the graph at x = x[0], 2 at y = y[0]; `text`
-    // is its label. Autoscaling and cursors pass it by.
+    // is its label. 3: a shaded band (plot_band) from x[0] to x[1] over the whole height.
+    // Autoscaling and cursors pass them by.
     int limit = 0;
 };
 struct Cursor {
@@ -211,6 +212,10 @@ int plot_polygon(int panel, int control, const std::vector<double>& x,
 // y = value (Axis::Y, Axis::Y2), labelled. Returns its plot handle; delete_plot removes
 // it like any plot. A limit outside the range shown is not drawn.
 int plot_limit(int panel, int control, Axis axis, double value, const std::string& label, int color);
+// A shaded band from x = x_from to x = x_to over the whole height of the graph, whatever
+// range its y axis shows (the part of a result graph where a model does not hold); the
+// edge in `color`, the shade in `fill_color`. Autoscaling and cursors pass it by.
+int plot_band(int panel, int control, double x_from, double x_to, int color, int fill_color);
 // Names a plot in the graph's legend. A graph shows a legend as soon as one of its
 // plots has a name; curves of the same name and colour share one entry.
 int set_plot_name(int panel, int control, int plot, const std::string& name);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Shades x_from to x_to (axis units, held to the x range plotted on the graph) over the y range
-// of the graph's curves, named "Shaded: " and `label` in the graph's legend, after taking away
+// Shades x_from to x_to (axis units, held to the x range plotted on the graph) over the whole
+// height of the graph, named "Shaded: " and `label` in the graph's legend, after taking away
 // the graph's earlier mark. Nothing is drawn when no curve is plotted or the range holds none of it.
 void mark_model_limit(int panel, int graph, double x_from, double x_to, const std::string &label);
 // Takes the mark off a graph.

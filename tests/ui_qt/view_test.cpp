@@ -525,6 +525,35 @@ TEST_F(ViewTest, GraphDrawsPlotsAndAClickMovesTheCursorOntoTheNearestPoint) {
     EXPECT_EQ(plot->itemCount(), 0);
 }
 
+// A shaded band covers the whole height the graph shows, however flat the curves are (a flat
+// level is drawn over 10 dB, the band once covered only the curve's own +-1 dB), and takes no
+// part in the autoscale or in the cursor's choice of curve.
+TEST_F(ViewTest, ShadedBandCoversTheWholeHeight) {
+    auto* plot = widget<QCustomPlot>(6);
+    view.panel_widget(main)->resize(640, 440);
+    ui::set_axis_name(child, 6, ui::Axis::Y, "TL (dB)");
+    ui::plot_xy(child, 6, {125, 250, 500, 1000}, {30, 30, 30, 30}, ui::PlotStyle::Line, ui::RED);
+    int band = ui::plot_band(child, 6, 500, 1000, 0x7F7F80, 0xC8C8C9);
+    ui::set_plot_name(child, 6, band, "Shaded: above the limit");
+    settle();
+    double lo = 0, hi = 0;
+    ui::shown_axis_range(child, 6, ui::Axis::Y, lo, hi);
+    EXPECT_NEAR(hi - lo, 10.0, 1e-9);  // the band did not widen the autoscale
+    QCPCurve* shade = nullptr;
+    for (int i = 0; i < plot->plottableCount(); ++i)
+        if (plot->plottable(i)->name() == "Shaded: above the limit") shade = qobject_cast<QCPCurve*>(plot->plottable(i));
+    ASSERT_NE(shade, nullptr);
+    bool found = false;
+    QCPRange ys = shade->getValueRange(found);
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(ys.lower, plot->yAxis->range().lower);
+    EXPECT_DOUBLE_EQ(ys.upper, plot->yAxis->range().upper);
+    QCPRange xs = shade->getKeyRange(found);
+    EXPECT_DOUBLE_EQ(xs.lower, 500);
+    EXPECT_DOUBLE_EQ(xs.upper, 1000);
+    ui::delete_plot(child, 6, -1);
+}
+
 // Several kinds of curve get a legend below the axes; a model's limit is a labelled
 // line; a flat level spans 10 dB.
 TEST_F(ViewTest, GraphLegendLimitsAndLevelSpan) {

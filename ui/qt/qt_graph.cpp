@@ -356,6 +356,23 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
     for (const Plot& p : c.plots) {
         QColor col = is_transparent(p.color) ? QColor(Qt::black) : qcolor(p.color);
         QCPAxis* yaxis = p.right_axis ? plot->yAxis2 : plot->yAxis;
+        if (p.limit == 3) {
+            // The band reaches from the bottom to the top of the range its axis shows.
+            if (p.x.size() < 2) continue;
+            double lo = 0, hi = 1;
+            detail::axis_range(c, p.right_axis ? 2 : 1, lo, hi);
+            auto* band = new QCPCurve(plot->xAxis, yaxis);
+            band->setData(QVector<double>{0, 1, 2, 3, 4}, QVector<double>{p.x[0], p.x[1], p.x[1], p.x[0], p.x[0]},
+                          QVector<double>{lo, lo, hi, hi, lo}, true);
+            band->setPen(is_transparent(p.color) ? QPen(Qt::NoPen) : QPen(col, 1.5));
+            if (p.filled && !is_transparent(p.fill_color)) {
+                QColor fill = qcolor(p.fill_color);
+                fill.setAlpha(110);
+                band->setBrush(fill);
+            }
+            name_in_legend(band, p, named);
+            continue;
+        }
         if (p.limit) {
             draw_limit(plot, p, yaxis);
             continue;
