@@ -47,9 +47,20 @@ bool shows_result(int panel, int control) {
 
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 
+// The length of a report's text (0 for other controls).
+std::size_t text_length(int panel, int control) {
+    ui::Kind k;
+    std::string t;
+    if (ui::control_kind(panel, control, k) < 0 || k != ui::Kind::TextBox) return 0;
+    ui::get_value(panel, control, t);
+    return t.size();
+}
+
 // What a control shows, as one number: its value or text, its cells, its curves' points
-// (not their handles: a curve drawn again the same is no change).
-std::size_t shown(int panel, int control) {
+// (not their handles: a curve drawn again the same is no change). Of a report only the first
+// `length` characters count: a line added below what the Run wrote (the date that opening
+// a wall adds) leaves the Run's report on show.
+std::size_t shown(int panel, int control, std::size_t length = std::string::npos) {
     std::size_t h = 0;
     ui::Kind k;
     if (ui::control_kind(panel, control, k) < 0) return h;
@@ -84,7 +95,7 @@ std::size_t shown(int panel, int control) {
     case ui::Kind::TextBox: {
         std::string t;
         ui::get_value(panel, control, t);
-        mix(h, hs(t));
+        mix(h, hs(k == ui::Kind::TextBox ? t.substr(0, length) : t));
         break;
     }
     default: {
@@ -107,7 +118,10 @@ void dim_stale() {
         int dimmed = 0;
         ui::get_attr(pc.first, pc.second, ui::Attr::Dimmed, dimmed);
         if (dimmed) continue;  // dimmed by the calculator for its own reason
-        if (i < stale_results.shown.size() && shown(pc.first, pc.second) != stale_results.shown[i])
+        std::size_t length = i < stale_results.text_length.size() && stale_results.text_length[i]
+                                 ? stale_results.text_length[i]
+                                 : std::string::npos;
+        if (i < stale_results.shown.size() && shown(pc.first, pc.second, length) != stale_results.shown[i])
             continue;  // recomputed since by the edit itself
         ui::set_attr(pc.first, pc.second, ui::Attr::Dimmed, 1);
         stale_results.dimmed.push_back(pc);
@@ -186,10 +200,13 @@ void stale_run_end(const RunMarks& m) {
     }
     stale_results.run_written.clear();
     stale_results.shown.clear();
+    stale_results.text_length.clear();
     for (const auto& pc : written)
         if (ui::control_exists(pc.first, pc.second) && shows_result(pc.first, pc.second)) {
+            std::size_t length = text_length(pc.first, pc.second);
             stale_results.run_written.push_back(pc);
-            stale_results.shown.push_back(shown(pc.first, pc.second));
+            stale_results.text_length.push_back(length);
+            stale_results.shown.push_back(shown(pc.first, pc.second, length ? length : std::string::npos));
         }
     stale_results.dimmed.clear();
 }

@@ -11,6 +11,7 @@
 struct StaleResults {
     std::vector<std::pair<int, int>> run_written;  // what the last Run wrote
     std::vector<std::size_t> shown;                // what each of them showed after it
+    std::vector<std::size_t> text_length;          // a report's text length after it
     std::vector<std::pair<int, int>> dimmed;       // results dimmed here, undimmed by the next Run
     // Fields in input mode that the user typed into: a Run that writes one writes an input
     // back. One the user never typed into, with neither a label nor a callback of its own, that
