@@ -657,3 +657,32 @@ TEST_F(ProjectTest, AProjectThatWouldHoldInfOrNanIsNotSaved) {
         EXPECT_EQ(read_file(dir / "w.qex"), first);
     }
 }
+
+// A value a calculator wrote beyond its field's range (a back-calculated room constant of
+// 4.1e9 m2 in a field that ends at 1e9) is refused by Open: Save refuses it first, names the
+// line and the range, writes nothing, and the project stays bound to its file.
+TEST_F(ProjectTest, AValueBeyondItsFieldsRangeIsNotSaved) {
+    open_13();
+    save_as(path("r.qex"));
+    const std::string first = read_file(dir / "r.qex");
+    ui::set_value(calculator_panel, 80, 4.1e9f);  // the ratio of specific heats, range -100 to 100
+    double held = 0;
+    ui::get_value(calculator_panel, 80, held);
+    ASSERT_EQ(held, 4.1e9) << "the field must hold the written value for this test";
+    drv.messages.clear();
+    drv.file_answers.clear();
+    save_as(path("r2.qex"));
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.file_answers.size(), 1u);  // no name was asked for
+    EXPECT_EQ(drv.messages[0].title, "File Warning");
+    EXPECT_EQ(drv.messages[0].text.rfind("The project was not saved: it could not be opened again: Line 2 (\"4.100000e+09\")", 0), 0u)
+        << drv.messages[0].text;
+    EXPECT_NE(drv.messages[0].text.find("is outside -100 to 100"), std::string::npos) << drv.messages[0].text;
+    EXPECT_FALSE(fs::exists(dir / "r2.qex"));
+    // Save to the bound file refuses the same way and leaves it as it was.
+    drv.messages.clear();
+    filesave();
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(read_file(dir / "r.qex"), first);
+    EXPECT_EQ(file_path, path("r.qex"));
+}
