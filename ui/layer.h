@@ -34,8 +34,17 @@ int fail(int code, const char* what, int panel, int control);
 void init_control(Control& c, const ControlDef& d);
 // The number a numeric-like control stores, told to the view; no callback fires.
 int set_number(int panel, int control, double v);
-// Tells the view that a control changed (and records the write while inputs are watched).
+// Tells the view that a control's content changed (and records the write while inputs are
+// watched or writes are logged).
 void notify_control(int panel, int control);
+// The same for an attribute (dimming, colour, range): watched, not logged as content.
+void notify_attr(int panel, int control);
+// Records a read of a control's value while a read log is open.
+void note_read(int panel, int control);
+// A switch written with a value other than 0 or 1 while inputs are watched is a problem.
+void binary_written(int panel, int control, double v);
+// The message boxes shown so far (views count them: see message_serial).
+void count_message(const std::string& title);
 // True when a ring was set to a value it has no item for while inputs are watched: the
 // transaction reports it instead of failing the call.
 bool ring_refused(int panel, int control, double v);

@@ -54,6 +54,7 @@ int num_items(int panel, int control, int& n) {
 int get_index(int panel, int control, int& index) {
     Control* c = list_control(panel, control, "get_index");
     if (!c) return ERR_BAD_CONTROL;
+    note_read(panel, control);
     index = c->index;
     return OK;
 }

@@ -75,6 +75,11 @@ struct Control {
     std::vector<double> cells;
     std::vector<int> cell_precision;
     std::vector<std::string> cell_text;  // shown instead of the number when not empty
+    // Numeric input: text typed into the field that is no number, shown instead of the
+    // value until a number is typed or the program writes the field; `typed_why` is the
+    // message that refused it.
+    bool has_typed = false;
+    std::string typed, typed_why;
     std::string image;
     bool dimmed = false, visible = true, input = true;
     int scientific = 0;

@@ -212,6 +212,11 @@ std::vector<int> controls(int panel) {
     Panel* p = find_panel(panel);
     return p ? p->order : std::vector<int>{};
 }
+std::string control_callback_name(int panel, int control) {
+    Control* c = find_control(panel, control);
+    return c && c->def ? c->def->callback : std::string();
+}
+
 std::string panel_callback_name(int panel) {
     Panel* p = find_panel(panel);
     return p && p->def ? p->def->callback : std::string();

@@ -69,6 +69,7 @@ int get_table_cell(int panel, int control, int row, int col, double& v) {
     if (!c) return ERR_BAD_CONTROL;
     int i = cell_index(*c, row, col);
     if (i < 0) return fail(ERR_BAD_INDEX, "get_table_cell", panel, control);
+    note_read(panel, control);
     v = c->cells[i];
     return OK;
 }

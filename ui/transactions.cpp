@@ -20,6 +20,7 @@ class HoldingView : public View {
     std::set<int> panels, menus;
     std::set<std::pair<int, int>> controls;
     std::vector<std::pair<std::string, std::string>> messages;
+    bool quiet = false;  // asks the user nothing
 
     void panel_loaded(int panel) override { panels.insert(panel); }
     void panel_discarded(int panel) override { panels.insert(panel); }
@@ -27,13 +28,19 @@ class HoldingView : public View {
     void control_changed(int panel, int control) override { controls.insert({panel, control}); }
     void menu_changed(int menu_bar) override { menus.insert(menu_bar); }
     void message(const std::string& title, const std::string& text) override { messages.push_back({title, text}); }
-    int confirm(const std::string& title, const std::string& text) override { return real->confirm(title, text); }
+    int confirm(const std::string& title, const std::string& text) override {
+        return quiet ? 0 : real->confirm(title, text);
+    }
     int select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
                     const std::string& title, bool save, std::string& path) override {
-        return real->select_file(dir, default_name, filter, title, save, path);
+        return quiet ? FILE_NONE : real->select_file(dir, default_name, filter, title, save, path);
     }
-    void stdout_text(const std::string& text) override { real->stdout_text(text); }
-    void wait_cursor(bool on) override { real->wait_cursor(on); }
+    void stdout_text(const std::string& text) override {
+        if (!quiet) real->stdout_text(text);
+    }
+    void wait_cursor(bool on) override {
+        if (!quiet) real->wait_cursor(on);
+    }
     int copy_to_clipboard(int panel, int control) override { return real->copy_to_clipboard(panel, control); }
     int print_control(int panel, int control) override { return real->print_control(panel, control); }
     void screen_size(int& height, int& width) override { real->screen_size(height, width); }
@@ -56,12 +63,40 @@ Saved g_saved;
 bool g_watching = false;
 std::vector<std::pair<int, int>> g_watched;  // input controls written while watching
 std::vector<InputProblem> g_ring_problems;
+// Controls whose content was written while a write log is open (nested logs share it).
+std::vector<std::pair<int, int>> g_write_log;
+int g_write_logs_open = 0;
+std::vector<std::pair<int, int>> g_read_log;
+int g_read_logs_open = 0;
+
+std::vector<std::pair<int, int>> log_since(std::vector<std::pair<int, int>>& log, int& open, std::size_t mark) {
+    std::vector<std::pair<int, int>> out;
+    std::set<std::pair<int, int>> seen;
+    for (std::size_t i = mark; i < log.size(); ++i)
+        if (seen.insert(log[i]).second) out.push_back(log[i]);
+    if (open > 0 && --open == 0) log.clear();
+    return out;
+}
+
+void watch(int panel, int control) {
+    if (g_watching && std::find(g_watched.begin(), g_watched.end(), std::make_pair(panel, control)) == g_watched.end())
+        g_watched.push_back({panel, control});
+}
 
 }  // namespace
 
 void notify_control(int panel, int control) {
-    if (g_watching && std::find(g_watched.begin(), g_watched.end(), std::make_pair(panel, control)) == g_watched.end())
-        g_watched.push_back({panel, control});
+    watch(panel, control);
+    if (g_write_logs_open > 0) g_write_log.push_back({panel, control});
+    g_view->control_changed(panel, control);
+}
+
+void note_read(int panel, int control) {
+    if (g_read_logs_open > 0) g_read_log.push_back({panel, control});
+}
+
+void notify_attr(int panel, int control) {
+    watch(panel, control);
     g_view->control_changed(panel, control);
 }
 
@@ -69,6 +104,10 @@ bool ring_refused(int panel, int control, double v) {
     if (!g_watching) return false;
     g_ring_problems.push_back({panel, control, v, true});
     return true;
+}
+
+void binary_written(int panel, int control, double v) {
+    if (g_watching && v != 0 && v != 1) g_ring_problems.push_back({panel, control, v, false, true});
 }
 
 }  // namespace detail
@@ -131,6 +170,32 @@ void rollback_transaction() {
     // Handles are never given twice, also not after a rollback.
     g_active_panel = g_saved.active_panel;
     end_transaction();
+}
+
+std::vector<std::pair<std::string, std::string>> held_messages() {
+    return g_in_transaction ? g_holding.messages : std::vector<std::pair<std::string, std::string>>{};
+}
+
+void set_transaction_quiet() {
+    if (g_in_transaction) g_holding.quiet = true;
+}
+
+std::size_t begin_write_log() {
+    ++g_write_logs_open;
+    return g_write_log.size();
+}
+
+std::vector<std::pair<int, int>> end_write_log(std::size_t mark) {
+    return log_since(g_write_log, g_write_logs_open, mark);
+}
+
+std::size_t begin_read_log() {
+    ++g_read_logs_open;
+    return g_read_log.size();
+}
+
+std::vector<std::pair<int, int>> end_read_log(std::size_t mark) {
+    return log_since(g_read_log, g_read_logs_open, mark);
 }
 
 void watch_inputs() {

@@ -5,8 +5,10 @@
 // discarded handle or an unknown control changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -120,6 +122,8 @@ int set_value(int panel, int control, double v);
 int set_value(int panel, int control, const std::string& v);
 int set_value(int panel, int control, const char* v);
 int default_value(int panel, int control);  // restore the resource default
+// The value a numeric, ring or switch control has in the resource (its default).
+int get_default_value(int panel, int control, double& v);
 int control_kind(int panel, int control, Kind& k);
 
 int set_attr(int panel, int control, Attr a, int v);
@@ -264,6 +268,7 @@ std::vector<int> panels();                 // live panels in load order
 std::vector<int> controls(int panel);      // control ids in resource order
 const std::vector<MenuItem>* menu_tree(int menu_bar);
 std::string panel_callback_name(int panel);
+std::string control_callback_name(int panel, int control);  // "" when it has none
 // A pop-up panel that behaves as a dialog: it stays above the other panels while it is
 // shown, Escape closes it and Return presses its default button. Resource: "dialog":
 // {"default": id, "cancel": id}; a panel with a button whose callback is "OkCallback"
@@ -290,6 +295,55 @@ int user_panel_event(int panel, int event, int data1 = 0, int data2 = 0);
 int user_focus(int panel, int control);
 // Types a value into table cell (row, col), counted from 1: commit with data1 = row, data2 = col.
 int user_commit_cell(int panel, int control, int row, int col, double v);
+
+// ---- text typed into a number field -------------------------------------------------
+// The number that text typed into a numeric field stands for: one of the field's words
+// ("computed"), or a decimal number written with a point and an optional exponent
+// ("12", "-1.5", ".5", "2e-3"), blanks around it allowed, finite in double precision.
+// Anything else is no number here: a comma ("1,5" and "2,500" alike: which of the two
+// is a decimal point is never guessed), "nan", "inf", a hexadecimal number, a number
+// beyond the double range ("1e400"), an empty field. False then.
+bool read_typed_number(int panel, int control, const std::string& text, double& v);
+// What the user typed into a numeric input and committed (Return, or leaving the field).
+// A number is committed as user_commit_value commits it. Text that is no number is
+// refused with one "Unreasonable Input": the sentence the application has for an
+// impossible value of the field (the field-sentence hook), else one built from the
+// field's label and range, followed by what was typed. The field then shows the text
+// typed, its value and every other control stay, and no callback fires.
+int user_type_text(int panel, int control, const std::string& text);
+// The text a numeric field shows instead of its value after such a refusal: returns 1 and
+// the text while it does, 0 while the field shows its value (a number typed, or a program
+// write, ends the refusal).
+int get_typed_text(int panel, int control, std::string& text);
+// The message that refused it ("" when the field holds no such text).
+int get_typed_text_message(int panel, int control, std::string& text);
+// The sentence for a field built from its label and range: "<label> takes a number from
+// <min> to <max>."
+std::string generic_field_sentence(int panel, int control);
+// Returns the application's sentence for an impossible value of a field ("" when it has
+// none). It is asked with the field still holding its value and may look at the panels
+// inside a transaction of its own.
+using FieldSentenceHook = std::string (*)(int panel, int control);
+void set_field_sentence_hook(FieldSentenceHook hook);
+
+// ---- what the user and the program changed -----------------------------------------
+// After every user commit of a value (a number, a text, a ring or list choice, a switch,
+// a table cell; not while a transaction is open), once the control's callbacks have
+// returned: the control, and the controls whose content the callbacks wrote.
+using UserCommitHook = void (*)(int panel, int control, const std::vector<std::pair<int, int>>& written);
+void set_user_commit_hook(UserCommitHook hook);
+// The controls whose content (value, text, items, cells, lines, plots, axes; not
+// attributes such as dimming) is written between begin_write_log and end_write_log.
+// Logs nest: end_write_log(mark) gives what was written since its begin.
+std::size_t begin_write_log();
+std::vector<std::pair<int, int>> end_write_log(std::size_t mark);
+// The same for the controls whose value is read (get_value, get_index, get_table_cell).
+std::size_t begin_read_log();
+std::vector<std::pair<int, int>> end_read_log(std::size_t mark);
+// Every message box shown (or held by a transaction) is counted: the titles of those
+// since `message_serial()` returned `serial`.
+std::size_t message_serial();
+std::vector<std::string> message_titles_since(std::size_t serial);
 
 // ---- services a view provides -----------------------------------------------------
 enum FileSelect { FILE_NONE = 0, FILE_EXISTING = 1, FILE_NEW = 2 };
@@ -366,10 +420,17 @@ void watch_inputs();
 struct InputProblem {
     int panel = 0, control = 0;
     double value = 0;
-    bool ring = false;  // a ring or list value without an item
+    bool ring = false;    // a ring or list value without an item
+    bool binary = false;  // a switch given a value other than 0 or 1
 };
 // The problems found so far, in the order the controls were first written.
 std::vector<InputProblem> input_problems();
+// The message boxes held by the open transaction, (title, text) in order.
+std::vector<std::pair<std::string, std::string>> held_messages();
+// A quiet transaction asks the user nothing: a confirm dialog is answered no, a file
+// dialog cancelled, standard output and the wait cursor are dropped. Ends with the
+// transaction.
+void set_transaction_quiet();
 
 // Discards every panel (tests start from a clean model).
 void reset_panels();

@@ -18,6 +18,25 @@ static int fire_ctrl(int panel, int control, int event, int d1 = 0, int d2 = 0) 
 
 using namespace detail;
 
+namespace {
+UserCommitHook g_commit_hook = nullptr;
+
+// Runs the callbacks of a user's commit and tells the hook what they wrote; inside a
+// transaction (the program's own doing) the hook hears nothing.
+template <class F> void committed(int panel, int control, F&& callbacks) {
+    if (!g_commit_hook || in_transaction()) {
+        callbacks();
+        return;
+    }
+    std::size_t mark = begin_write_log();
+    callbacks();
+    std::vector<std::pair<int, int>> written = end_write_log(mark);
+    g_commit_hook(panel, control, written);
+}
+}  // namespace
+
+void set_user_commit_hook(UserCommitHook hook) { g_commit_hook = hook; }
+
 static Control* user_control(int panel, int control, const char* what) {
     Control* c = find_control(panel, control);
     if (!c) fail(ERR_BAD_CONTROL, what, panel, control);
@@ -33,8 +52,10 @@ int user_commit_value(int panel, int control, double v) {
     int s = set_number(panel, control, v);
     if (s < 0) return s;
     Kind k = c->def->kind;
-    if (k == Kind::Ring || k == Kind::List || k == Kind::Binary) fire_ctrl(panel, control, EVENT_VAL_CHANGED);
-    fire_ctrl(panel, control, EVENT_COMMIT);
+    committed(panel, control, [&] {
+        if (k == Kind::Ring || k == Kind::List || k == Kind::Binary) fire_ctrl(panel, control, EVENT_VAL_CHANGED);
+        fire_ctrl(panel, control, EVENT_COMMIT);
+    });
     return OK;
 }
 
@@ -43,15 +64,17 @@ int user_commit_text(int panel, int control, const std::string& v) {
     if (!c) return ERR_BAD_CONTROL;
     int s = set_value(panel, control, v);
     if (s < 0) return s;
-    fire_ctrl(panel, control, EVENT_COMMIT);
+    committed(panel, control, [&] { fire_ctrl(panel, control, EVENT_COMMIT); });
     return OK;
 }
 
 int user_select_index(int panel, int control, int index) {
     int s = set_index(panel, control, index);
     if (s < 0) return s;
-    fire_ctrl(panel, control, EVENT_VAL_CHANGED);
-    fire_ctrl(panel, control, EVENT_COMMIT);
+    committed(panel, control, [&] {
+        fire_ctrl(panel, control, EVENT_VAL_CHANGED);
+        fire_ctrl(panel, control, EVENT_COMMIT);
+    });
     return OK;
 }
 
@@ -110,7 +133,7 @@ int user_panel_event(int panel, int event, int d1, int d2) {
 int user_commit_cell(int panel, int control, int row, int col, double v) {
     int s = set_table_cell(panel, control, row, col, v);
     if (s < 0) return s;
-    fire_ctrl(panel, control, EVENT_COMMIT, row, col);
+    committed(panel, control, [&] { fire_ctrl(panel, control, EVENT_COMMIT, row, col); });
     return OK;
 }
 

@@ -26,6 +26,7 @@ static double stored_number(const Control& c, double v) {
 static int get_number(int panel, int control, double& out, const char* what) {
     Control* c = find_control(panel, control);
     if (!c) return fail(ERR_BAD_CONTROL, what, panel, control);
+    note_read(panel, control);
     if (!numeric_like(*c)) {
         if (c->def->kind == Kind::String || c->def->kind == Kind::TextMessage) {
             out = std::atof(c->str.c_str());
@@ -58,6 +59,7 @@ int get_value(int panel, int control, double& v) { return get_number(panel, cont
 int get_value(int panel, int control, std::string& v) {
     Control* c = find_control(panel, control);
     if (!c) return fail(ERR_BAD_CONTROL, "get_value", panel, control);
+    note_read(panel, control);
     if (c->def->kind == Kind::TextBox) {
         v.clear();
         for (size_t i = 0; i < c->lines.size(); ++i) v += (i ? "\n" : "") + c->lines[i];
@@ -93,7 +95,11 @@ int detail::set_number(int panel, int control, double v) {
         s << v;
         c->str = s.str();
     } else if (numeric_like(*c)) {
+        if (k == Kind::Binary) binary_written(panel, control, v);
         c->num = k == Kind::Binary ? (v != 0 ? 1.0 : 0.0) : stored_number(*c, v);
+        c->has_typed = false;
+        c->typed.clear();
+        c->typed_why.clear();
     } else {
         return fail(ERR_TYPE, "set_value", panel, control);
     }
@@ -122,7 +128,18 @@ int default_value(int panel, int control) {
     if (!c) return fail(ERR_BAD_CONTROL, "default_value", panel, control);
     const ControlDef* d = c->def;
     init_control(*c, *d);
+    c->has_typed = false;
+    c->typed.clear();
+    c->typed_why.clear();
     notify_control(panel, control);
+    return OK;
+}
+
+int get_default_value(int panel, int control, double& v) {
+    Control* c = find_control(panel, control);
+    if (!c) return fail(ERR_BAD_CONTROL, "get_default_value", panel, control);
+    if (!numeric_like(*c)) return fail(ERR_TYPE, "get_default_value", panel, control);
+    v = stored_number(*c, c->def->def_num);
     return OK;
 }
 
@@ -154,7 +171,7 @@ int set_attr(int panel, int control, Attr a, int v) {
     case Attr::MaxValue: c->max = v; break;
     default: return fail(ERR_BAD_ATTRIBUTE, "set_attr", panel, control);
     }
-    notify_control(panel, control);
+    notify_attr(panel, control);
     return OK;
 }
 
@@ -164,7 +181,7 @@ int set_attr(int panel, int control, Attr a, double v) {
     if (a == Attr::MinValue) c->min = v;
     else if (a == Attr::MaxValue) c->max = v;
     else return set_attr(panel, control, a, static_cast<int>(v));
-    notify_control(panel, control);
+    notify_attr(panel, control);
     return OK;
 }
 
@@ -173,7 +190,7 @@ int set_attr(int panel, int control, Attr a, const std::string& v) {
     if (!c) return fail(ERR_BAD_CONTROL, "set_attr", panel, control);
     if (a != Attr::Label) return fail(ERR_BAD_ATTRIBUTE, "set_attr", panel, control);
     c->label = v;
-    notify_control(panel, control);
+    notify_attr(panel, control);
     return OK;
 }
 

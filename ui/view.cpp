@@ -22,13 +22,27 @@ SilentView g_silent;
 
 View* g_view = &g_silent;
 
+namespace {
+std::vector<std::string> g_message_titles;
+}
+
+void count_message(const std::string& title) { g_message_titles.push_back(title); }
+
 }  // namespace detail
 
 using namespace detail;
 
 void set_view(View* v) { g_view = v ? v : &g_silent; }
 View& view() { return *g_view; }
-void message_popup(const std::string& title, const std::string& text) { g_view->message(title, text); }
+void message_popup(const std::string& title, const std::string& text) {
+    count_message(title);
+    g_view->message(title, text);
+}
+std::size_t message_serial() { return g_message_titles.size(); }
+std::vector<std::string> message_titles_since(std::size_t serial) {
+    if (serial >= g_message_titles.size()) return {};
+    return std::vector<std::string>(g_message_titles.begin() + static_cast<long>(serial), g_message_titles.end());
+}
 int confirm_popup(const std::string& title, const std::string& text) { return g_view->confirm(title, text); }
 int file_select_popup(const std::string& dir, const std::string& default_name, const std::string& filter,
                       const std::string& title, bool save, std::string& path) {

@@ -1,9 +1,13 @@
 // The ambient record, the constants panel and the copy of ambient values into calculators.
+#include "app/shell/project.h"
 #include "app/shell/records.h"
 #include "app/shell/shell.h"
+#include "app/shell/stale.h"
 #include "ui/ui.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 void Constants_match_gas();
 void refresh_viscosity();
@@ -32,6 +36,11 @@ const Gas gas_table[40] = {
 
 float last_t0 = 293.15f;
 
+// Who set the ambient conditions in force: 0 the constants panel (Finished, Defaults, a
+// project opened, the start), else the calculator that set them from its own inputs.
+int set_by_calculator = 0;
+constexpr int kInForce = 31;  // the panel's line saying which conditions are in force
+
 // The item of the standard air values the record starts from (0.029 kg/mol, not the
 // 0.02897 of the list's air row).
 constexpr int kStandardAir = 40;
@@ -45,6 +54,34 @@ float read(int control) {
     float v = 0;
     ui::get_value(constants_panel, control, v);
     return v;
+}
+
+// Sound speed, density and viscosity from the panel's temperature, pressure and gas, as
+// cal_constant computes them (TK = T + 273, R = 8.314, Sutherland's law).
+struct Derived {
+    float c = 0, rho = 0, mu = 0;
+    bool usable = false;
+};
+Derived derived_from_panel() {
+    Derived d;
+    float temp = read(12), gamma = read(10), p = read(9), molar = read(17), s = read(6), t0 = read(7), mu0 = read(8);
+    float tk = temp + 273.0f, r = 8.314f;
+    if (!(tk > 0) || !(molar > 0) || !(t0 > 0) || !(tk + s > 0)) return d;
+    d.c = static_cast<float>(std::sqrt(static_cast<double>(gamma) * r * tk / molar));
+    d.rho = static_cast<float>(static_cast<double>(p) * molar / (static_cast<double>(r) * tk));
+    d.mu = static_cast<float>(std::pow(static_cast<double>(tk) / t0, 1.5) * mu0 * (t0 + s) / (tk + s));
+    d.usable = true;
+    return d;
+}
+
+// A new temperature, pressure or gas shows its sound speed, density and viscosity at once,
+// so that the panel never holds derived values of other inputs (Finished takes what it shows).
+void show_derived() {
+    Derived d = derived_from_panel();
+    if (!d.usable) return;
+    ui::set_value(constants_panel, 16, d.c);
+    ui::set_value(constants_panel, 15, d.rho);
+    ui::set_value(constants_panel, 5, d.mu);
 }
 
 // Inputs that would make every calculator's numbers NaN are refused and the control
@@ -112,7 +149,17 @@ void Soundspeedcallback(int, int, void*, int) {
 }
 
 int Sounspeed(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) cal_constant();
+    if (event == ui::EVENT_COMMIT) {
+        cal_constant();
+        set_by_calculator = 0;
+        show_ambient_in_force();
+    }
+    return 0;
+}
+
+// The temperature or the static pressure typed on the panel.
+int Ambient_input(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) show_derived();
     return 0;
 }
 
@@ -130,6 +177,9 @@ int Constants_default(int, int, int event, void*, int, int) {
     a.molar_mass = 0.029f;
     a.n_angle_steps = 100;
     a.n_freq_per_band = 5;
+    // The impedance of the values restored, as at a first start (it kept the impedance of
+    // the conditions before, and every result that uses it moved).
+    a.rho_c = a.rho_air * a.c_air;
     show_record(true);
     ui::set_value(constants_panel, 6, 120.0f);
     ui::set_value(constants_panel, 7, 293.15f);
@@ -139,6 +189,8 @@ int Constants_default(int, int, int event, void*, int, int) {
     // properties are editable as at start-up.
     ui::set_value(constants_panel, 30, kStandardAir);
     gas_controls_editable(true);
+    set_by_calculator = 0;
+    show_ambient_in_force();
     return 0;
 }
 
@@ -165,6 +217,7 @@ int Constant_gas(int panel, int control, int event, void*, int, int) {
         ui::set_value(constants_panel, 6, 120.0f);
         ui::set_value(constants_panel, 8, air.mu0_air);
         gas_controls_editable(true);
+        show_derived();
         return 0;
     }
     if (i <= 0 || i >= 40) {
@@ -176,21 +229,30 @@ int Constant_gas(int panel, int control, int event, void*, int, int) {
     ui::set_value(constants_panel, 6, gas_table[i].sutherland);
     ui::set_value(constants_panel, 8, gas_table[i].mu0 * 1e-5f);
     gas_controls_editable(false);
+    show_derived();
     return 0;
 }
 
 // A gas property typed by the user makes the gas one of the user's own, unless the
 // values are still those of a gas of the list.
 int Gas_property(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) Constants_match_gas();
+    if (event == ui::EVENT_COMMIT) {
+        Constants_match_gas();
+        show_derived();
+    }
     return 0;
 }
 
 int FinishedCallback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
+    set_by_calculator = 0;
     Transfer_const_data();
+    ambient.mu0_air = read(8);
     ui::hide_panel(panel);
-    if (cur_calculator != 59) run_qex();
+    if (cur_calculator != 59)
+        run_qex();
+    else
+        results_stale();  // calculator 59 takes the new air at its next Run
     return 0;
 }
 
@@ -199,6 +261,32 @@ void copy(int control, float v) { ui::set_value(calculator_panel, control, v); }
 }  // namespace
 
 void Constants_show_record() { show_record(true); }
+
+std::string ambient_note() {
+    if (set_by_calculator == 0) return "";
+    char b[160];
+    std::snprintf(b, sizeof b, " - ambient %.1f degrees C, %.0f %% RH, %.1f kPa from calculator %d", ambient.temp_c,
+                  ambient.rel_humidity, ambient.pressure_pa / 1000.0, set_by_calculator);
+    return b;
+}
+
+void show_ambient_in_force() {
+    const Ambient& a = ambient;
+    char b[320];
+    std::string source = set_by_calculator == 0
+                             ? std::string("from this panel")
+                             : "set by calculator " + std::to_string(set_by_calculator) + " from its own inputs";
+    std::snprintf(b, sizeof b, "In force: %.1f degrees C, %.0f %% RH, %.0f Pa; c = %.2f m/s, %.4f kg/m3 (%s)",
+                  a.temp_c, a.rel_humidity, a.pressure_pa, a.c_air, a.rho_air, source.c_str());
+    if (ui::panel_exists(constants_panel) && ui::control_exists(constants_panel, kInForce))
+        ui::set_value(constants_panel, kInForce, std::string(b));
+    if (ui::panel_exists(main_panel)) set_project_title();
+}
+
+void ambient_set_by_panel() {
+    set_by_calculator = 0;
+    show_ambient_in_force();
+}
 
 // The viscosity at the temperature from the reference viscosity (Sutherland's law), so
 // that the same panel values give the same viscosity however the program got there.
@@ -247,6 +335,10 @@ void set_air_conditions(float temp_c, float rel_humidity, float pressure_pa) {
     ui::set_value(constants_panel, 12, ambient.temp_c);
     ui::set_value(constants_panel, 9, ambient.pressure_pa);
     cal_constant();
+    // The calculator's own air is now the air of every calculator: the panel and the window
+    // title say so until the panel sets it again.
+    set_by_calculator = cur_calculator;
+    show_ambient_in_force();
 }
 
 void cal_constant() {
@@ -284,6 +376,8 @@ void Transfer_const_data() {
     a.rho_air = read(15);
     a.gamma_air = read(10);
     a.mu_air = read(5);
+    a.rho_c = a.rho_air * a.c_air;
+    show_ambient_in_force();
     switch (cur_calculator) {
     case 21: copy(54, a.c_air); copy(9, a.rho_air); break;
     case 22: copy(17, a.temp_c); copy(16, a.rel_humidity); copy(9, a.pressure_pa / 1000); break;
@@ -339,6 +433,7 @@ void register_constants() {
     ui::register_ctrl_callback("Num_freq_thirdoct", &Num_freq_thirdoct);
     ui::register_ctrl_callback("Constant_gas", &Constant_gas);
     ui::register_ctrl_callback("Gas_property", &Gas_property);
+    ui::register_ctrl_callback("Ambient_input", &Ambient_input);
     ui::register_ctrl_callback("FinishedCallback", &FinishedCallback);
 }
 

@@ -9,13 +9,16 @@
 
 namespace {
 int g_running = 0;
+bool g_refused = false;
 }
+
+void refuse_launches(bool refused) { g_refused = refused; }
 
 bool program_running() { return g_running > 0; }
 
 int launch_and_wait(const std::vector<std::string>& argv, const platform::StartOptions& options,
                     bool keep_layout_flags, int time_limit_ms) {
-    if (argv.empty()) return -1;
+    if (argv.empty() || g_refused) return -1;
     std::vector<std::string> args = argv;
     if (args[0].find('/') == std::string::npos) args[0] = "functions/" + args[0];
     int saved_mode = display_mode, saved_large = large_screen;

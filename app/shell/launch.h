@@ -18,5 +18,9 @@ constexpr int kLaunchTimedOut = -1000;
 int launch_and_wait(const std::vector<std::string>& argv, const platform::StartOptions& options = {},
                     bool keep_layout_flags = true, int time_limit_ms = 0);
 
+// While refused, launch_and_wait starts nothing and returns -1 at once, without a word:
+// for a trial run whose results are only looked at and thrown away.
+void refuse_launches(bool refused);
+
 // True while launch_and_wait is waiting: navigation, Run and file commands are refused then.
 bool program_running();

@@ -7,6 +7,7 @@
 #include "app/shell/launch.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/shell_state.h"
 #include "ui/ui.h"
 
 #include <sys/stat.h>
@@ -87,7 +88,7 @@ bool write_file_atomically(const std::string &path, const std::function<void(FIL
 // ---- title and recent files --------------------------------------------------------------------
 
 void set_project_title() {
-    window_title = calculator_title + file_path;
+    window_title = calculator_title + file_path + ambient_note();
     ui::set_panel_attr(main_panel, ui::PanelAttr::Title, window_title);
 }
 
@@ -208,6 +209,9 @@ bool parse_count(const std::string &s, int &v) {
 }
 
 const char *const kExtraLine = "extra <<<";
+// The end of the block: a file cut inside the block has none and is refused, so that a
+// value cut short ("105" cut to "1") or the lines after the cut are never taken silently.
+const char *const kExtraEnd = "extra >>>";
 
 // One line of the optional block after the date line: "resource control value".
 struct ExtraLine {
@@ -233,7 +237,10 @@ struct ProjectFile {
 struct Refusal {
     int line = 0;
     std::string why;
+    bool calculator = false;  // the calculator's own check refused the value (why is its rule)
 };
+
+bool parse_project(const std::string &text, ProjectFile &pf, Refusal &r);
 
 bool read_project(const std::string &path, ProjectFile &pf, Refusal &r) {
     std::ifstream in(path, std::ios::binary);
@@ -250,6 +257,10 @@ bool read_project(const std::string &path, ProjectFile &pf, Refusal &r) {
             return false;
         }
     }
+    return parse_project(text, pf, r);
+}
+
+bool parse_project(const std::string &text, ProjectFile &pf, Refusal &r) {
     std::vector<std::string> &lines = pf.lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -295,9 +306,14 @@ bool read_project(const std::string &path, ProjectFile &pf, Refusal &r) {
             r.line = static_cast<int>(k) + 1;
             return false;
         }
+        bool ended = false;
         for (++k; k < lines.size(); ++k) {
             if (lines[k].empty())
                 continue;
+            if (lines[k] == kExtraEnd) {
+                ended = true;
+                break;
+            }
             ExtraLine x;
             x.line = static_cast<int>(k) + 1;
             int used = 0;
@@ -310,6 +326,17 @@ bool read_project(const std::string &path, ProjectFile &pf, Refusal &r) {
             x.value = lines[k].substr(static_cast<std::size_t>(used) + 1);
             pf.extras.push_back(x);
         }
+        if (!ended) {
+            r.line = static_cast<int>(lines.size()) + 1;
+            r.why = "the block of further inputs has no end line \"" + std::string(kExtraEnd) + "\"";
+            return false;
+        }
+        // Only blank lines may follow the end of the block.
+        for (++k; k < lines.size(); ++k)
+            if (!lines[k].empty()) {
+                r.line = static_cast<int>(k) + 1;
+                return false;
+            }
     }
     r.line = 0;
     return true;
@@ -328,13 +355,15 @@ std::string shown_number(double v) {
 }
 
 // What a control accepts, for the message about a value it cannot take.
-std::string out_of_range(int panel, int control, double v, bool ring) {
+std::string out_of_range(int panel, int control, double v, bool ring, bool binary = false) {
     std::string label;
     ui::get_attr(panel, control, ui::Attr::Label, label);
     if (label.empty())
         label = "The value";
     if (ring)
         return label + " has no choice " + shown_number(v);
+    if (binary)
+        return label + " is a switch of 0 (off) or 1 (on), not " + shown_number(v);
     double lo = -1e300, hi = 1e300;
     ui::get_attr(panel, control, ui::Attr::MinValue, lo);
     ui::get_attr(panel, control, ui::Attr::MaxValue, hi);
@@ -388,59 +417,78 @@ int line_holding(const ProjectFile &pf, double v) {
     return 0;
 }
 
+// The section as the calculator's writer writes it now, line by line.
+std::vector<std::string> written_section(CalculatorEntry *e) {
+    std::vector<std::string> out;
+    char *buf = nullptr;
+    std::size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    if (!f)
+        return out;
+    FILE *saved = cur_file;
+    cur_file = f;
+    e->save_section();
+    cur_file = saved;
+    std::fclose(f);
+    std::string written(buf ? buf : "", len);
+    std::free(buf);
+    std::size_t pos = 0;
+    while (pos < written.size()) {
+        std::size_t nl = written.find('\n', pos);
+        if (nl == std::string::npos)
+            nl = written.size();
+        out.push_back(written.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    return out;
+}
+
 // The line of the file that holds the value of an input: the line of the optional block
 // that names it, else the line where the section writer puts that control (found by
-// writing the section with a probe value in the control), else the first line holding
-// the value itself.
-int line_of_input(const ProjectFile &pf, int panel, int control, double value, bool ring) {
+// writing the section with a probe value in the control; a switch, written with 0 and
+// with 1), else the first line holding the value itself. Leaves a probe in the control.
+int line_of_input(const ProjectFile &pf, int panel, int control, double value, bool ring, bool binary = false) {
     int resource = ui::panel_resource(panel);
     for (const ExtraLine &x : pf.extras)
         if (x.resource == resource && x.control == control)
             return x.line;
     CalculatorEntry *e = calculator_entry(cur_calculator);
+    if (e && e->save_section && binary) {
+        ui::set_value(panel, control, 0);
+        std::vector<std::string> off = written_section(e);
+        ui::set_value(panel, control, 1);
+        std::vector<std::string> on = written_section(e);
+        for (std::size_t k = 0; k < off.size() && k < on.size(); ++k)
+            if (off[k] != on[k])
+                return k < static_cast<std::size_t>(pf.section_lines) ? pf.section_first + static_cast<int>(k) : 0;
+        return 0;
+    }
     if (e && e->save_section) {
         const float probe = 987654.3125f;
         if (ring)
             ui::select_value(panel, control, probe);
         else
             ui::set_value(panel, control, probe);
-        char *buf = nullptr;
-        std::size_t len = 0;
-        if (FILE *f = open_memstream(&buf, &len)) {
-            FILE *saved = cur_file;
-            cur_file = f;
-            e->save_section();
-            cur_file = saved;
-            std::fclose(f);
-            std::string written(buf ? buf : "", len);
-            std::free(buf);
-            ProjectFile probed;
-            probed.section_first = 1;
-            std::size_t pos = 0;
-            while (pos < written.size()) {
-                std::size_t nl = written.find('\n', pos);
-                if (nl == std::string::npos)
-                    nl = written.size();
-                probed.lines.push_back(written.substr(pos, nl - pos));
-                pos = nl + 1;
-            }
-            probed.section_lines = static_cast<int>(probed.lines.size());
-            int at = line_holding(probed, probe);
-            int line = pf.section_first + at - 1;
-            if (at > 0 && at <= pf.section_lines) {
-                ProjectFile one;
-                one.section_first = 1;
-                one.section_lines = 1;
-                one.lines.push_back(pf.lines[static_cast<std::size_t>(line - 1)]);
-                if (line_holding(one, value) == 1)
-                    return line;
-            }
+        ProjectFile probed;
+        probed.section_first = 1;
+        probed.lines = written_section(e);
+        probed.section_lines = static_cast<int>(probed.lines.size());
+        int at = line_holding(probed, probe);
+        int line = pf.section_first + at - 1;
+        if (at > 0 && at <= pf.section_lines) {
+            ProjectFile one;
+            one.section_first = 1;
+            one.section_lines = 1;
+            one.lines.push_back(pf.lines[static_cast<std::size_t>(line - 1)]);
+            if (line_holding(one, value) == 1)
+                return line;
         }
     }
     return line_holding(pf, value);
 }
 
 void apply_trailer(const ProjectFile &pf) {
+    const float temp = ambient.temp_c, humidity = ambient.rel_humidity, pressure = ambient.pressure_pa;
     float line12 = trailer_line12(pf);
     for (int k = 0; k < 12; ++k) {
         int c = kTrailer[k].control;
@@ -462,6 +510,11 @@ void apply_trailer(const ProjectFile &pf) {
     ambient.rho_c = ambient.rho_air * ambient.c_air;
     refresh_viscosity();
     Constants_match_gas();
+    // The same air as before keeps who set it; other air is the project's, on the panel.
+    if (ambient.temp_c != temp || ambient.rel_humidity != humidity || ambient.pressure_pa != pressure)
+        ambient_set_by_panel();
+    else
+        show_ambient_in_force();
 }
 
 struct WallModel {
@@ -568,77 +621,64 @@ bool apply_extras(const ProjectFile &pf, Refusal &r) {
     return true;
 }
 
-// What an open changes outside the panels, kept to be put back when the file is refused.
-struct ShellState {
-    static constexpr int kSlots = 17;
-    static int *slot(int k) {
-        static int *const slots[kSlots] = {
-            &part_panel,   &calculator_panel, &result_panel,      &detail_panel, &dialog_panel,
-            &extra_panel,  &barrier_panel,    &text_output_panel, &zoom_panel,   &material_panel,
-            &ground_panel, &sub_panel_1,      &sub_panel_2,       &sub_panel_3,  &sub_panel_4,
-            &sub_panel_5,  &sub_panel_6};
-        return slots[k];
-    }
-    int slots[kSlots] = {};
-    int part = 0, calculator = 0, sub_method = 0, page = 0, from_file = 0;
-    std::string part_title_, calculator_title_, window_title_, file_path_;
-    int mode = 0, color = 0, overlap_ = 0, cursor = 0, color_index_ = 0, list_caller_ = 0;
-    Ambient ambient_;
-    int materials = 0, file_calc = 0, file_method = 0, file_part_ = 0, file_version_ = 0;
-    FigureHistory figures;
-    float oct[11] = {}, third[28] = {};
-    float stc = 0, rw = 0, c = 0, ctr = 0, oitc = 0;
-
-    // Every kept value beside the shell's own, so that keeping and putting back cannot drift apart.
-    template <class Self, class F> static void pair_up(Self &self, F &&f) {
-        for (int k = 0; k < kSlots; ++k)
-            f(self.slots[k], *slot(k));
-        f(self.part, cur_part), f(self.calculator, cur_calculator), f(self.sub_method, cur_sub_method);
-        f(self.page, sea_page), f(self.from_file, opened_from_file);
-        f(self.part_title_, part_title), f(self.calculator_title_, calculator_title);
-        f(self.window_title_, window_title), f(self.file_path_, file_path);
-        f(self.mode, display_mode), f(self.color, plot_color), f(self.overlap_, overlap), f(self.cursor, cursor_on);
-        f(self.color_index_, color_index), f(self.list_caller_, list_caller);
-        f(self.ambient_, ambient);
-        f(self.materials, material_count), f(self.file_calc, file_calculator), f(self.file_method, file_sub_method);
-        f(self.file_part_, file_part), f(self.file_version_, file_version);
-        f(self.figures, figure_history);
-        for (int k = 0; k < 11; ++k)
-            f(self.oct[k], res_oct[k]);
-        for (int k = 0; k < 28; ++k)
-            f(self.third[k], res_third[k]);
-        f(self.stc, cur_stc), f(self.rw, cur_rw), f(self.c, cur_c), f(self.ctr, cur_ctr), f(self.oitc, cur_oitc);
-    }
-    void keep() {
-        pair_up(*this, [](auto &kept, const auto &live) { kept = live; });
-    }
-    void put_back() const {
-        pair_up(*this, [](const auto &kept, auto &live) { live = kept; });
-    }
-};
-
-// The text of a refused line, as the message quotes it.
+// The text of a refused line, as the message quotes it: tabs as blanks, other control
+// bytes (a NUL would end the message there) and bytes that are not UTF-8 as \xNN, at most
+// 60 characters.
 std::string quoted_line(const ProjectFile &pf, int line) {
     if (line < 1 || line > static_cast<int>(pf.lines.size()))
         return "";
-    std::string s = pf.lines[static_cast<std::size_t>(line - 1)];
-    std::replace(s.begin(), s.end(), '\t', ' ');
-    if (s.size() > 60)
-        s = s.substr(0, 57) + "...";
+    const std::string &raw = pf.lines[static_cast<std::size_t>(line - 1)];
+    std::string s;
+    int shown = 0;
+    for (std::size_t i = 0; i < raw.size() && shown < 60; ++shown) {
+        unsigned char ch = static_cast<unsigned char>(raw[i]);
+        std::size_t len = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 0;
+        bool valid = len > 0 && i + len <= raw.size();
+        for (std::size_t k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
+        if (ch == '\t') {
+            s += ' ';
+        } else if (!valid || ch < 0x20 || ch == 0x7f) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", ch);
+            s += b;
+            len = 1;
+        } else {
+            s.append(raw, i, len);
+        }
+        i += len;
+        if (shown == 59 && i < raw.size())
+            s += "...";
+    }
     return " (\"" + s + "\")";
 }
 
-void refuse(const ProjectFile &pf, const Refusal &r, const std::string &path) {
+std::string without_full_stop(std::string s) {
+    while (!s.empty() && (s.back() == '.' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+std::string refusal_text(const ProjectFile &pf, const Refusal &r) {
     std::string text;
     if (r.line > static_cast<int>(pf.lines.size()))
         text = "The file ends before line " + std::to_string(r.line);
+    else if (r.line > 0 && r.calculator)
+        text = "Line " + std::to_string(r.line) + quoted_line(pf, r.line) +
+               " of the file holds a value the calculator cannot use";
     else if (r.line > 0)
         text = "Line " + std::to_string(r.line) + quoted_line(pf, r.line) + " of the file could not be read";
+    else if (r.calculator)
+        text = "The file holds a value the calculator cannot use";
     else
         text = "The file could not be read";
     if (!r.why.empty())
-        text += ": " + r.why;
-    message_file(text + "; the calculator keeps its values: ", path);
+        text += ": " + without_full_stop(r.why);
+    return text;
+}
+
+void refuse(const ProjectFile &pf, const Refusal &r, const std::string &path) {
+    message_file(refusal_text(pf, r) + "; the calculator keeps its values: ", path);
 }
 
 // ---- writing a project file
@@ -683,6 +723,7 @@ void write_extras(FILE *f, const CalculatorEntry *e) {
         }
         std::fprintf(f, "%d\t%d\t%s\n", pc.resource, pc.control, value.c_str());
     }
+    std::fprintf(f, "%s\n", kExtraEnd);
 }
 
 void write_project(FILE *f) {
@@ -777,6 +818,116 @@ std::string non_finite_token(const std::string &text, int &line) {
     return "";
 }
 
+// Runs the open calculator as Open and Run do (calculator 71 sets its equipment page up).
+void run_opened() {
+    if (cur_calculator == 71) {
+        if (shell_hooks.equipment_setup)
+            shell_hooks.equipment_setup(0);
+    } else {
+        run_qex();
+    }
+}
+
+// The first "Unreasonable Input" among the messages the transaction holds from `from` on.
+std::string refusal_since(std::size_t from) {
+    std::vector<std::pair<std::string, std::string>> held = ui::held_messages();
+    for (std::size_t i = from; i < held.size(); ++i)
+        if (held[i].first == "Unreasonable Input")
+            return held[i].second;
+    return "";
+}
+
+// The input whose value the calculator refused with `why`: among the inputs its run read
+// (the last read first, as a calculator checks an input when it reads it), the first whose
+// default in place of the file's value makes that refusal go away. Programs are not
+// started meanwhile.
+bool refused_input(const std::vector<std::pair<int, int>> &read, const std::string &why, int &panel, int &control,
+                   double &value, bool &ring, bool &binary) {
+    refuse_launches(true);
+    bool found = false;
+    int tries = 0;
+    for (auto it = read.rbegin(); it != read.rend() && !found && tries < 400; ++it) {
+        const int p = it->first, c = it->second;
+        ui::Kind k;
+        if (ui::control_kind(p, c, k) < 0 ||
+            (k != ui::Kind::Numeric && k != ui::Kind::Ring && k != ui::Kind::List && k != ui::Kind::Binary))
+            continue;
+        int input = 1;
+        ui::get_attr(p, c, ui::Attr::CtrlMode, input);
+        double v = 0, d = 0;
+        ui::get_value(p, c, v);
+        if (!input || ui::get_default_value(p, c, d) < 0 || v == d)
+            continue;
+        ++tries;
+        bool choice = k == ui::Kind::Ring || k == ui::Kind::List;
+        auto put = [&](double x) { choice ? ui::select_value(p, c, x) : ui::set_value(p, c, x); };
+        put(d);
+        std::size_t from = ui::held_messages().size();
+        run_opened();
+        std::vector<std::pair<std::string, std::string>> held = ui::held_messages();
+        bool still = false;
+        for (std::size_t i = from; i < held.size(); ++i)
+            still = still || (held[i].first == "Unreasonable Input" && held[i].second == why);
+        put(v);
+        if (!still) {
+            panel = p, control = c, value = v, ring = choice, binary = k == ui::Kind::Binary;
+            found = true;
+        }
+    }
+    refuse_launches(false);
+    return found;
+}
+
+
+std::string label_of(int panel, int control) {
+    std::string label;
+    ui::get_attr(panel, control, ui::Attr::Label, label);
+    return label.empty() ? std::string("The value") : label;
+}
+
+bool open_into_panels(const ProjectFile &pf, Refusal &refusal);
+std::string refusal_text(const ProjectFile &pf, const Refusal &r);
+
+// Why the project as Save would write it could not be opened again ("" when it could): a
+// field holding text that is no number, a number that is none, or anything the open refuses
+// (a value outside its field's range, one that the calculator's own checks refuse, a value
+// the file gives back as 0 that the calculator refuses). The text is opened as Open would
+// open it, inside a quiet transaction with no program started, and everything is put back
+// after it.
+std::string unsavable(const std::string &text) {
+    for (int p : ui::panels()) {
+        if (p == converter_panel)
+            continue;
+        for (int c : ui::controls(p)) {
+            std::string typed;
+            if (ui::get_typed_text(p, c, typed) == 1)
+                return label_of(p, c) + " holds \"" + typed + "\", which is not a number";
+        }
+    }
+    int line = 0;
+    if (std::string token = non_finite_token(text, line); !token.empty())
+        return "line " + std::to_string(line) + " would hold \"" + token + "\", which no file can be opened with";
+    ProjectFile pf;
+    Refusal r;
+    if (!parse_project(text, pf, r) || !trailer_usable(pf, r))
+        return "it could not be opened again: " + refusal_text(pf, r);
+    ShellState shell;
+    ModuleRecords records;
+    shell.keep();
+    records.keep();
+    ui::begin_transaction();
+    ui::set_transaction_quiet();
+    refuse_launches(true);
+    std::string why;
+    if (!open_into_panels(pf, r))
+        why = "it could not be opened again: " + refusal_text(pf, r);
+    refuse_launches(false);
+    ui::rollback_transaction();
+    shell.put_back();
+    records.put_back();
+    return why;
+}
+
 int method_class(int method) {
     if (method == 1 || method == 2 || method == 5)
         return 1;
@@ -785,45 +936,12 @@ int method_class(int method) {
     return 0;
 }
 
-} // namespace
-
-// ---- the commands
-// ---------------------------------------------------------------------------------
-
-OpenResult fileopen(int kind) {
-    if (program_running())
-        return OPEN_CANCELLED; // a calculation is still running
-    std::string path;
-    if (kind == 0) {
-        if (ui::file_select_popup(popup_dir, "my_name.qex", "*.qex", "Select File", false, path) ==
-            ui::FILE_NONE)
-            return OPEN_CANCELLED;
-    } else if (kind >= 1 && kind <= 4) {
-        path = recent_files[kind - 1];
-    } else {
-        return OPEN_CANCELLED;
-    }
-    if (path == kEmptyRecent)
-        return OPEN_CANCELLED; // an empty entry names no file: the project stays as it is
-
-    ProjectFile pf;
-    Refusal refusal;
-    if (!read_project(path, pf, refusal) || !trailer_usable(pf, refusal)) {
-        if (refusal.line == 0 && !refusal.why.empty())
-            message_file(refusal.why, path);
-        else
-            refuse(pf, refusal, path);
-        return OPEN_REJECTED;
-    }
+// Opens the project read into `pf` inside the open transaction, as the open sees it: the
+// calculator of its header with the values of its section, block and trailer, then run.
+// False, and why in `refusal`, when the file or the calculator's own checks refuse it; the
+// caller commits or rolls back the transaction.
+bool open_into_panels(const ProjectFile &pf, Refusal &refusal) {
     const Header &h = pf.header;
-    if (std::string dir = folder_of(path); !dir.empty())
-        popup_dir = dir;
-
-    // Everything the open changes is kept back until the whole file has been read into
-    // the panels and checked: a file that cannot be read leaves no trace.
-    ShellState before;
-    before.keep();
-    ui::begin_transaction();
     material_count = h.materials >= 0 && h.materials <= 100 ? h.materials : material_count;
     file_calculator = h.calculator;
     file_sub_method = h.method;
@@ -860,32 +978,90 @@ OpenResult fileopen(int kind) {
         std::vector<ui::InputProblem> problems = ui::input_problems();
         if (!problems.empty()) {
             const ui::InputProblem &p = problems.front();
-            refusal.line = line_of_input(pf, p.panel, p.control, p.value, p.ring);
-            refusal.why = out_of_range(p.panel, p.control, p.value, p.ring);
+            refusal.line = line_of_input(pf, p.panel, p.control, p.value, p.ring, p.binary);
+            refusal.why = out_of_range(p.panel, p.control, p.value, p.ring, p.binary);
             read = false;
         }
     }
+    if (read) {
+        apply_trailer(pf);
+        // Only a file that opens earns the warning; a refused one has its one message.
+        if (h.version != program_version)
+            ui::message_popup(
+                "Warning", "This is an old version project file that might not be compatible with the "
+                           "current version - proceed with care!");
+        // What the panels show belongs to the inputs read: the calculator runs, still inside
+        // the transaction, so that a value it refuses (one within its field's range that its
+        // own checks refuse) refuses the file before anything is shown.
+        std::size_t from = ui::held_messages().size();
+        std::size_t mark = ui::begin_read_log();
+        run_opened();
+        std::vector<std::pair<int, int>> inputs_read = ui::end_read_log(mark);
+        std::string why = refusal_since(from);
+        if (!why.empty()) {
+            int panel = 0, control = 0;
+            double value = 0;
+            bool ring = false, binary = false;
+            refusal = Refusal{};
+            refusal.why = why;
+            refusal.calculator = true;
+            if (refused_input(inputs_read, why, panel, control, value, ring, binary))
+                refusal.line = line_of_input(pf, panel, control, value, ring, binary);
+            read = false;
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+// ---- the commands
+// ---------------------------------------------------------------------------------
+
+OpenResult fileopen(int kind) {
+    if (program_running())
+        return OPEN_CANCELLED; // a calculation is still running
+    std::string path;
+    if (kind == 0) {
+        if (ui::file_select_popup(popup_dir, "my_name.qex", "*.qex", "Select File", false, path) ==
+            ui::FILE_NONE)
+            return OPEN_CANCELLED;
+    } else if (kind >= 1 && kind <= 4) {
+        path = recent_files[kind - 1];
+    } else {
+        return OPEN_CANCELLED;
+    }
+    if (path == kEmptyRecent)
+        return OPEN_CANCELLED; // an empty entry names no file: the project stays as it is
+
+    ProjectFile pf;
+    Refusal refusal;
+    if (!read_project(path, pf, refusal) || !trailer_usable(pf, refusal)) {
+        if (refusal.line == 0 && !refusal.why.empty())
+            message_file(refusal.why, path);
+        else
+            refuse(pf, refusal, path);
+        return OPEN_REJECTED;
+    }
+    if (std::string dir = folder_of(path); !dir.empty())
+        popup_dir = dir;
+
+    // Everything the open changes is kept back until the whole file has been read into
+    // the panels and checked: a file that cannot be read leaves no trace.
+    ShellState before;
+    ModuleRecords records;
+    before.keep();
+    records.keep();
+    ui::begin_transaction();
+    bool read = open_into_panels(pf, refusal);
     if (!read) {
         ui::rollback_transaction();
         before.put_back();
+        records.put_back();
         refuse(pf, refusal, path);
         return OPEN_REJECTED;
     }
-    apply_trailer(pf);
     ui::commit_transaction();
-    // Only a file that opens earns the warning; a refused one has its one message.
-    if (h.version != program_version)
-        ui::message_popup(
-            "Warning", "This is an old version project file that might not be compatible with the "
-                       "current version - proceed with care!");
-
-    // What the panels show belongs to the inputs read.
-    if (cur_calculator == 71) {
-        if (shell_hooks.equipment_setup)
-            shell_hooks.equipment_setup(0);
-    } else {
-        run_qex();
-    }
     file_path = path;
     set_project_title();
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
@@ -907,6 +1083,13 @@ namespace {
 bool save_project(bool choose) {
     if (program_running())
         return false;
+    // A project that could not be opened again is not saved (and no name is asked for it).
+    if (std::string why = unsavable(project_text()); !why.empty()) {
+        message_file("The project was not saved: " + without_full_stop(why) +
+                         "; correct the calculator's inputs and save again: ",
+                     file_path);
+        return false;
+    }
     std::string path = file_path;
     if (choose) {
         ui::message_popup("Warning", "Please enter a new file name directly instead of 'selecting "
@@ -938,15 +1121,7 @@ bool save_project(bool choose) {
             return false;
         }
     }
-    // What the writer writes, the reader reads: a number that is none is not written.
     std::string text = project_text();
-    int line = 0;
-    if (std::string token = non_finite_token(text, line); !token.empty()) {
-        message_file("The project was not saved: line " + std::to_string(line) + " would hold \"" + token +
-                         "\", which no file can be opened with; correct the calculator's inputs and save again: ",
-                     path);
-        return false;
-    }
     if (!write_file_atomically(path, [&](FILE *f) { std::fwrite(text.data(), 1, text.size(), f); })) {
         message_file("Cannot write the file ", path);
         return false;

@@ -4,6 +4,7 @@
 #include "app/shell/registry.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
+#include "app/shell/stale.h"
 #include "ui/ui.h"
 
 namespace {
@@ -47,6 +48,8 @@ bool runs_in_part(int calculator, int part) {
 
 void run_qex() {
     if (program_running()) return;  // one calculation at a time
+    if (typed_text_refuses_run()) return;
+    RunMarks marks = stale_run_begin();
     ui::set_attr(main_panel, 6, ui::Attr::MarkColor, ui::RED);
     if (cur_part == 4 && cur_calculator >= 1 && cur_calculator <= 8) {
         tl_results_run();
@@ -55,6 +58,7 @@ void run_qex() {
         if (e && e->run) e->run();
     }
     ui::set_attr(main_panel, 6, ui::Attr::MarkColor, ui::TRANSPARENT);
+    stale_run_end(marks);
 }
 
 void register_run() {

@@ -65,6 +65,13 @@ bool gas_row(int row, float& molar_mass, float& gamma);
 // The same with the reference viscosity (Pa s) and the Sutherland constant of the row.
 bool gas_row(int row, float& molar_mass, float& gamma, float& mu0, float& sutherland);
 void Transfer_const_data();
+// Which ambient conditions are in force (the record) and who set them: on the constants
+// panel, and in the window title while a calculator's own inputs set them.
+void show_ambient_in_force();
+// The window title's note while a calculator set the ambient conditions ("" otherwise).
+std::string ambient_note();
+// The constants panel set the record (a project opened): the title's note goes.
+void ambient_set_by_panel();
 void initialization();
 void dim_menu_edit();
 void undim_menu_edit();

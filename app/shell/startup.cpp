@@ -19,6 +19,8 @@ void register_help();
 void register_converter();
 void register_clipboard();
 void register_run();
+void register_stale_results();
+void register_field_sentences();
 void Constants_show_record();
 void refresh_viscosity();
 void Open_recent_file(int index);
@@ -172,6 +174,8 @@ void register_shell() {
     register_converter();
     register_clipboard();
     register_run();
+    register_stale_results();
+    register_field_sentences();
     ui::register_panel_callback("Pnl_main", &Pnl_main);
     ui::register_panel_callback("Pnl_otherp", &Pnl_hide_on_lost_focus);
     ui::register_panel_callback("Pnl_help", &Pnl_hide_on_lost_focus);

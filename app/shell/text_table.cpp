@@ -3,6 +3,7 @@
 #include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
+#include "app/shell/stale.h"
 #include "ui/ui.h"
 
 #include <string>
@@ -47,7 +48,9 @@ void input_from_text(int slot) {
         return;
     }
     cur_file = f;
+    std::size_t mark = ui::begin_write_log();
     e->load_table[slot]();
+    inputs_written(ui::end_write_log(mark));
     cur_file = nullptr;
     std::fclose(f);
 }

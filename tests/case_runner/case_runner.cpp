@@ -4,6 +4,7 @@
 #include "app/shell/shell.h"
 #include "platform/process.h"
 #include "ui/testing/driver.h"
+#include "ui/format.h"
 #include "ui/model.h"
 #include "ui/ui.h"
 
@@ -307,6 +308,7 @@ class Runner {
         static const std::map<std::string, Cmd> kCommands = {
             {"open", {1, 1, &Runner::cmd_open}},
             {"set", {3, 3, &Runner::cmd_set}},
+            {"type", {3, 3, &Runner::cmd_type}},
             {"pick", {3, 3, &Runner::cmd_pick}},
             {"click", {2, 2, &Runner::cmd_click}},
             {"dblclick", {2, 2, &Runner::cmd_dblclick}},
@@ -413,6 +415,18 @@ class Runner {
         default:
             fail("set on a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
         }
+    }
+
+    // Text typed into a field and committed, read as the window reads it.
+    void cmd_type(const std::vector<Token>& a) {
+        int panel = 0, control = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        if (kind != ui::Kind::Numeric && kind != ui::Kind::String) {
+            fail("type into a " + std::string(kind_name(kind)) + " (" + where(a, 2) + ")");
+            return;
+        }
+        ui::user_type_text(panel, control, a[3].text);
     }
 
     void cmd_pick(const std::vector<Token>& a) {
@@ -580,6 +594,16 @@ class Runner {
         if (!control_arg(a[1], a[2], panel, control, kind)) return;
         std::string got;
         ui::get_value(panel, control, got);
+        if (kind == ui::Kind::Numeric && ui::get_typed_text(panel, control, got) != 1) {
+            // The number as the field shows it: no number while dimmed.
+            double v = 0;
+            int precision = 3, notation = 0, dimmed = 0;
+            ui::get_value(panel, control, v);
+            ui::get_attr(panel, control, ui::Attr::Precision, precision);
+            ui::get_attr(panel, control, ui::Attr::Scientific, notation);
+            ui::get_attr(panel, control, ui::Attr::Dimmed, dimmed);
+            got = dimmed ? std::string() : ui::format_number(v, precision, notation);
+        }
         const std::string& want = a[3].text;
         if (got == want) return;
         if (kind == ui::Kind::TextBox) {  // one line of a report box will do

@@ -247,19 +247,24 @@ TEST_F(Plenum, SectionRoundTrip) {
         drv.messages.clear();
         EXPECT_EQ(open_file("bad.qex"), OPEN_REJECTED) << line << " " << text;
     }
-    // An absorption of 0 and a plenum of length 0 are what a user may type and save: the file
-    // opens as saved, and the calculation refuses them by name (they used to refuse the file).
+    // An absorption of 0 and a plenum of length 0 lie within their fields but the calculation
+    // refuses them: the file is refused as it is opened, with the calculator's own rule and the
+    // line that holds the value, and the calculator keeps what it showed.
     for (auto [line, why] : std::vector<std::pair<int, const char *>>{
-             {30, "The absorption coefficient of the plenum of band 1 (25 Hz) must be greater than 0 and at most 1."},
-             {9, "The plenum length L must be greater than 0 m."}}) {
+             {30, "The absorption coefficient of the plenum of band 1 (25 Hz) must be greater than 0 and at most 1"},
+             {9, "The plenum length L must be greater than 0 m"}}) {
         std::vector<std::string> typed = s;
         typed[line - 1] = "0.000000e+00";
         write("typed.qex", with_section("p.qex", typed));
         drv.messages.clear();
-        EXPECT_EQ(open_file("typed.qex"), OPEN_DONE) << line;
+        EXPECT_EQ(open_file("typed.qex"), OPEN_REJECTED) << line;
         ASSERT_EQ(drv.messages.size(), 1u) << line;
-        EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
-        EXPECT_EQ(drv.messages[0].text, why);
+        EXPECT_EQ(drv.messages[0].title, "File Warning");
+        EXPECT_EQ(drv.messages[0].text, "Line " + std::to_string(line + 1) +
+                                            " (\"0.000000e+00\") of the file holds a value the calculator cannot use: " +
+                                            why + "; the calculator keeps its values: " + path("typed.qex"))
+            << line;
+        EXPECT_FLOAT_EQ(value(calculator_panel, ALPHA[5]), 0.37f);
     }
     std::vector<std::string> short_section(s.begin(), s.begin() + 60);
     write("bad.qex", with_section("p.qex", short_section));

@@ -28,7 +28,13 @@ TEST_F(ShellTest, EveryCalculatorOpensAndClosesWithExactlyItsPanels) {
         EXPECT_EQ(red_tabs(), 1);
         std::string title;
         ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
-        EXPECT_EQ(title, std::string(" QEX - ") + part_row(row.part)->text + row.title + "Untitled New");
+        // Once 22, 81 or 83 has run, the title names the air it set for every calculator.
+        EXPECT_EQ(title, std::string(" QEX - ") + part_row(row.part)->text + row.title + "Untitled New" +
+                             ambient_note());
+        if (row.calculator == 22 || row.calculator == 81 || row.calculator == 83) {
+            EXPECT_EQ(ambient_note(), " - ambient 20.0 degrees C, 25 % RH, 101.3 kPa from calculator " +
+                                          std::to_string(row.calculator));
+        }
         quitpart(cur_part);
         EXPECT_EQ(ui::panels(), before);
         newpart(cur_part);

@@ -1,6 +1,7 @@
 // Start-up, settings file, window layouts, exit and the ambient conditions.
 #include "shell_fixture.h"
 
+#include "app/shell/catalogue.h"
 #include "app/shell/records.h"
 #include "app/shell/registry.h"
 
@@ -315,12 +316,41 @@ TEST_F(ShellTest, GasListAndDefaults) {
     ui::get_attr(constants_panel, 17, ui::Attr::CtrlMode, mode);
     EXPECT_EQ(mode, 1);
     cal_constant();
-    float rho_c = ambient.rho_c;
+    EXPECT_NE(ambient.rho_c, 1.206f * 342.9f);
     ui::user_click(constants_panel, 21);  // Defaults
     EXPECT_FLOAT_EQ(ambient.c_air, 342.9f);
     EXPECT_FLOAT_EQ(value(constants_panel, 16), 342.9f);
     EXPECT_FLOAT_EQ(value(constants_panel, 7), 293.15f);
-    EXPECT_FLOAT_EQ(ambient.rho_c, rho_c);
+    // Every derived value comes back, the impedance too: 1.206 x 342.9 = 413.54 Pa s/m as at a
+    // first start (it kept the impedance of the gas before, 377.72 here).
+    EXPECT_NEAR(ambient.rho_c, 413.5374, 1e-3);
+}
+
+// After a calculator that takes the air from its own inputs (81 at 10 degrees C), the window
+// title says which conditions every calculator now uses; the panel's Finished ends that.
+TEST_F(ShellTest, TheTitleSaysWhichAmbientConditionsAreInForce) {
+    start();
+    ui::user_menu(menu_bar, part_row(8)->menu_item);
+    if (cur_calculator != 81) ui::user_click(part_panel, catalogue_row(81)->tab);
+    ASSERT_EQ(cur_calculator, 81);
+    ui::user_commit_value(calculator_panel, 7, 10.0);  // temperature (degrees C)
+    run_qex();
+    std::string title;
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
+    EXPECT_EQ(title, window_title);
+    const std::string note = " - ambient 10.0 degrees C, 25 % RH, 101.3 kPa from calculator 81";
+    ASSERT_GT(title.size(), note.size());
+    EXPECT_EQ(title.substr(title.size() - note.size()), note);
+    EXPECT_FLOAT_EQ(ambient.temp_c, 10.0f);
+    // Another calculator uses that air too, until the panel hands over its own.
+    ui::user_menu(menu_bar, part_row(1)->menu_item);
+    ui::user_click(part_panel, catalogue_row(13)->tab);
+    ASSERT_EQ(cur_calculator, 13);
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
+    EXPECT_EQ(title.substr(title.size() - note.size()), note);
+    ui::user_click(constants_panel, 22);  // Finished
+    ui::get_panel_attr(main_panel, ui::PanelAttr::Title, title);
+    EXPECT_EQ(title.find("ambient"), std::string::npos);
 }
 
 // A gas of the list is named only where the molar mass of its row is that gas's

@@ -116,8 +116,8 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
 
     auto l = lines_of(read_file(dir / "p13.qex"));
     // header, section, trailer, end and date lines, then the block of the inputs no section
-    // holds: its first line and 21 inputs
-    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u + 1u + 21u);
+    // holds: its first line, 21 inputs and its end line
+    ASSERT_EQ(l.size(), 1u + 41u + 12u + 2u + 1u + 21u + 1u);
     // Field 1 is the number of user materials (the list read when calculator 1 opened).
     EXPECT_EQ(l[0], std::to_string(material_count) + "\t13\t1\t1\t6700\t1");
     EXPECT_EQ(l[1], "1.300000e+00");
@@ -134,6 +134,7 @@ TEST_F(ProjectTest, SaveWritesHeaderPanelValuesTrailerEndAndDateAndOpenRestoresT
     EXPECT_EQ(l[55], "last amended date 5/3/2024");
     EXPECT_EQ(l[56], "extra <<<");
     EXPECT_EQ(l[57], "14\t48\t1.0024"); // RMS pressure, as the panel shows it
+    EXPECT_EQ(l.back(), "extra >>>");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
               4); // no temporary left
 
@@ -576,10 +577,11 @@ TEST_F(ProjectTest, ToolbarSaveRunsFirst) {
     calculator_entry(13)->run = [] { ++runs; };
     drv.file_answers.push_back({ui::FILE_NEW, path("tb.qex")});
     fire("File_save", main_panel, 0, ui::EVENT_LEFT_CLICK);
-    EXPECT_EQ(runs, 1);
+    // The Run the button makes, and the one of the check that the file opens again.
+    EXPECT_EQ(runs, 2);
     EXPECT_TRUE(fs::exists(dir / "tb.qex"));
     fire("File_save", main_panel, 0, ui::EVENT_COMMIT); // other events do nothing
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ProjectTest, FileCommandsWaitForARunningCalculation) {
@@ -644,12 +646,43 @@ TEST_F(ProjectTest, AProjectThatWouldHoldInfOrNanIsNotSaved) {
     for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         ui::set_value(calculator_panel, 80, bad);
         drv.messages.clear();
+        drv.file_answers.clear();
         save_as(path("w.qex"));
-        // (Save As over a file of the list first says to type a new name, as always.)
-        ASSERT_EQ(drv.messages.size(), 2u);
-        EXPECT_EQ(drv.messages[1].title, "File Warning");
-        EXPECT_EQ(drv.messages[1].text.rfind("The project was not saved: line 2 would hold \"", 0), 0u)
-            << drv.messages[1].text;
+        // Refused before a name is asked for.
+        ASSERT_EQ(drv.messages.size(), 1u);
+        EXPECT_EQ(drv.file_answers.size(), 1u);  // no name was asked for
+        EXPECT_EQ(drv.messages[0].title, "File Warning");
+        EXPECT_EQ(drv.messages[0].text.rfind("The project was not saved: line 2 would hold \"", 0), 0u)
+            << drv.messages[0].text;
         EXPECT_EQ(read_file(dir / "w.qex"), first);
     }
+}
+
+// A value a calculator wrote beyond its field's range (a back-calculated room constant of
+// 4.1e9 m2 in a field that ends at 1e9) is refused by Open: Save refuses it first, names the
+// line and the range, writes nothing, and the project stays bound to its file.
+TEST_F(ProjectTest, AValueBeyondItsFieldsRangeIsNotSaved) {
+    open_13();
+    save_as(path("r.qex"));
+    const std::string first = read_file(dir / "r.qex");
+    ui::set_value(calculator_panel, 80, 4.1e9f);  // the ratio of specific heats, range -100 to 100
+    double held = 0;
+    ui::get_value(calculator_panel, 80, held);
+    ASSERT_EQ(held, 4.1e9) << "the field must hold the written value for this test";
+    drv.messages.clear();
+    drv.file_answers.clear();
+    save_as(path("r2.qex"));
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.file_answers.size(), 1u);  // no name was asked for
+    EXPECT_EQ(drv.messages[0].title, "File Warning");
+    EXPECT_EQ(drv.messages[0].text.rfind("The project was not saved: it could not be opened again: Line 2 (\"4.100000e+09\")", 0), 0u)
+        << drv.messages[0].text;
+    EXPECT_NE(drv.messages[0].text.find("is outside -100 to 100"), std::string::npos) << drv.messages[0].text;
+    EXPECT_FALSE(fs::exists(dir / "r2.qex"));
+    // Save to the bound file refuses the same way and leaves it as it was.
+    drv.messages.clear();
+    filesave();
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(read_file(dir / "r.qex"), first);
+    EXPECT_EQ(file_path, path("r.qex"));
 }

@@ -117,6 +117,7 @@ class ViewTest : public QtFixture<> {
     void type_into(QLineEdit* le, const QString& text) {
         le->setFocus();
         le->selectAll();
+        if (text.isEmpty()) QTest::keyClick(le, Qt::Key_Delete);
         QTest::keyClicks(le, text);
         QTest::keyClick(le, Qt::Key_Return);
         settle();
@@ -362,10 +363,6 @@ TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
     EXPECT_EQ(le->text(), "120.00");
 
     events.clear();
-    type_into(le, "loud");  // not a number: the old value stands, nothing fires
-    EXPECT_TRUE(events.empty());
-    EXPECT_EQ(le->text(), "120.00");
-
     type_into(le, "120.00");  // unchanged text: no commit
     EXPECT_TRUE(events.empty());
 
@@ -381,6 +378,68 @@ TEST_F(ViewTest, TypedNumberCommitsOnceAndIsKeptWithinTheRange) {
     QTest::keyClick(widget<QLineEdit>(2), Qt::Key_Return);
     settle();
     EXPECT_TRUE(events.empty());
+}
+
+// Text that is no number (a comma included: which of "1,5" and "2,500" is a decimal comma
+// is never guessed) brings one "Unreasonable Input" naming the field and what it takes; the
+// text stays in the field for the user to mend, the value stays and no callback fires. A
+// number typed afterwards is taken as usual.
+TEST_F(ViewTest, TextThatIsNoNumberIsRefusedByNameAndStaysInTheField) {
+    auto* le = widget<QLineEdit>(1);
+    struct Row {
+        const char* typed;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"loud", "\"loud\" is not a number."},
+        {"1,5", "\"1,5\" is not a number: write decimals with a point, as in 1.5, and no separators between thousands."},
+        {"2,500", "\"2,500\" is not a number: write decimals with a point, as in 1.5, and no separators between thousands."},
+        {"nan", "\"nan\" is not a number."},
+        {"inf", "\"inf\" is not a number."},
+        {"0x10", "\"0x10\" is not a number."},
+        {"1e400", "\"1e400\" lies beyond the numbers the program can hold."},
+    };
+    for (const Row& r : rows) {
+        events.clear();
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        type_into(le, r.typed);
+        EXPECT_EQ(title, "Unreasonable Input") << r.typed;
+        EXPECT_EQ(text, QString("Level (dB) takes a number from 0 to 120. ") + r.says) << r.typed;
+        EXPECT_TRUE(events.empty()) << r.typed;
+        EXPECT_EQ(le->text(), r.typed);
+        double v = 0;
+        ui::get_value(child, 1, v);
+        EXPECT_DOUBLE_EQ(v, 90.0) << r.typed;
+        std::string kept;
+        EXPECT_EQ(ui::get_typed_text(child, 1, kept), 1);
+        EXPECT_EQ(kept, r.typed);
+    }
+    type_into(le, "  95.5 ");
+    EXPECT_EQ(events, (std::vector<Event>{{1, ui::EVENT_COMMIT}}));
+    EXPECT_EQ(le->text(), "95.50");
+    std::string kept;
+    EXPECT_EQ(ui::get_typed_text(child, 1, kept), 0);
+    // An emptied field is refused too; a program write ends the refusal.
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    type_into(le, "");
+    EXPECT_EQ(text, "Level (dB) takes a number from 0 to 120. The field is empty: type a number.");
+    EXPECT_EQ(le->text(), "");
+    ui::set_value(child, 1, 80.0);
+    settle();
+    EXPECT_EQ(le->text(), "80.00");
 }
 
 TEST_F(ViewTest, UserActionsGiveTheEventSequencesCallbacksExpect) {

@@ -161,10 +161,14 @@ TEST_F(Vibration, SwitchesAndRingsOfTheSectionsAreBounded) {
     EXPECT_EQ(open_project("a.qex"), OPEN_REJECTED);
     EXPECT_EQ(v(absorber_panel::CURVE), 1);
     drv.messages.clear();
-    // the pair switches: 1 one way, any other number the other
+    // the pair switches: 1 one way, 0 the other; a switch's line holds nothing else
     s[15] = "6";
     s[13] = "1";  // absorber by stiffness
-    s[14] = "5";  // machine by natural frequency
+    s[14] = "5";
+    rewrite_section("a.qex", s);
+    EXPECT_EQ(open_project("a.qex"), OPEN_REJECTED);
+    drv.messages.clear();
+    s[14] = "0";  // machine by natural frequency
     rewrite_section("a.qex", s);
     ASSERT_EQ(open_project("a.qex"), OPEN_DONE);
     EXPECT_EQ(v(absorber_panel::ABSORBER_BY_STIFFNESS), 1);

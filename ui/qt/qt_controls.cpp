@@ -13,9 +13,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -592,12 +592,6 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
     if (stretch_rows.empty() && any_grid && !pw.tab_strip) grid->setRowStretch(2 * (last_row + 1), 1);
 }
 
-static const std::vector<detail::Item>& word_list(int panel, int control) {
-    static const std::vector<detail::Item> none;
-    const detail::Control* c = detail::find_control(panel, control);
-    return c && c->def ? c->def->words : none;
-}
-
 void ViewImpl::numeric_edited(int panel, int control) {
     if (applying) return;
     auto pit = panels.find(panel);
@@ -613,23 +607,12 @@ void ViewImpl::numeric_edited(int panel, int control) {
         cw.shown = text;
         ui::user_commit_text(panel, control, text.toStdString());
     } else {
-        bool ok = false;
-        double v = 0;
-        for (const detail::Item& w : word_list(panel, control))
-            if (text.compare(qs(w.label), Qt::CaseInsensitive) == 0) {
-                v = w.value;
-                ok = true;
-            }
-        if (!ok) v = QLocale::c().toDouble(text, &ok);
-        if (!ok) v = QLocale().toDouble(text, &ok);
-        if (!ok || !std::isfinite(v)) {
-            le->setText(cw.shown);  // not a number: the old value stands
-            return;
-        }
+        // The layer reads the text (the same reading for every view and the case runner):
+        // a number is committed, anything else is refused by name and stays in the field.
         cw.shown = text;
-        ui::user_commit_value(panel, control, v);
+        ui::user_type_text(panel, control, text.toStdString());
     }
-    // Show what the model kept (a value out of range is coerced).
+    // Show what the model kept (a value out of range is coerced, refused text stays).
     dirty_ctrls.insert({panel, control});
     schedule();
 }
@@ -660,6 +643,8 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
         // be read as one.
         QString t = c->dimmed ? QString() : format_number(c->num, *c);
         t = fit_number(t, c->num, *c, le);
+        // Text typed that is no number stays for the user to mend.
+        if (c->has_typed) t = qs(c->typed).trimmed();
         if (le->text() != t) le->setText(t);
         le->setModified(false);
         cw.shown = t;
@@ -772,6 +757,16 @@ void ViewImpl::refresh_control(PanelW& pw, CtrlW& cw) {
     }
     case Kind::Graph:
         refresh_graph(static_cast<QCustomPlot*>(w), *c);
+        // A dimmed graph holds curves that no longer belong to the inputs shown: faded.
+        if (c->dimmed != (w->graphicsEffect() != nullptr)) {
+            if (c->dimmed) {
+                auto* fade = new QGraphicsOpacityEffect(w);
+                fade->setOpacity(0.3);
+                w->setGraphicsEffect(fade);
+            } else {
+                w->setGraphicsEffect(nullptr);
+            }
+        }
         break;
     case Kind::Command: {
         auto* b = static_cast<WrapButton*>(w);
