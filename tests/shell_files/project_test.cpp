@@ -242,8 +242,8 @@ std::string sea_section(const std::string &version) {
     std::string s = "1.206\n342.9\n1000\n1\n1\n1\n";
     for (int k = 0; k < 38; ++k)
         s += "1\n";
-    for (int k = 0; k < 9; ++k)
-        s += "0.1\t0.1\t0.1\t0.1\n";
+    for (int k = 0; k < 9; ++k) // sections every beam kind can have: inner sides below outer, legs longer than thick
+        s += "0.1\t0.05\t0.2\t0.05\n";
     s += std::stoi(version) < 6300 ? "1\n1\t1\t1\t1\t0\n" : "1\n1\t1\t1\t1\t0\t0\t0.01\n";
     return s + "1\t1\t0\t0\t0\t1\t0\t0\t0\t0\t0\n1000\n0.23\n1\n0\n1\n1\n";
 }
