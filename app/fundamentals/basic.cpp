@@ -210,7 +210,9 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
 void run_basic() {
     basic_nr();
     std::string why;
-    for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVE, G_DOPPLER})
+    // The groups whose results a Run computes; the wavelength's own, since the Run shows
+    // its wavenumber again.
+    for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVELENGTH, G_WAVE, G_DOPPLER})
         if (why.empty()) why = refusal(g);
     if (!why.empty()) {
         ui::unreasonable_input(why);
