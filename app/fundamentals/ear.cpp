@@ -158,8 +158,9 @@ void run_ear() {
     loudness_iso_532();
     loudness_iso_532_2_tone();
     Hearingthreshold_calc();
-    // The range mark belongs to the loudness level shown, also before either is typed.
-    mark_estimate(read(ec::PHONS));
+    // The range mark belongs to the loudness level shown, also before either is typed (a
+    // refused one keeps the mark of the last level taken).
+    if (fund_io::refusal(kRules, std::size(kRules), G_PHONS).empty()) mark_estimate(read(ec::PHONS));
 }
 
 }  // namespace

@@ -101,6 +101,18 @@ std::string family_refusal(int family) {
          fc.l ? positive(real(p, fc.l), "The half separation l" + of, " m") : ""});
 }
 
+// A strength and a surface velocity are amplitudes: 0 or more (0 radiates nothing, and
+// the levels then have no value).
+std::string strength_refusal(int family, sources::Typed typed) {
+    static const char *const names[4] = {"monopole", "dipole", "oscillating sphere", "quadrupole"};
+    static const char *const what[3] = {"The strength q", "The peak strength q0", "The surface velocity u0"};
+    static const char *const unit[3] = {" m3/s", " m3/s", " m/s"};
+    if (typed != sources::TYPED_Q && typed != sources::TYPED_Q0 && typed != sources::TYPED_U0)
+        return "";
+    return input_check::not_negative(real(calculator_panel, kFamilies[family].field[typed]),
+                                     std::string(what[typed]) + " of the " + names[family], unit[typed]);
+}
+
 std::string vortex_refusal() {
     int p = calculator_panel;
     return input_check::first_refusal({input_check::not_negative(real(p, V_F), "The force F", " N"),
@@ -121,7 +133,7 @@ bool refused(std::initializer_list<std::string> reasons) {
 void member(int family, sources::Typed typed) {
     const FamilyControls &fc = kFamilies[family];
     int p = calculator_panel;
-    if (refused({air_refusal(), family_refusal(family)}))
+    if (refused({air_refusal(), family_refusal(family), strength_refusal(family, typed)}))
         return;
     read_air();
     sources::Geometry g = geometry(fc);
@@ -207,7 +219,8 @@ void run_families() {
 
 void sources_run() {
     if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
-                 vortex_refusal()}))
+                 strength_refusal(0, sources::TYPED_Q), strength_refusal(1, sources::TYPED_Q),
+                 strength_refusal(2, sources::TYPED_Q), strength_refusal(3, sources::TYPED_Q), vortex_refusal()}))
         return;
     read_air();
     run_families();
@@ -241,7 +254,8 @@ int Freq_source(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
-                 vortex_refusal()}))
+                 strength_refusal(0, sources::TYPED_Q), strength_refusal(1, sources::TYPED_Q),
+                 strength_refusal(2, sources::TYPED_Q), strength_refusal(3, sources::TYPED_Q), vortex_refusal()}))
         return 0;
     source_freq = real(calculator_panel, C_FREQ);
     update_source_k();

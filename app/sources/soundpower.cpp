@@ -441,10 +441,9 @@ template <int Slot, int Graph> int copy_graph(int, int, int event, void *, int, 
 }
 
 void run_power() {
-    // Only the single values run here: the octave panels answer for their own inputs.
-    for (int g : {G_RE_ABS, G_FREE, G_SI, G_F_REF, G_F_2S, G_NEAR, G_V})
-        if (input_rules::refuses_group(kRules, std::size(kRules), g))
-            return;
+    // The Run computes the octave pages too: it refuses what any of their commits refuses.
+    if (input_rules::refuses_any(kRules, std::size(kRules)))
+        return;
     power_re_sub();
     power_re_abs();
     power_f_ref();
