@@ -443,10 +443,27 @@ void composite_model() {
 
 } // namespace
 
+namespace {
+
+// The crack's and the slit's widths and lengths are sizes, above 0 whether or not their
+// paths are on: their areas and TLs are shown either way.
+std::string size_refusal() {
+    int p = calculator_panel;
+    using input_check::positive;
+    return input_check::first_refusal({positive(real(p, CRACK_WIDTH), "The crack width", " mm"),
+                                       positive(real(p, CRACK_LENGTH), "The crack length", " m"),
+                                       positive(real(p, SLIT_WIDTH), "The slit width", " mm"),
+                                       positive(real(p, SLIT_LENGTH), "The slit length", " m")});
+}
+
+} // namespace
+
 int composite_tl() {
     int p17 = calculator_panel, p16 = extra_panel;
     Composite oct = read_band_panel(p17, kOctave), third = read_band_panel(p16, kThird);
-    std::string why = path_refusal();
+    std::string why = size_refusal();
+    if (why.empty())
+        why = path_refusal();
     for (const Composite *c : {&oct, &third})
         if (why.empty())
             why = area_refusal(*c, c == &oct);
