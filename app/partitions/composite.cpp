@@ -201,14 +201,14 @@ double crack_width() {
     return integer(p, CRACK_DOUBLE) == 1 ? 2.0 * w : w;
 }
 
-// The three path models. A model whose inputs are unusable is skipped, its outputs stay;
-// when its path is on the whole calculation is refused with the reason.
+// The three path models. Their TLs are shown whether or not their paths are on, so a model
+// whose inputs are unusable refuses the whole calculation with the reason (it was skipped
+// with its outputs left from before while its path was off).
 std::string path_refusal() {
-    int p17 = calculator_panel, p16 = extra_panel;
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
                                 ceiling_refusal(ceiling_inputs())};
     for (int k = 0; k < 3; ++k)
-        if (!why[k].empty() && (integer(p17, kOctave.flag[k]) == 1 || integer(p16, kThird.flag[k]) == 1))
+        if (!why[k].empty())
             return why[k];
     return "";
 }
