@@ -104,15 +104,34 @@ void read_point(int point, int x, int y, int z, int ground) {
 
 // A source or receiver standing on its ground is allowed there; the program needs it just
 // above, so its ground drops 1 cm below for the program (the field keeps what was typed).
-void keep_above_ground(int point) {
+// The propagation calculators, which read panel 12 for their own paths, keep their warning
+// and the lowered ground field.
+void keep_above_ground(int point, int ground_control, const char *text) {
     float *p = barrier_run.bar_points[point];
-    if (!(p[2] > p[3]))
-        p[3] = p[2] - 0.01f;
+    if (p[2] > p[3])
+        return;
+    p[3] = p[2] - 0.01f;
+    if (cur_calculator == 5)
+        return;
+    ui::message_popup("Warning", text);
+    show(ground_control, p[3]);
 }
 
-// The geometry no barrier can be computed for, from the fields as typed; "" when there is
-// none. A point below its ground, and a source or receiver on the wrong side of a barrier,
-// are refused before anything is read into the run or written to the panel.
+// The propagation calculators are told and go on: a source and a receiver on one side of
+// the barrier line are a path without a barrier there.
+void coordinate_order() {
+    const float(&pt)[6][4] = barrier_run.bar_points;
+    if (pt[0][0] > pt[2][0] || pt[0][0] > pt[4][0])
+        ui::message_popup("Error", "x-coordinate of source must be less than x coordinate of receiver and "
+                                   "barrier B1 and B3");
+    if (pt[1][0] < pt[2][0] || pt[1][0] < pt[4][0])
+        ui::message_popup("Error", "x-coordinate of receiver must be greater than x coordinate of source "
+                                   "and barrier B1 and B3");
+}
+
+// The geometry calculator 5 cannot compute a barrier for, from the fields as typed; "" when
+// there is none. A point below its ground, and a source or receiver on the wrong side of a
+// barrier, are refused before anything is read into the run or written to the panel.
 std::string geometry_refusal() {
     if (real(S_Z) < real(S_GROUND))
         return "The z coordinate of the source must be greater than the z-coordinate of the ground beneath it";
@@ -241,7 +260,7 @@ void ends() {
 } // namespace
 
 int get_barrier_zpm_setup() {
-    if (std::string why = geometry_refusal(); !why.empty()) {
+    if (std::string why = cur_calculator == 5 ? geometry_refusal() : ""; !why.empty()) {
         ui::unreasonable_input(why);
         return 1;
     }
@@ -281,11 +300,15 @@ int get_barrier_zpm_setup() {
 
     read_point(0, S_X, S_Y, S_Z, S_GROUND);
     read_point(1, R_X, R_Y, R_Z, R_GROUND);
-    keep_above_ground(0);
-    keep_above_ground(1);
+    keep_above_ground(0, S_GROUND, "The z coordinate of the source must be greater than the z-coordinate of "
+                                   "the ground beneath it");
+    keep_above_ground(1, R_GROUND, "The z coordinate of the receiver must be greater than the z-coordinate of "
+                                   "the ground beneath it");
     if (cur_calculator == 22)
         propagation_panel_points();
     barriers();
+    if (cur_calculator != 5)
+        coordinate_order();
     ends();
     b.edge_distance = std::fabs(b.bar_points[4][0] - b.bar_points[2][0]);
     return 0;

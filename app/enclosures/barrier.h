@@ -44,9 +44,11 @@ struct BarrierRun {
 };
 extern BarrierRun barrier_run;
 
-// Reads panel 12 into `barrier_run`, with its dimming and derived values; 0, or 1 when the
-// geometry is refused (a point below its ground, a source or receiver on the wrong side of
-// a barrier) with its one "Unreasonable Input" and nothing read or written.
+// Reads panel 12 into `barrier_run`, with its dimming and derived values; 0, or 1 when
+// calculator 5's geometry is refused (a point below its ground, a source or receiver on the
+// wrong side of a barrier) with its one "Unreasonable Input" and nothing read or written.
+// The propagation calculators keep the warnings that lower a ground and the "Error" of a
+// point on the wrong side, after which they go on.
 int get_barrier_zpm_setup();
 // The path table of a geometry by the barrier program's code: run in this process, or by
 // starting functions/barrier with its exchange files. 0; 2 when the program refuses the
