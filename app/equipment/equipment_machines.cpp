@@ -38,9 +38,9 @@ void setup_spl_est0() {
     input(100, "Volume flow rate (m3/s)", 3, 0.237);
     input(101, "Pressure difference between inlet and outlet (Pa)", 1, 10);
     result(118, "Blade passing frequency (Hz)", 0);
-    result(105, "Overall Int.PWL (dB)", 1);
+    result(105, "Overall Int. PWL (dB)", 1);
     result(106, "Overall Int. PWL (dBA)", 1);
-    result(113, "Overall Ext.PWL (dB)", 1);
+    result(113, "Overall Ext. PWL (dB)", 1);
     result(112, "Overall Ext. PWL (dBA)", 1);
     area_caption("Estimated Sound Power");
     row_captions("Internal PWL (dB)", "External PWL (dB)");

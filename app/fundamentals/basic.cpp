@@ -227,7 +227,23 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
     return 0;
 }
 
+// A freshly opened panel says which values it computed, as after an edit: of each pair the
+// quantity from its level, the totals of the two sums and the wavelength from the frequency.
+int coloured_panel = 0;
+
+void start_colours(int panel) {
+    if (panel == coloured_panel) return;
+    coloured_panel = panel;
+    mark_computed(panel, {B_SPL, B_PA}, B_PA);
+    mark_computed(panel, {B_PWL, B_WATT}, B_WATT);
+    mark_computed(panel, {B_SIL, B_INT}, B_INT);
+    mark_computed(panel, INCOHERENT, B_INC_TOTAL);
+    mark_computed(panel, COHERENT, B_COH_TOTAL);
+    mark_computed(panel, {B_F, B_LAMBDA}, B_LAMBDA);
+}
+
 void run_basic() {
+    start_colours(calculator_panel);
     basic_nr();
     std::string why;
     // The groups whose results a Run computes; the wavelength's own, since the Run shows

@@ -239,7 +239,7 @@ void threshold_calculation(bool dose_done) {
     // beyond them the formulas run on and the heading says so.
     bool outside = hear_damage.lex_8h > 100.0f || years > 40.0f || age < 18.0f || age > 70.0f;
     ui::set_value(calculator_panel, RESULTS_HEADING,
-                  outside ? "Results: outside the range of ISO 1999 and ISO 7029 (L_EX,8h up to 100 dB, up to 40 "
+                  outside ? "Results: outside the range of ISO 1999 and ISO 7029 (LEX,8h up to 100 dB, up to 40 "
                             "years of exposure, ages 18 to 70)"
                           : "Results");
     Shift s = hearing_shift({hear_damage.lex_8h, hear_damage.exposure_years, hear_damage.extra_years, hear_damage.age,

@@ -213,6 +213,30 @@ std::string path_refusal() {
     return "";
 }
 
+// The frequency beyond which the slit model does not hold (above it for `slit_upper`,
+// below it otherwise) as the last calculation found it; NaN when the slit was not computed.
+double slit_limit = std::nan("");
+bool slit_upper = true;
+
+// Slit TLs beyond the model's valid frequency, and the composite TLs that take them in
+// while the slit path is on, are shown grey, as the panel's note says (the graph of a
+// model with a limit shades the same bands).
+constexpr int kBeyondLimit = 0x808080;
+
+void mark_beyond(int p, const std::vector<int> &controls, const float *centre, bool in_use) {
+    for (std::size_t b = 0; b < controls.size(); ++b) {
+        bool beyond = in_use && (slit_upper ? centre[b] > slit_limit : centre[b] < slit_limit);
+        ui::set_attr(p, controls[b], ui::Attr::TextColor, beyond ? kBeyondLimit : ui::BLACK);
+    }
+}
+
+void mark_slit_validity(const Composite &oct, const Composite &third) {
+    mark_beyond(calculator_panel, slit_oct, oct_centre, true);
+    mark_beyond(extra_panel, slit_third, third_centre, true);
+    mark_beyond(calculator_panel, result_oct, oct_centre, oct.slit.on == 1);
+    mark_beyond(extra_panel, result_third, third_centre, third.slit.on == 1);
+}
+
 void run_paths() {
     int p17 = calculator_panel, p16 = extra_panel;
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
@@ -224,9 +248,12 @@ void run_paths() {
         write(p16, crack_third, third);
     }
     Slit s = slit_inputs();
+    slit_limit = std::nan("");
     if (why[1].empty() && s.method >= 0 && s.method <= 2) {
         bool upper = true;
         double limit = slit_valid_frequency(s, c, upper);
+        slit_limit = limit;
+        slit_upper = upper;
         ui::set_attr(p17, SLIT_VALID, ui::Attr::Label,
                      std::string(upper ? "Upper valid frequency (Hz)" : "Lower valid frequency (Hz)"));
         ui::set_value(p17, SLIT_VALID, static_cast<float>(limit));
@@ -243,6 +270,49 @@ void run_paths() {
         write(p17, ceiling_oct, ceiling_tl(k, reals(p17, lab_oct), oct_centre, 9, c));
         write(p16, ceiling_third, ceiling_tl(k, reals(p16, lab_third), third_centre, 27, c));
     }
+}
+
+// ---- which band set the results panel rates -------------------------------------------------
+
+// What the user types into a band set: the element TLs, the flanking TLs and the ceiling's
+// laboratory values (the crack, slit and ceiling TLs are the models').
+std::vector<float> typed_values(int p, const BandPanel &b, const std::vector<int> &lab) {
+    std::vector<float> v;
+    for (int i = 0; i < 6; ++i)
+        for (int c : b.element[i])
+            v.push_back(real(p, c));
+    for (int c : *b.path_tl[3])
+        v.push_back(real(p, c));
+    for (int c : lab)
+        v.push_back(real(p, c));
+    return v;
+}
+
+// The two band sets as the last calculation (or the last choice of the band set, or the
+// last project opened) found them, with the panels they were read from.
+struct TypedEntry {
+    int panel_oct = 0, panel_third = 0;
+    std::vector<float> oct, third;
+};
+TypedEntry last_entry;
+
+TypedEntry typed_entry() {
+    int p17 = calculator_panel, p16 = extra_panel;
+    return {p17, p16, typed_values(p17, kOctave, lab_oct), typed_values(p16, kThird, lab_third)};
+}
+
+// The results panel rates the band set the user typed into: when only one of the two
+// changed since the last calculation, the band set shown on the results panel follows it.
+// A wall typed in octaves is never rated by the one-third-octave values it left alone.
+void follow_typed_entry() {
+    TypedEntry now = typed_entry();
+    const TypedEntry &was = last_entry;
+    if (was.panel_oct == now.panel_oct && was.panel_third == now.panel_third) {
+        bool oct = now.oct != was.oct, third = now.third != was.third;
+        if (oct != third)
+            ui::set_value(calculator_panel, BAND_MODE, oct ? 0 : 1);
+    }
+    last_entry = std::move(now);
 }
 
 // ---- three elements ------------------------------------------------------------------------------
@@ -382,6 +452,7 @@ void put_back(const Shared &k) {
     ui::set_value(calculator_panel, 8, k.slit);
 }
 
+// The band panels show the new composite at once; the results panel rates it on the next Run.
 int Num_comp(int panel, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
@@ -391,6 +462,8 @@ int Num_comp(int panel, int, int event, void *, int, int) {
     copy_shared(panel, kIntsOct, kAreasOct, extra_panel, kIntsThird, kAreasThird);
     if (composite_tl() < 0)
         put_back(before);
+    else
+        results_outdated();
     return 0;
 }
 
@@ -401,6 +474,17 @@ int Num_comp_3rd(int panel, int, int event, void *, int, int) {
     copy_shared(panel, kIntsThird, kAreasThird, calculator_panel, kIntsOct, kAreasOct);
     if (composite_tl() < 0)
         put_back(before);
+    else
+        results_outdated();
+    return 0;
+}
+
+// The user's choice of the band set holds over what was typed before it.
+int Composite_band_mode(int, int, int event, void *, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    composite_entry_taken();
+    results_outdated();
     return 0;
 }
 
@@ -436,7 +520,8 @@ template <int J> int Tl_cal(int, int, int event, void *, int, int) {
 }
 
 void composite_model() {
-    composite_tl();
+    if (composite_tl() >= 0)
+        results_current();
     // The three-element calculator shows the composite of the values it holds too.
     composite_left_right(1);
 }
@@ -471,6 +556,7 @@ int composite_tl() {
         refuse_input(why);
         return -1;
     }
+    follow_typed_entry();
     run_paths();
     // The path models wrote their outputs: read both panels again.
     oct = read_band_panel(p17, kOctave);
@@ -481,8 +567,13 @@ int composite_tl() {
     CompositeResult t = composite(third);
     write_band_panel(p16, kThird, third, t);
     std::copy(t.tl.begin(), t.tl.end(), composite_tl_third);
+    mark_slit_validity(oct, third);
     composite_band_mode = integer(p17, BAND_MODE);
     return composite_band_mode;
+}
+
+void composite_entry_taken() {
+    last_entry = typed_entry();
 }
 
 void composite_left_right(int) {
@@ -497,6 +588,7 @@ void composite_left_right(int) {
 void register_partitions_composite() {
     ui::register_ctrl_callback("Num_comp", &Num_comp);
     ui::register_ctrl_callback("Num_comp_3rd", &Num_comp_3rd);
+    ui::register_ctrl_callback("Composite_band_mode", &Composite_band_mode);
     ui::register_ctrl_callback("Composite_dispaly_3rd", &Composite_dispaly_3rd);
     ui::register_ctrl_callback("Easy_tl", &Easy_tl);
     ui::register_ctrl_callback("Composite_close", &Composite_close);

@@ -9,6 +9,10 @@
 // when the inputs were refused (nothing written).
 int composite_tl();
 void composite_left_right(int);
+// Takes the values of both band sets as they stand as the ones the user had typed: the
+// next calculation makes the results panel follow a band set only when it is typed in
+// after this (project opened, band set chosen).
+void composite_entry_taken();
 
 int savefile_comp();
 int openfile_comp();

@@ -195,6 +195,8 @@ int openfile_comp() {
         if (l.control == 168)
             dim_elements(p, area_third, ints[i]);
     }
+    // The band set the file's results panel showed is the one it shows again.
+    composite_entry_taken();
     return 0;
 }
 

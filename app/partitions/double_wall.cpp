@@ -94,10 +94,27 @@ void result_boxes(bool dimmed) {
         dim(result_panel, box, dimmed);
 }
 
+// The connection ring's items are the method's; the method chosen again keeps the
+// connection the user chose (and that the results shown were computed with).
+bool connection_items_are(std::initializer_list<const char *> items) {
+    int n = 0;
+    if (ui::num_items(detail_panel, CONNECTION, n) < 0 || n != static_cast<int>(items.size()))
+        return false;
+    int i = 0;
+    for (const char *item : items) {
+        std::string label;
+        if (ui::get_item_label(detail_panel, CONNECTION, i++, label) < 0 || label != item)
+            return false;
+    }
+    return true;
+}
+
 void fill_connection(const char *label, std::initializer_list<const char *> items) {
     int p = detail_panel;
     dim(p, CONNECTION, false);
     ui::set_attr(p, CONNECTION, ui::Attr::Label, std::string(label));
+    if (connection_items_are(items))
+        return;
     ui::clear_items(p, CONNECTION);
     int v = 0;
     for (const char *item : items)
@@ -177,8 +194,10 @@ bool usable(DoubleWallInput &in, int method) {
     get_all_doublewall();
     in = wall_input();
     std::string why = refusal(in, method);
-    if (why.empty())
+    if (why.empty()) {
+        results_current();
         return true;
+    }
     refuse_input(why);
     return false;
 }
@@ -199,16 +218,16 @@ void leaf_report(const Leaves &l, double f0, double fl) {
         std::string o = ordinal[k];
         line((o + " panel critical frequency: %8.1f").c_str(), p.fc, " Hz");
         line((o + " panel surface density: %8.3f").c_str(), p.m, " Kg/m^2");
-        line((o + " panel stiffness: %8.3e").c_str(), p.B, "  Kgm^2/s^2");
-        line((o + " panel bending wave speed Cb: %8.1e").c_str(), p.cb, "  m/s");
+        line((o + " panel stiffness: %8.4g").c_str(), p.B, "  Kgm^2/s^2");
+        line((o + " panel bending wave speed Cb: %8.1f").c_str(), p.cb, "  m/s");
         if (laminate[k] != 1)
             line((o + " panel longitudinal wave speed: %8.1f").c_str(), p.cL, "  m/s");
     }
 }
 
 void critical_report(double tl1, double tl2) {
-    line("TL at 1st critical frequency: %8.1e", tl1, "  dB");
-    line("TL at 2nd critical frequency: %8.1e", tl2, "  dB");
+    line("TL at 1st critical frequency: %8.1f", tl1, "  dB");
+    line("TL at 2nd critical frequency: %8.1f", tl2, "  dB");
 }
 
 // ---- callbacks ---------------------------------------------------------------------------------
@@ -225,6 +244,13 @@ int Davy_dw(int, int, int event, void *, int, int) {
 }
 int EN_dw(int, int, int event, void *, int, int) {
     return choose(event, "pictures/iso_e.bmp", EN12354, &dw_en12354_dim);
+}
+
+// Another stud connection makes the results shown those of another wall.
+int Dw_connection(int, int, int event, void *, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        results_outdated();
+    return 0;
 }
 
 int Spacing(int panel, int control, int event, void *, int, int) {
@@ -426,6 +452,7 @@ void doublewall_en12354() {
         refuse_input(why);
         return;
     }
+    results_current();
     En12354Result r = en12354(in);
     clear_report(calculator_panel, REPORT);
     line("Mass-air-mass resonance freq.: %8.1f", r.f0, " Hz");
@@ -443,6 +470,7 @@ void register_partitions_double_wall() {
     ui::register_ctrl_callback("Davy_dw", &Davy_dw);
     ui::register_ctrl_callback("EN_dw", &EN_dw);
     ui::register_ctrl_callback("Spacing", &Spacing);
+    ui::register_ctrl_callback("Dw_connection", &Dw_connection);
     ui::register_ctrl_callback("Compliance", &Compliance);
     ui::register_ctrl_callback("Double_wall_multleaf_setup_1", &Double_wall_multleaf_setup_1);
     ui::register_ctrl_callback("Double_wall_multleaf_setup_2", &Double_wall_multleaf_setup_2);

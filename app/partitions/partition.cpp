@@ -130,8 +130,10 @@ bool usable(SinglePanelInput &in, int method) {
     get_all_sinpanel();
     in = panel_input();
     std::string why = refusal(in, method);
-    if (why.empty())
+    if (why.empty()) {
+        results_current();
         return true;
+    }
     refuse_input(why);
     return false;
 }
@@ -165,9 +167,9 @@ void isotropic_report(const SinglePanelResult &r, bool full) {
     if (full)
         line("1st res. freq. of SS panel: %8.2f", p.fr, " Hz");
     line("Surface density: %8.3f", p.m, " Kg/m^2");
-    line("Bending stiffness: %8.2e", p.B, " Kgm^2/s^2");
+    line("Bending stiffness: %8.4g", p.B, " Kgm^2/s^2");
     if (full)
-        line("Bending wave speed Cb: %8.1e", p.cb, "  m/s");
+        line("Bending wave speed Cb: %8.1f", p.cb, "  m/s");
     line("Critical frequency: %8.1f", p.fc, " Hz");
     if (laminate_on != 1)
         line("Longitudinal wave speed: %8.1f", p.cL, "  m/s");
@@ -185,10 +187,10 @@ void orthotropic_report(const SinglePanelResult &r) {
     ui::set_value(calculator_panel, THICK_LIMIT, static_cast<float>(p.f_t));
     line("1st res. freq. of SS panel: %6.1f", p.fr, " Hz");
     line("Surface density: %8.3f", p.m, " Kg/m^2");
-    line("1st Bending stiffness: %8.2e", p.B1, " Kgm^2/s^2");
-    line("2nd Bending stiffness: %8.2e", p.B2, " Kgm^2/s^2");
-    line("1st Bending wave speed Cb: %8.2e", p.cb1, "  m/s");
-    line("2nd Bending wave speed Cb: %8.2e", p.cb2, "  m/s");
+    line("1st Bending stiffness: %8.4g", p.B1, " Kgm^2/s^2");
+    line("2nd Bending stiffness: %8.4g", p.B2, " Kgm^2/s^2");
+    line("1st Bending wave speed Cb: %8.1f", p.cb1, "  m/s");
+    line("2nd Bending wave speed Cb: %8.1f", p.cb2, "  m/s");
     line("1st Critical frequency: %8.1f", p.fc1, " Hz");
     line("2nd Critical frequency: %8.1f", p.fc2, " Hz");
     if (integer(calculator_panel, LAMINATE) != 1)
@@ -436,6 +438,7 @@ void partition_iso_en12354() {
         refuse_input(why);
         return;
     }
+    results_current();
     SinglePanelResult r = iso_en12354(in);
     isotropic_report(r, false);
     keep_properties(r);

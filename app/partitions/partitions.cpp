@@ -1,6 +1,7 @@
 // What the calculators of the partition subsystem share: the refusal of unusable inputs,
 // the report text boxes, the pictures, and the registration of every module.
 #include "app/partitions/partitions.h"
+#include "app/partitions/panel_values.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -17,9 +18,44 @@ int choose_method(int event, int picture_control, const char *picture, int metho
     if (event != ui::EVENT_LEFT_CLICK)
         return 0;
     ui::display_image_file(calculator_panel, picture_control, picture);
+    bool other = method != cur_sub_method;
     cur_sub_method = method;
     set_up();
+    if (other)
+        results_outdated();
     return 0;
+}
+
+namespace {
+
+// The results panel's octave values and ratings, and its title.
+constexpr int kResultNumbers[14] = {6, 7, 12, 11, 8, 5, 4, 3, 2, 18, 16, 15, 14, 17};
+constexpr int kResultTitle = 30;
+constexpr int kStc = 18, kRw = 16;
+const char *const kTitleOutdated = "Octave Band Transmission Loss of an earlier Run: press Run";
+
+bool walls_results_panel() {
+    return cur_calculator >= 1 && cur_calculator <= 3 && ui::panel_exists(result_panel) &&
+           ui::control_exists(result_panel, kResultTitle);
+}
+
+} // namespace
+
+void results_outdated() {
+    if (!walls_results_panel())
+        return;
+    for (int box : kResultNumbers)
+        panel_values::dim(result_panel, box, true);
+    ui::set_value(result_panel, kResultTitle, kTitleOutdated);
+}
+
+void results_current() {
+    if (!walls_results_panel())
+        return;
+    // The display undims the octave values and the other ratings itself, and dims again
+    // what a method does not give.
+    panel_values::dim(result_panel, kStc, false);
+    panel_values::dim(result_panel, kRw, false);
 }
 
 int open_material_list(int event, int caller) {

@@ -48,8 +48,15 @@ void oitc_oct_calculation();
 // "Unreasonable Input" with the reason; the run then draws and records nothing.
 void refuse_input(const std::string &why);
 // A method button's left click: shows the method's picture in `picture_control` of the
-// calculator panel, makes the method current and sets up its controls (no run).
+// calculator panel, makes the method current and sets up its controls (no run); the results
+// shown until the next Run are those of the method before.
 int choose_method(int event, int picture_control, const char *picture, int method, void (*set_up)());
+// The results panel (calculators 1 to 3) rates what the last Run computed. A control that
+// changes what a Run would compute, without running, leaves it rating another wall:
+// `results_outdated` dims its octave values and ratings and says so in its title until a
+// model computes again and calls `results_current`.
+void results_outdated();
+void results_current();
 // A material-name control's double or right click: opens the material list for `caller`.
 int open_material_list(int event, int caller);
 // The callbacks that have nothing to do.

@@ -139,6 +139,16 @@ void exponent_marking(int surface) {
     }
 }
 
+// Of the source's Lw and the free-field L0 the user types one row; the other is computed and
+// shown blue, as the panel's note says.
+void free_level_marking(bool l0_typed) {
+    int p = calculator_panel;
+    for (int i = 0; i < 9; ++i) {
+        ui::set_attr(p, kLw[i], ui::Attr::TextColor, l0_typed ? kBlue : kBlack);
+        ui::set_attr(p, kL0[i], ui::Attr::TextColor, l0_typed ? kBlack : kBlue);
+    }
+}
+
 bool program_busy() { return program_running(); }
 
 } // namespace
@@ -166,6 +176,7 @@ void p_distance() {
         free_level_oct[i] = free_level_nodi[i] + prop_dim[i];
     }
     show_bands(p, kL0, free_level_oct);
+    free_level_marking(false);
 }
 
 void p_lp_lw() {
@@ -183,6 +194,7 @@ void p_lp_lw() {
         prop_lw[i] = static_cast<float>(prop::power_from_level(free_level_nodi[i], factor));
     }
     show_bands(p, kLw, prop_lw);
+    free_level_marking(true);
 }
 
 // ---- air absorption -----------------------------------------------------------------------------
@@ -514,6 +526,14 @@ std::string run_ray_program(const prop::RayInput &in, prop::RayOutput &out) {
     return "";
 }
 
+// A ray's length, height or angle: fixed point to the millimetre (or thousandth of a degree);
+// a value too small for that keeps its digits in exponent notation.
+std::string ray_value(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v != 0 && std::fabs(v) < 0.001 ? "%.2e" : "%.3f", v);
+    return buf;
+}
+
 void fill_ray_list(int m) {
     int g = sub_panel_1;
     ui::clear_items(g, G_RAY_LIST);
@@ -524,7 +544,7 @@ void fill_ray_list(int m) {
         for (int k = 0; k < 15; ++k) {
             char buf[256];
             const char *label = (k == 14 && m != 3) ? kCircularLast : kStraightLabels[k];
-            std::snprintf(buf, sizeof buf, "%s, %2.2e", label, row[k]);
+            std::snprintf(buf, sizeof buf, "%s, %s", label, ray_value(row[k]).c_str());
             ui::insert_item(g, G_RAY_LIST, -1, buf, k);
         }
     }

@@ -246,6 +246,14 @@ void show_lengths(const std::vector<fp::LengthRow>& lengths) {
         ui::insert_item(q, L_LIST, -1, length_row(lengths[i]), static_cast<double>(i + 1));
 }
 
+// Bands above the model's frequency limit (that of its widest element) are shown grey, as
+// the panels' notes say and as the graph shades them; the single frequency likewise.
+constexpr int kBeyondLimit = 0x808080;
+
+void mark_limit(int panel, int control, double f, double f_lim) {
+    if (panel > 0) ui::set_attr(panel, control, ui::Attr::TextColor, f > f_lim ? kBeyondLimit : ui::BLACK);
+}
+
 void show_results(const RunFiles& f) {
     TransfermatSetup& t = setup();
     FourPoleResults& r = fourpole_results;
@@ -268,9 +276,14 @@ void show_results(const RunFiles& f) {
     show(q, R_F_HIGH, r.freq[r.n - 1]);
     ui::set_attr(q, R_START, ui::Attr::MaxValue, static_cast<double>(r.freq[r.n - 1]));
     draw_4pole();
+    const double f_lim = o.f_limit;
+    mark_limit(p, C_TL, o.f1, f_lim);
+    mark_limit(p, C_IL, o.f1, f_lim);
     for (int o9 = 0; o9 < 9; ++o9) {
         show(p, kOctaveIl[o9], f.il_oct.value[o9]);
         show(p, kOctaveTl[o9], f.tl_oct.value[o9]);
+        mark_limit(p, kOctaveIl[o9], f.il_oct.centre[o9], f_lim);
+        mark_limit(p, kOctaveTl[o9], f.tl_oct.centre[o9], f_lim);
     }
     for (int b = 0; b < 27; ++b) {
         r.third_freq[b] = f.il_third.centre[b];
@@ -278,6 +291,8 @@ void show_results(const RunFiles& f) {
         r.third_tl[b] = f.tl_third.value[b];
         show(q, kThirdIl[b], r.third_il[b]);
         show(q, kThirdTl[b], r.third_tl[b]);
+        mark_limit(q, kThirdIl[b], f.il_third.centre[b], f_lim);
+        mark_limit(q, kThirdTl[b], f.tl_third.centre[b], f_lim);
     }
 }
 

@@ -33,6 +33,20 @@ enum { T_AUD_AREA = 55, T_BARE_AREA = 54, T_MAT_AREA = 53, T_AUD_V = 96 };
 enum { T_OPT_V = 97, T_USE = 155, T_FI = 143, T_PERSONS = 104, T_TITLE = 220, T_AT_FI = 95, T_GRAPH = 156,
        T_YMIN = 3, T_YMAX = 4 };
 
+// Of α and R the user types one, initial and final, overall and in each band; the other is
+// computed and shown blue, as the panel's note says.
+void reduction_colours(int p, bool r_typed) {
+    auto computed = [p](int c, bool yes) { ui::set_attr(p, c, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK); };
+    for (int c : {T_A1, T_A2}) computed(c, r_typed);
+    for (int c : {T_R1, T_R2}) computed(c, !r_typed);
+    for (int i = 0; i < 9; ++i) {
+        computed(kInitialAlpha[i], r_typed);
+        computed(kFinalAlpha[i], r_typed);
+        computed(kInitialR[i], !r_typed);
+        computed(kFinalR[i], !r_typed);
+    }
+}
+
 void octave_reductions(int p, bool inverse) {
     double s1 = read_f(p, T_S1), s2 = read_f(p, T_S2);
     for (int i = 0; i < 9; ++i) {
@@ -62,6 +76,7 @@ void nr_reverb_control() {
     show(p, T_R2, r2);
     show(p, T_NR, apps::reverberant_reduction(r1, r2));
     octave_reductions(p, false);
+    reduction_colours(p, false);
 }
 
 void nr_reverb_inverse() {
@@ -71,6 +86,7 @@ void nr_reverb_inverse() {
     show(p, T_A2, room::alpha_from_room_constant(r2, read_f(p, T_S2)));
     show(p, T_NR, apps::reverberant_reduction(r1, r2));
     octave_reductions(p, true);
+    reduction_colours(p, true);
 }
 
 void room_tools() {

@@ -140,6 +140,27 @@ double room_constant_of(double alpha, double S) {
     return alpha >= 1.0 ? kFullyAbsorbing : room::room_constant_from_alpha(alpha, S);
 }
 
+// Which values of the Sabine room the user typed: one of R, α and T60 (or Lr, from which
+// all three follow) and one of Lw, Lp and Lr. The others were computed and are shown blue,
+// as the panel's note says, from the first calculation of a freshly opened panel on.
+int sabine_room_typed = S_ROOM, sabine_level_typed = S_LW, sabine_coloured_panel = 0;
+
+// `room_typed` 0 keeps the room's typed value.
+void sabine_typed(int room_typed, int level_typed) {
+    int p = calculator_panel;
+    if (p != sabine_coloured_panel) {
+        sabine_coloured_panel = p;
+        sabine_room_typed = S_ROOM;
+    }
+    if (room_typed) sabine_room_typed = room_typed;
+    sabine_level_typed = level_typed;
+    auto computed = [p](int c, bool yes) { ui::set_attr(p, c, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK); };
+    for (int c : {S_ROOM, S_ALPHA, S_T60}) computed(c, c != sabine_room_typed);
+    computed(S_LW, level_typed == S_LP);
+    computed(S_LP, level_typed != S_LP);
+    computed(S_LR, level_typed != S_LR);
+}
+
 bool sabine_from_r() {
     int p = calculator_panel;
     double R = read_f(p, S_ROOM), V = read_f(p, S_V), S = read_f(p, S_S);
@@ -182,7 +203,7 @@ bool sabine_from_lp() {
     return true;
 }
 
-void sabine_from_lr() {
+bool sabine_from_lr() {
     int p = calculator_panel;
     double lw = corrected(read_f(p, S_LW)), V = read_f(p, S_V), S = read_f(p, S_S);
     double R = room::room_constant_from_lr(read_f(p, S_LR), lw);
@@ -191,12 +212,13 @@ void sabine_from_lr() {
     room::Levels l = room::sabine_levels(lw, read_f(p, S_Q), read_f(p, S_R), R);
     // A level gives a finite room constant: the top of the field is not one.
     double shown_R = fully_absorbing(R) ? std::numeric_limits<double>::infinity() : R;
-    if (writes_refused(p, S_LR, {{S_ROOM, shown_R}, {S_ALPHA, a}, {S_T60, t}, {S_LP, l.lp}})) return;
+    if (writes_refused(p, S_LR, {{S_ROOM, shown_R}, {S_ALPHA, a}, {S_T60, t}, {S_LP, l.lp}})) return false;
     show(p, S_ROOM, R);
     show(p, S_ALPHA, a);
     show(p, S_T60, t);
     show(p, S_LP, l.lp);
     show(p, S_LD, l.ld);
+    return true;
 }
 
 // ---- octave-band Sabine room ----
@@ -265,6 +287,8 @@ void room_sabine() {
                                          level_room_constant(R));
     show_levels(p, l, S_LP, S_LD, S_LR);
     show_room_constant(p, S_ROOM, R);
+    // The levels now follow from Lw and R.
+    sabine_typed(sabine_room_typed == S_LR ? S_ROOM : 0, S_LW);
 }
 
 // ---- flat and long rooms ---------------------------------------------------------------------
@@ -462,14 +486,18 @@ template <void (*F)()> int on_commit(int, int, int event, void*, int, int) {
     return 0;
 }
 
-template <bool (*Derive)()> int sabine_back(int, int, int event, void*, int, int) {
+template <bool (*Derive)(), int RoomTyped, int LevelTyped> int sabine_back(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
-    if (Derive()) room_sabine();
+    // A refused back-calculation wrote nothing, and the colours of what was typed stay.
+    if (!Derive()) return 0;
+    room_sabine();
+    sabine_typed(RoomTyped, LevelTyped);
     return 0;
 }
 
 int Room_sabine_spl_r(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) sabine_from_lr();
+    if (event != ui::EVENT_COMMIT) return 0;
+    if (sabine_from_lr()) sabine_typed(S_LR, S_LR);
     return 0;
 }
 
@@ -690,10 +718,10 @@ void register_rooms_room() {
     static const Named callbacks[] = {
         {"Room_transient", checked<G_TRANSIENT, on_commit<room_transient>>},
         {"Room_sabine", checked<G_SAB, on_commit<room_sabine>>},
-        {"Room_sabine_r", checked<G_SAB, checked<G_SAB_R, sabine_back<sabine_from_r>>>},
-        {"Room_sabine_a", checked<G_SAB, checked<G_SAB_A, sabine_back<sabine_from_alpha>>>},
-        {"Room_sabine_t", checked<G_SAB, checked<G_SAB_T, sabine_back<sabine_from_t60>>>},
-        {"Room_sabine_spl", sabine_back<sabine_from_lp>},
+        {"Room_sabine_r", checked<G_SAB, checked<G_SAB_R, sabine_back<sabine_from_r, S_ROOM, S_LW>>>},
+        {"Room_sabine_a", checked<G_SAB, checked<G_SAB_A, sabine_back<sabine_from_alpha, S_ALPHA, S_LW>>>},
+        {"Room_sabine_t", checked<G_SAB, checked<G_SAB_T, sabine_back<sabine_from_t60, S_T60, S_LW>>>},
+        {"Room_sabine_spl", sabine_back<sabine_from_lp, 0, S_LP>},
         {"Room_sabine_spl_r", Room_sabine_spl_r},
         {"Flat_case", checked<G_FLAT, on_commit<flat_room_abc>>},
         {"Flat_case_a", Flat_case_x<1>},

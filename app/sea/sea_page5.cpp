@@ -190,8 +190,9 @@ void display_SEA_P5_Subsystem() {
             if (d.subsystem != number) continue;
             sea_item_text[pos] = d.label;
             char value[32];
+            // Fixed point where the magnitude allows (7800, 0.003), exponent notation beyond.
             if (std::isfinite(d.value))
-                std::snprintf(value, sizeof value, "%3.2e", d.value);
+                std::snprintf(value, sizeof value, "%.4g", d.value);
             else
                 std::snprintf(value, sizeof value, "%s", solver_value_text(d.value).c_str());
             ui::insert_item(panel(), P5_DATA_LINES, -1,

@@ -71,6 +71,26 @@ void write_line(const sources::LineSource &s, double W, int typed) {
         show(p, L_LP, sources::pressure_level(p2));
     if (finite && typed != L_LWT)
         show(p, L_LWT, sources::power_level(sources::line_total_power(s, W)));
+    for (int c : {L_Q, L_LW, L_LP, L_LWT})
+        sources_panel::computed(p, c, c != typed);
+}
+
+// The directivity correction: one of the two levels typed, the other computed.
+void directivity_levels(int p, bool with_typed) {
+    float index = real(p, DI_INDEX);
+    if (with_typed)
+        show(p, DI_LEVEL, double(real(p, DI_LEVEL_DIR)) - index);
+    else
+        show(p, DI_LEVEL_DIR, double(real(p, DI_LEVEL)) + index);
+    show(p, DI_COPY, index);
+    sources_panel::computed(p, DI_LEVEL, with_typed);
+    sources_panel::computed(p, DI_LEVEL_DIR, !with_typed);
+}
+
+// The end angles of a finite line: one typed, the other computed.
+void angle_typed(int p, int typed) {
+    sources_panel::computed(p, L_A1, typed != L_A1);
+    sources_panel::computed(p, L_A2, typed != L_A2);
 }
 
 } // namespace
@@ -92,10 +112,7 @@ void linesource_run() {
     s_line_q_cal();
     // The field region and the directivity correction belong to the inputs shown too.
     s_radfield();
-    int p = calculator_panel;
-    float index = real(p, DI_INDEX);
-    show(p, DI_LEVEL_DIR, double(real(p, DI_LEVEL)) + index);
-    show(p, DI_COPY, index);
+    directivity_levels(calculator_panel, false);
 }
 
 void s_radfield() {
@@ -150,6 +167,7 @@ int S_line_q_au(int, int, int event, void *, int, int) {
         return 0;
     int p = calculator_panel;
     show(p, L_A2, sources::line_angle_below(real(p, L_R), real(p, L_LENGTH), real(p, L_A1)));
+    angle_typed(p, L_A1);
     s_line_q_cal();
     return 0;
 }
@@ -159,6 +177,7 @@ int S_line_q_al(int, int, int event, void *, int, int) {
         return 0;
     int p = calculator_panel;
     show(p, L_A1, sources::line_angle_above(real(p, L_R), real(p, L_LENGTH), real(p, L_A2)));
+    angle_typed(p, L_A2);
     s_line_q_cal();
     return 0;
 }
@@ -180,22 +199,14 @@ int Radfield(int, int, int event, void *, int, int) {
 }
 
 int S_line_dir(int, int, int event, void *, int, int) {
-    if (event != ui::EVENT_COMMIT)
-        return 0;
-    int p = calculator_panel;
-    float index = real(p, DI_INDEX);
-    show(p, DI_LEVEL_DIR, double(real(p, DI_LEVEL)) + index);
-    show(p, DI_COPY, index);
+    if (event == ui::EVENT_COMMIT)
+        directivity_levels(calculator_panel, false);
     return 0;
 }
 
 int S_line_dir_ref(int, int, int event, void *, int, int) {
-    if (event != ui::EVENT_COMMIT)
-        return 0;
-    int p = calculator_panel;
-    float index = real(p, DI_INDEX);
-    show(p, DI_LEVEL, double(real(p, DI_LEVEL_DIR)) - index);
-    show(p, DI_COPY, index);
+    if (event == ui::EVENT_COMMIT)
+        directivity_levels(calculator_panel, true);
     return 0;
 }
 

@@ -33,6 +33,15 @@ double element_level(double f, double v, double s) {
     return power::power_level(power::compact_element_power(f, v, s, ambient.rho_air, ambient.c_air));
 }
 
+// A band level above the compact limit of its element (for a total, the smallest limit of
+// the included elements) is shown grey, as the panel's note says: the compact-source model
+// does not hold there.
+constexpr int kBeyondLimit = 0x808080;
+
+void mark_band(int panel, int control, double centre, double limit) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, centre > limit ? kBeyondLimit : ui::BLACK);
+}
+
 } // namespace
 
 void splest_overall_rayleigh(const float *levels, float &lin, float &a) {
@@ -81,16 +90,16 @@ void rayleigh_integral() {
         return;
     }
     int p = calculator_panel, x = sub_panel_2;
-    double s[10];
+    double s[10], lim[10];
     bool included[10];
     double smallest = 1e10;
     for (int e = 0; e < 10; ++e) {
         s[e] = real(p, area(e));
         included[e] = integer(p, INCLUDE[e]) == 1;
-        double lim = ambient.c_air / (4.0 * real(p, max_size(e)));
-        show(p, limit(e), lim);
-        if (included[e] && lim < smallest)
-            smallest = lim;
+        lim[e] = ambient.c_air / (4.0 * real(p, max_size(e)));
+        show(p, limit(e), lim[e]);
+        if (included[e] && lim[e] < smallest)
+            smallest = lim[e];
     }
     show(p, MIN_LIMIT, smallest);
 
@@ -115,6 +124,8 @@ void rayleigh_integral() {
                 t[n++] = third[e][b];
         show(panel, shown_level(b), third[sel][b]);
         show(panel, total_level(b), n ? power::level_sum(t, n) : -INFINITY);
+        mark_band(panel, shown_level(b), third_centre[b], lim[sel]);
+        mark_band(panel, total_level(b), third_centre[b], smallest);
     }
 
     bool thirds = integer(p, BAND_MODE) != 0;
@@ -140,8 +151,11 @@ void rayleigh_integral() {
     show(p, OVERALL_A, a);
     for (int o = 0; o < 7; ++o) {
         show(p, TOTAL_OCT[o], total_oct_lw[o]);
-        for (int e = 0; e < 10; ++e)
+        mark_band(p, TOTAL_OCT[o], oct_centre[o], smallest);
+        for (int e = 0; e < 10; ++e) {
             show(p, OCT_LEVEL[e][o], element_oct_lw[e][o]);
+            mark_band(p, OCT_LEVEL[e][o], oct_centre[o], lim[e]);
+        }
     }
 }
 

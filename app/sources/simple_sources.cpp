@@ -149,9 +149,11 @@ void member(int family, sources::Typed typed) {
             ui::message_popup("Warning", fc.warning);
     }
     const double out[5] = {s.q, s.q0, s.u0, s.Lw, s.Lp};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         if (i != typed)
             show(p, fc.field[i], out[i]);
+        sources_panel::computed(p, fc.field[i], i != typed);
+    }
     if (fc.family == sources::DIPOLE) {
         sources::Impedance z = sources::dipole_impedance(double(source_rho) * source_c, double(source_k) * g.r);
         show(p, D_Z_RE, z.re);
@@ -188,6 +190,14 @@ void s_qu_u0_cal() { member(3, sources::TYPED_U0); }
 void s_qu_w_cal() { member(3, sources::TYPED_LW); }
 void s_qu_p_cal() { member(3, sources::TYPED_LP); }
 
+namespace {
+// Of the vortex source's force, power and power level, the one typed.
+void vortex_typed(int typed) {
+    for (int c : {V_F, V_W, V_LW})
+        sources_panel::computed(calculator_panel, c, c != typed);
+}
+} // namespace
+
 // The vortex members use the air and frequency of the last calculation that read them.
 void s_curle() {
     int p = calculator_panel;
@@ -196,6 +206,7 @@ void s_curle() {
     double W = sources::vortex_power(stored_medium(), real(p, V_F), real(p, V_N), real(p, V_A));
     show(p, V_W, W);
     show(p, V_LW, sources::power_level(W));
+    vortex_typed(V_F);
 }
 
 namespace {
@@ -236,6 +247,7 @@ int S_curle_w(int, int, int event, void *, int, int) {
         return 0;
     show(calculator_panel, V_LW, sources::power_level(W));
     curle_from_power(W);
+    vortex_typed(V_W);
     return 0;
 }
 
@@ -247,6 +259,7 @@ int S_curle_pwl(int, int, int event, void *, int, int) {
         return 0;
     show(calculator_panel, V_W, W);
     curle_from_power(W);
+    vortex_typed(V_LW);
     return 0;
 }
 

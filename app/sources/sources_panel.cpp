@@ -21,6 +21,10 @@ bool show(int panel, int control, double v) {
     return ok;
 }
 
+void computed(int panel, int control, bool yes) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK);
+}
+
 void put(int panel, int control, double v) { ui::set_value(panel, control, static_cast<float>(v)); }
 
 void copy_graph(int panel, int control) {

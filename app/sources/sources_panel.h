@@ -15,6 +15,10 @@ bool show(int panel, int control, double v);
 // Plain write of a value known to be finite.
 void put(int panel, int control, double v);
 
+// Of values the user may type or have computed from another: the computed ones blue, the
+// typed one black, as the panels' notes say.
+void computed(int panel, int control, bool yes);
+
 // Copies graph `control` of `panel` to the clipboard and says so.
 void copy_graph(int panel, int control);
 

@@ -132,7 +132,7 @@ void viba_draw() {
     int choice = vib_io::integer(p, CURVE);
     if (absorber_core::plotted_curve(c, choice, tf_log_vib))
         ui::set_axis_name(p, GRAPH, ui::Axis::Y,
-                          choice <= 4 ? "Displacement amplitude (dB re 1e-12 m)" : "Machine vib. reduction (dB)");
+                          choice <= 4 ? "Displacement amplitude (dB re 1 pm)" : "Machine vib. reduction (dB)");
     vib_io::record_curve(p, GRAPH, x_f_vib, tf_log_vib, absorber_core::kCurvePoints);
     read_cursor();
 }

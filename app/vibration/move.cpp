@@ -20,6 +20,7 @@ using vib_io::real;
 
 float move_v1[101] = {}, move_v2[101] = {}, move_vn[101] = {}, move_z12[101] = {}, move_zn1[101] = {};
 int move_count = 100;
+bool move_table_loaded = false;
 
 namespace {
 
@@ -64,6 +65,10 @@ bool read_row(float v[5]) {
 } // namespace
 
 void vib_move_freq() {
+    vib_move_freq_shown();
+}
+
+bool vib_move_freq_shown() {
     int p = calculator_panel;
     float f = real(p, F), v1 = real(p, V1), vn = real(p, VN), c = real(p, Z12), d = real(p, ZN1);
     using namespace input_check;
@@ -82,9 +87,27 @@ void vib_move_freq() {
     if (!why.empty()) {
         vib_io::unreasonable(why.c_str());
         vib_io::dim(p, V2, true);
-        return;
+        return false;
     }
     vib_io::result(p, V2, v2);
+    return true;
+}
+
+void vib_move_default_table() {
+    if (move_table_loaded)
+        return;
+    int p = calculator_panel;
+    float v1 = real(p, V1), vn = real(p, VN), c = real(p, Z12), d = real(p, ZN1);
+    int n = move_count < 1 ? 1 : move_count > 100 ? 100 : move_count;
+    for (int i = 1; i <= n; ++i) {
+        move_v1[i] = v1;
+        move_vn[i] = vn;
+        move_z12[i] = c;
+        move_zn1[i] = d;
+        move_v2[i] = move_core::machine_move(move_freq[i], v1, vn, c, d);
+    }
+    ui::set_value(p, F_FIRST, move_freq[1]);
+    ui::set_value(p, F_LAST, move_freq[n]);
 }
 
 void vib_move_plot() {
@@ -143,6 +166,7 @@ void load_from_text_VIB_MOVE() {
         move_v2[i] = move_core::machine_move(move_freq[i], move_v1[i], move_vn[i], move_z12[i], move_zn1[i]);
     }
     move_count = accepted;
+    move_table_loaded = true;
     ui::set_value(p, COUNT, accepted);
     ui::set_value(p, F_FIRST, move_freq[1]);
     ui::set_value(p, F_LAST, move_freq[accepted]);

@@ -59,7 +59,7 @@ void vib_twoiso() {
         // |X| F0 is the amplitude of the displacement under a force of amplitude F0; it is
         // peak-to-peak (or RMS) only when the force factor makes F0 so.
         ui::set_axis_name(p, GRAPH, ui::Axis::Y,
-                          in.kind == 0 ? " Force Transmissibility (dB)" : "Displacement amplitude (dB re 1e-12 m)");
+                          in.kind == 0 ? " Force Transmissibility (dB)" : "Displacement amplitude (dB re 1 pm)");
     } else if (c.problem) {
         vib_io::unreasonable(c.problem);
         return;

@@ -38,7 +38,14 @@ void vib_twoiso();
 // The loaded table, rows 1 to `move_count` (the frequencies are the shell's `move_freq`).
 extern float move_v1[101], move_v2[101], move_vn[101], move_z12[101], move_zn1[101];
 extern int move_count;
+// Whether a table was loaded; until then its rows hold the one-frequency inputs.
+extern bool move_table_loaded;
+// The one-frequency v2 (false, with the reason shown, when the inputs are refused).
+bool vib_move_freq_shown();
 void vib_move_freq();
+// Until a table is loaded: its rows, at the shell's frequencies, take the one-frequency
+// inputs, so that the graph shows the case typed above it.
+void vib_move_default_table();
 void vib_move_plot();
 void save_to_text_VIB_MOVE();
 void load_from_text_VIB_MOVE();

@@ -305,9 +305,11 @@ void run_61() {
     vib_single_reverse();
 }
 
-// The single-frequency result too, so that it never shows a value of other inputs.
+// The single-frequency result too, so that it never shows a value of other inputs; until a
+// table is loaded the graph shows that case at the table's frequencies, not an empty axis.
 void run_66() {
-    vib_move_freq();
+    if (vib_move_freq_shown())
+        vib_move_default_table();
     vib_move_plot();
 }
 
@@ -378,6 +380,7 @@ void vibration_reset() {
     // No table loaded: v1 = 0 leaves v2 undefined.
     std::fill(move_v2, move_v2 + 101, std::numeric_limits<float>::quiet_NaN());
     move_count = 100;
+    move_table_loaded = false;
     std::fill(excel_x_f_vib, excel_x_f_vib + 41, 0.0f);
     std::fill(excel_tf_log_vib, excel_tf_log_vib + 41, 0.0f);
     for (float *a : {excel_vib_absorber_1, excel_vib_absorber_2, excel_vib_absorber_3, excel_vib_absorber_4,

@@ -110,7 +110,7 @@ std::string errordata_text(Model& m) {
       if (!m.sub_error[i][k]) continue;
       std::string text;
       switch (k) {
-        case 8: text = ", absorption coefficient or Poisson`s ratio exceeds 0.5"; break;
+        case 8: text = ", absorption coefficient or Poisson's ratio exceeds 0.5"; break;
         case 19: text = ", loss factor calculation method does not apply to this subsystem type"; break;
         case 23: text = ", cannot use option 3. Choose option 2 instead"; break;
         case 25: text = ", flow direction not indicated."; break;

@@ -102,8 +102,8 @@ void block(Model& m, std::string& s, int i) {
   const int t = m.sub_type[i];
   b.put(m.sub_density[i], 6, sandwich(t) ? " Skin density (kg/m^3)" : " Subsystem density (kg/m^3)");
   if (!fluid(t)) {
-    b.put(m.sub_modulus[i], 7, " Young`s modulus (Pa)");
-    b.put(m.sub_poisson[i], 8, " Poisson`s ratio");
+    b.put(m.sub_modulus[i], 7, " Young's modulus (Pa)");
+    b.put(m.sub_poisson[i], 8, " Poisson's ratio");
   } else {
     b.put(m.sub_modulus[i], 7, " Speed of sound (m/s)");
     b.put(m.sub_poisson_read[i], 8, " Sabine absorption coefficient");

@@ -319,6 +319,7 @@ class Runner {
             {"expect-cell-text", {5, 5, &Runner::cmd_expect_cell_text}},
             {"expect-item", {4, 4, &Runner::cmd_expect_item}},
             {"expect-dimmed", {3, 3, &Runner::cmd_expect_dimmed}},
+            {"expect-color", {3, 3, &Runner::cmd_expect_color}},
             {"expect-point", {5, 6, &Runner::cmd_expect_point}},
             {"expect-message", {1, 2, &Runner::cmd_expect_message}},
             {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
@@ -607,6 +608,34 @@ class Runner {
         ui::get_attr(panel, control, ui::Attr::Dimmed, got);
         if ((got != 0) != (want != 0))
             mismatch(where(a, 2) + (want ? " dimmed" : " not dimmed"), got ? "dimmed" : "not dimmed");
+    }
+
+    // The colour a control's value is written in: black, blue, red, grey or 0xRRGGBB.
+    void cmd_expect_color(const std::vector<Token>& a) {
+        int panel = 0, control = 0, got = 0;
+        ui::Kind kind;
+        if (!control_arg(a[1], a[2], panel, control, kind)) return;
+        static const std::map<std::string, int> kNames = {
+            {"black", 0x000000}, {"blue", 0x0000FF}, {"red", 0xFF0000}, {"grey", 0x808080}};
+        int want = 0;
+        auto named = kNames.find(a[3].text);
+        if (named != kNames.end()) {
+            want = named->second;
+        } else {
+            char* end = nullptr;
+            long v = a[3].text.rfind("0x", 0) == 0 ? std::strtol(a[3].text.c_str() + 2, &end, 16) : -1;
+            if (v < 0 || v > 0xFFFFFF || !end || *end) {
+                fail("black, blue, red, grey or 0xRRGGBB for expect-color, got \"" + a[3].text + "\"");
+                return;
+            }
+            want = static_cast<int>(v);
+        }
+        ui::get_attr(panel, control, ui::Attr::TextColor, got);
+        if (got != want) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(got));
+            mismatch(where(a, 2) + " in " + a[3].text, text);
+        }
     }
 
     bool live_plots(const std::vector<Token>& a, int& panel, int& control, std::vector<ui::Plot>& plots) {

@@ -97,7 +97,12 @@ TEST_F(DoubleWall, MethodsSetUpTheirControls) {
     ui::user_click(p44, 41); // back to Sharp: the option stays 1 but is editable again
     EXPECT_EQ(v(p44, 38), 1);
     EXPECT_EQ(attr(p44, 38, ui::Attr::CtrlMode), 1);
+    // The results shown are still EN 12354's until the Run.
+    EXPECT_EQ(attr(p123, 15, ui::Attr::Dimmed), 1);
+    EXPECT_EQ(attr(p123, 16, ui::Attr::Dimmed), 1);
+    run_qex();
     EXPECT_EQ(attr(p123, 15, ui::Attr::Dimmed), 0);
+    EXPECT_EQ(attr(p123, 16, ui::Attr::Dimmed), 0);
 }
 
 TEST_F(DoubleWall, StudComplianceTypes) {

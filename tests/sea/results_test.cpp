@@ -150,7 +150,7 @@ TEST_F(SeaResults, HandWrittenOutputs) {
     EXPECT_EQ(v(p5, RTYPE), 9);
     auto data = item_labels(p5, DATA_LINES);
     ASSERT_EQ(data.size(), 99u);
-    EXPECT_EQ(data[0], "7.80e+03\t 6\t Density of subsystem 4");
+    EXPECT_EQ(data[0], "7800\t 6\t Density of subsystem 4");
     EXPECT_EQ(data[98], "-Infinity\t 100\t Modes in band");
     choose(p5, DATA_LINES, 0);
     ASSERT_EQ(message_titles(), (std::vector<std::string>{"Description"}));

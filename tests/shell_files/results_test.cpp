@@ -239,6 +239,7 @@ TEST_F(ResultsTest, En12354DoubleWallShowsOnlyItsRwAndKeepsTheBoxesDimmed) {
 TEST_F(ResultsTest, CompositeOctaveModeDimsOitcAndClearsTheThirdsOfItsRow) {
     tl_models.composite_tl = &composite_third;
     open_part4(3);
+    ui::set_value(calculator_panel, 203, 1); // one-third-octave results
     run_qex();
     EXPECT_EQ(figure_history.hist_third[0][10], 50);
     tl_models.composite_tl = &composite_octave;

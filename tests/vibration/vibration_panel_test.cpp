@@ -228,7 +228,7 @@ TEST_F(Vibration, TwoStageDisplacementAxisNamesTheAmplitude) {
     ui::user_commit_value(p, F_MIN, 100);
     ui::user_commit_value(p, KIND, 1);
     ui::get_axis(p, GRAPH, ui::Axis::Y, axis);
-    EXPECT_EQ(axis.name, "Displacement amplitude (dB re 1e-12 m)");
+    EXPECT_EQ(axis.name, "Displacement amplitude (dB re 1 pm)");
     std::vector<ui::Plot> plots;
     ui::get_plots(p, GRAPH, plots);
     ASSERT_FALSE(plots.empty());
