@@ -136,6 +136,17 @@ int plot_limit(int panel, int control, Axis axis, double value, const std::strin
     return add_plot(panel, control, std::move(p), "plot_limit");
 }
 
+int plot_band(int panel, int control, double x_from, double x_to, int color, int fill_color) {
+    Plot p;
+    p.x = {std::min(x_from, x_to), std::max(x_from, x_to)};
+    p.limit = 3;
+    p.polygon = true;
+    p.filled = fill_color != TRANSPARENT;
+    p.fill_color = fill_color;
+    p.color = color;
+    return add_plot(panel, control, std::move(p), "plot_band");
+}
+
 int set_plot_name(int panel, int control, int plot, const std::string& name) {
     Control* c = graph_control(panel, control, "set_plot_name");
     if (!c) return ERR_BAD_CONTROL;

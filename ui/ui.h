@@ -176,7 +176,8 @@ struct Plot {
     int fill_color = TRANSPARENT;
     std::string name;  // its entry in the graph's legend ("": none)
     // A limit line (plot_limit): 1 across the graph at x = x[0], 2 at y = y[0]; `text`
-    // is its label. Autoscaling and cursors pass it by.
+    // is its label. 3: a shaded band (plot_band) from x[0] to x[1] over the whole height.
+    // Autoscaling and cursors pass them by.
     int limit = 0;
 };
 struct Cursor {
@@ -207,6 +208,10 @@ int plot_polygon(int panel, int control, const std::vector<double>& x,
 // y = value (Axis::Y, Axis::Y2), labelled. Returns its plot handle; delete_plot removes
 // it like any plot. A limit outside the range shown is not drawn.
 int plot_limit(int panel, int control, Axis axis, double value, const std::string& label, int color);
+// A shaded band from x = x_from to x = x_to over the whole height of the graph, whatever
+// range its y axis shows (the part of a result graph where a model does not hold); the
+// edge in `color`, the shade in `fill_color`. Autoscaling and cursors pass it by.
+int plot_band(int panel, int control, double x_from, double x_to, int color, int fill_color);
 // Names a plot in the graph's legend. A graph shows a legend as soon as one of its
 // plots has a name; curves of the same name and colour share one entry.
 int set_plot_name(int panel, int control, int plot, const std::string& name);
@@ -299,6 +304,10 @@ class View {
     virtual void menu_changed(int menu_bar) { (void)menu_bar; }
     virtual void message(const std::string& title, const std::string& text) = 0;
     virtual int confirm(const std::string& title, const std::string& text) = 0;  // 1 yes
+    // A question about work that is not saved, with three answers: ANSWER_YES (save it),
+    // ANSWER_NO (go on without saving) or ANSWER_CANCEL (leave everything as it is).
+    // A view without such a box asks yes or no.
+    virtual int ask_to_save(const std::string& title, const std::string& text) { return confirm(title, text); }
     // save: a dialog for a file to write. Returns a FileSelect status and the path.
     virtual int select_file(const std::string& dir, const std::string& default_name,
                             const std::string& filter, const std::string& title, bool save,
@@ -319,6 +328,9 @@ View& view();
 // Convenience wrappers over the view.
 void message_popup(const std::string& title, const std::string& text);
 int confirm_popup(const std::string& title, const std::string& text);
+enum Answer { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
+// Asks whether to save work before it is closed: an Answer.
+int ask_to_save_popup(const std::string& title, const std::string& text);
 int file_select_popup(const std::string& dir, const std::string& default_name,
                       const std::string& filter, const std::string& title, bool save,
                       std::string& path);

@@ -41,5 +41,9 @@ int run_user_interface() {
 }
 void quit_user_interface(int) { g_view->quit_loop(); }
 void process_system_events() { g_view->process_events(); }
+int ask_to_save_popup(const std::string& title, const std::string& text) {
+    int a = g_view->ask_to_save(title, text);
+    return a == ANSWER_YES || a == ANSWER_CANCEL ? a : ANSWER_NO;
+}
 
 }  // namespace ui

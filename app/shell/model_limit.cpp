@@ -13,7 +13,7 @@ constexpr int kEdge = 0x7F7F80;
 constexpr int kShade = 0xC8C8C9;
 
 bool is_mark(const ui::Plot &p) {
-    return p.color == kEdge && (p.polygon ? p.fill_color == kShade : !p.text.empty());
+    return p.limit == 3 && p.color == kEdge && p.fill_color == kShade;
 }
 
 } // namespace
@@ -32,31 +32,25 @@ void mark_model_limit(int panel, int graph, double x_from, double x_to, const st
     std::vector<ui::Plot> plots;
     if (ui::get_plots(panel, graph, plots) != ui::OK)
         return;
-    double x_lo = 1e300, x_hi = -1e300, y_lo = 1e300, y_hi = -1e300;
+    double x_lo = 1e300, x_hi = -1e300;
     for (const ui::Plot &p : plots) {
-        if (!p.text.empty() || p.polygon)
+        if (!p.text.empty() || p.polygon || p.limit)
             continue;
         for (size_t i = 0; i < p.x.size() && i < p.y.size(); ++i) {
             if (!std::isfinite(p.x[i]) || !std::isfinite(p.y[i]))
                 continue;
             x_lo = std::min(x_lo, p.x[i]), x_hi = std::max(x_hi, p.x[i]);
-            y_lo = std::min(y_lo, p.y[i]), y_hi = std::max(y_hi, p.y[i]);
         }
     }
     const double from = std::max(x_from, x_lo), to = std::min(x_to, x_hi);
-    if (!(to > from) || !(y_hi >= y_lo))
+    if (!(to > from))
         return;
-    if (y_hi == y_lo)
-        y_lo -= 1, y_hi += 1;
-    ui::plot_polygon(panel, graph, {from, to, to, from}, {y_lo, y_lo, y_hi, y_hi}, kEdge, kShade);
-    // The label goes inside the shade when it is wide enough to hold it, else beside it in the
-    // part of the graph where the model holds.
-    ui::AxisState x_axis;
-    ui::get_axis(panel, graph, ui::Axis::X, x_axis);
-    auto at = [&](double x) { return x_axis.log && x > 0 ? std::log10(x) : x; };
-    const double share = (at(to) - at(from)) / (at(x_hi) - at(x_lo));
-    const double x_label = share >= 0.45 ? from : to >= x_hi ? x_lo : to;
-    ui::plot_text(panel, graph, x_label, y_hi - 0.1 * (y_hi - y_lo), "Shaded: " + label, kEdge);
+    // Over the whole height the graph shows, however flat or steep its curves are.
+    int shade = ui::plot_band(panel, graph, from, to, kEdge, kShade);
+    // The label goes into the graph's legend, below the axes: written on the graph, at any width,
+    // it would cover the curves or the shade it explains.
+    if (shade > 0)
+        ui::set_plot_name(panel, graph, shade, "Shaded: " + label);
 }
 
 double third_band_position(double f, double f0) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-// Shades x_from to x_to (axis units, held to the x range plotted on the graph) over the y range
-// of the graph's curves and writes "Shaded: " and `label` near the top, inside the shade when
-// it is wide enough, after taking away the graph's earlier mark. Nothing is drawn when no curve is plotted or the range holds none of it.
+// Shades x_from to x_to (axis units, held to the x range plotted on the graph) over the whole
+// height of the graph, named "Shaded: " and `label` in the graph's legend, after taking away
+// the graph's earlier mark. Nothing is drawn when no curve is plotted or the range holds none of it.
 void mark_model_limit(int panel, int graph, double x_from, double x_to, const std::string &label);
 // Takes the mark off a graph.
 void clear_model_limit(int panel, int graph);

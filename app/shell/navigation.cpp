@@ -286,6 +286,7 @@ void newpanel(int calculator) {
             if (calculator < 1 || calculator > 3) plot_color = palette[0];
         }
         if (calculator != 59 && calculator != 96) run_qex();
+        mark_inputs_saved();  // what is typed from now on is the user's work
     }
     graph_tool_state(calculator);
     refresh_export_menu();
@@ -334,8 +335,10 @@ void quitpart(int part) {
 // ---- callbacks --------------------------------------------------------------------
 namespace {
 
+// A part or calculator opened anew closes the one open now: inputs not saved are first
+// offered for saving.
 template <int Part> void menupart(int, int, void*, int) {
-    if (program_running()) return;
+    if (program_running() || !may_close_inputs()) return;
     quitpart(cur_part);
     cur_part = Part;
     cur_calculator = part_row(Part)->first_calculator;
@@ -343,7 +346,7 @@ template <int Part> void menupart(int, int, void*, int) {
 }
 
 template <int N> int tab(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_LEFT_CLICK || program_running()) return 0;
+    if (event != ui::EVENT_LEFT_CLICK || program_running() || !may_close_inputs()) return 0;
     int old = cur_calculator;
     if (N == 2) cur_sub_method = 1;
     quitpanel(cur_calculator);

@@ -98,17 +98,19 @@ void refresh_viscosity();
 namespace {
 
 void Open_lastfile1(int, int, void *, int) {
-    fileopen(1);
+    Open_recent_file(0);
 }
 void Open_lastfile2(int, int, void *, int) {
-    fileopen(2);
+    Open_recent_file(1);
 }
 void Open_lastfile3(int, int, void *, int) {
-    fileopen(3);
+    Open_recent_file(2);
 }
 void Open_lastfile4(int, int, void *, int) {
-    fileopen(4);
+    Open_recent_file(3);
 }
+
+} // namespace
 
 void rebuild_recent_items() {
     static const ui::MenuCallback callbacks[4] = {&Open_lastfile1, &Open_lastfile2, &Open_lastfile3,
@@ -116,9 +118,14 @@ void rebuild_recent_items() {
     for (int i = 0; i < 4; ++i)
         if (ui::menu_item_exists(menu_bar, recent_items[i]))
             ui::discard_menu_item(menu_bar, recent_items[i]);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         recent_items[i] = ui::new_menu_item(menu_bar, 2, 14, recent_files[i], callbacks[i]);
+        // An empty entry names no file: it offers nothing to choose.
+        ui::set_menu_attr(menu_bar, recent_items[i], ui::MenuAttr::Dimmed, recent_files[i] == kEmptyRecent ? 1 : 0);
+    }
 }
+
+namespace {
 
 void move_to_front(const std::string &path) {
     if (path == recent_files[0])
@@ -701,6 +708,47 @@ void write_project(FILE *f) {
     write_extras(f, e);
 }
 
+// The whole file as it would be written now.
+std::string project_text() {
+    std::string text;
+    char *buf = nullptr;
+    std::size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    if (f) {
+        FILE *saved = cur_file;
+        cur_file = f;
+        write_project(f);
+        cur_file = saved;
+        std::fclose(f);
+        text.assign(buf ? buf : "", len);
+        std::free(buf);
+    }
+    return text;
+}
+
+// What a project file would keep of the user's work now: the calculator and method, its
+// section, the ambient trailer and the further inputs; not the number of user materials,
+// the window layout or the date.
+std::string work_text() {
+    std::string text = project_text();
+    std::string out = std::to_string(cur_calculator) + "\t" + std::to_string(cur_sub_method) + "\t" +
+                      std::to_string(cur_part) + "\n";
+    std::size_t pos = text.find('\n');
+    bool after_end = false;
+    while (pos != std::string::npos && pos + 1 < text.size()) {
+        std::size_t nl = text.find('\n', pos + 1);
+        std::string line = text.substr(pos + 1, (nl == std::string::npos ? text.size() : nl) - pos - 1);
+        if (!after_end)
+            out += line + "\n"; // the date line follows the end line
+        after_end = line == kEndLine;
+        pos = nl;
+    }
+    return out;
+}
+
+// The work as it was last saved, opened or set up afresh.
+std::string saved_work;
+
 // The first word of the text that reads as an infinite or undefined number, and its line.
 std::string non_finite_token(const std::string &text, int &line) {
     line = 1;
@@ -755,10 +803,8 @@ OpenResult fileopen(int kind) {
     } else {
         return OPEN_CANCELLED;
     }
-    if (path == kEmptyRecent) {
-        untitled();
-        return OPEN_CANCELLED;
-    }
+    if (path == kEmptyRecent)
+        return OPEN_CANCELLED; // an empty entry names no file: the project stays as it is
 
     ProjectFile pf;
     Refusal refusal;
@@ -843,6 +889,7 @@ OpenResult fileopen(int kind) {
     file_path = path;
     set_project_title();
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
+    mark_inputs_saved();
     // Only a file that opened goes to the front of the recent files.
     if (kind == 0) {
         move_to_front(path);
@@ -851,16 +898,22 @@ OpenResult fileopen(int kind) {
     return OPEN_DONE;
 }
 
-void filesave() {
+namespace {
+
+// Writes the project to the file it is bound to or, with `choose`, to a file the user
+// names, which it is then bound to. Returns true when the file was written. Until then
+// the binding stays as it was: a cancelled dialog or a failed write leaves the title
+// naming the file that holds the project, and the next Save writes there.
+bool save_project(bool choose) {
     if (program_running())
-        return;
-    if (file_path == kUntitled) {
+        return false;
+    std::string path = file_path;
+    if (choose) {
         ui::message_popup("Warning", "Please enter a new file name directly instead of 'selecting "
                                      "an existing name and changing it'");
-        std::string path;
         if (ui::file_select_popup(popup_dir, "my_name.qex", "*.qex", "Select File", true, path) ==
             ui::FILE_NONE)
-            return;
+            return false;
         // The Open dialog lists project files by their extension.
         if (std::string name = path.substr(folder_of(path).size());
             !name.empty() && name.find('.') == std::string::npos) {
@@ -868,56 +921,82 @@ void filesave() {
             struct stat st;
             if (::stat(path.c_str(), &st) == 0 &&
                 ui::confirm_popup("File Warning", "The file " + path + " exists already. Replace it?") != 1)
-                return;
+                return false;
         }
         if (std::string dir = folder_of(path); !dir.empty())
             popup_dir = dir;
-        file_path = path;
-        set_project_title();
-        file_calculator = cur_calculator;
-        file_sub_method = cur_sub_method;
-        file_part = cur_part;
     } else {
         if (file_calculator != cur_calculator) {
             ui::message_popup(
                 "Error", "The file is not the right type, please use 'save as' in the File menu");
-            return;
+            return false;
         }
         if (file_calculator == 1 && method_class(file_sub_method) != method_class(cur_sub_method)) {
             ui::message_popup(
                 "Error",
                 "The file is not the right type (isotropic, orthotropic,...), use 'save as'");
-            return;
+            return false;
         }
     }
     // What the writer writes, the reader reads: a number that is none is not written.
-    std::string text;
-    {
-        char *buf = nullptr;
-        std::size_t len = 0;
-        FILE *f = open_memstream(&buf, &len);
-        if (f) {
-            FILE *saved = cur_file;
-            cur_file = f;
-            write_project(f);
-            cur_file = saved;
-            std::fclose(f);
-            text.assign(buf ? buf : "", len);
-            std::free(buf);
-        }
-    }
+    std::string text = project_text();
     int line = 0;
     if (std::string token = non_finite_token(text, line); !token.empty()) {
         message_file("The project was not saved: line " + std::to_string(line) + " would hold \"" + token +
                          "\", which no file can be opened with; correct the calculator's inputs and save again: ",
-                     file_path);
-        return;
+                     path);
+        return false;
     }
-    if (!write_file_atomically(file_path, [&](FILE *f) { std::fwrite(text.data(), 1, text.size(), f); })) {
-        message_file("Cannot write the file ", file_path);
-        return;
+    if (!write_file_atomically(path, [&](FILE *f) { std::fwrite(text.data(), 1, text.size(), f); })) {
+        message_file("Cannot write the file ", path);
+        return false;
+    }
+    if (choose) {
+        file_path = path;
+        set_project_title();
+        file_calculator = cur_calculator;
+        file_sub_method = cur_sub_method;
+        file_part = cur_part;
     }
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
+    saved_work = work_text();
+    return true;
+}
+
+} // namespace
+
+void filesave() {
+    save_project(file_path == kUntitled);
+}
+
+void filesave_as() {
+    save_project(true);
+}
+
+void mark_inputs_saved() {
+    saved_work = work_text();
+}
+
+bool inputs_unsaved() {
+    return work_text() != saved_work;
+}
+
+bool may_close_inputs() {
+    if (!inputs_unsaved())
+        return true;
+    std::string text =
+        file_path == kUntitled
+            ? "The inputs of this calculator are not saved in a project file. Save them before they are closed?"
+            : "The inputs of this calculator differ from those in " + file_path +
+                  ". Save them there before they are closed?";
+    switch (ui::ask_to_save_popup("QEX prompting", text)) {
+    case ui::ANSWER_YES:
+        return save_project(file_path == kUntitled);
+    case ui::ANSWER_NO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void filenew() {
@@ -925,37 +1004,60 @@ void filenew() {
         untitled();
 }
 
+namespace {
+
+// New, Open and a recent file close the inputs of the project bound now: changes not
+// saved are first offered for saving. New keeps the inputs on the panels, so it asks
+// only when they are bound to a file (which then would not get them); afterwards they
+// are untitled as they stand, and only what is typed next is new.
+void new_command() {
+    if (program_running())
+        return;
+    if (file_path != kUntitled && inputs_unsaved() && !may_close_inputs())
+        return;
+    filenew();
+    mark_inputs_saved();
+}
+
+void open_command(int kind) {
+    if (program_running())
+        return;
+    if (kind >= 1 && kind <= 4 && recent_files[kind - 1] == kEmptyRecent)
+        return; // an empty entry names no file
+    if (may_close_inputs())
+        fileopen(kind);
+}
+
+} // namespace
+
 void Open_recent_file(int index) {
     if (index >= 0 && index < 4)
-        fileopen(index + 1);
+        open_command(index + 1);
 }
 
 namespace {
 
 void NewCallback(int, int, void *, int) {
-    filenew();
+    new_command();
 }
 void OpenCallback(int, int, void *, int) {
-    fileopen(0);
+    open_command(0);
 }
 void SaveCallback(int, int, void *, int) {
     filesave();
 }
 void SaveAsCallback(int, int, void *, int) {
-    if (program_running())
-        return;
-    file_path = kUntitled;
-    filesave();
+    filesave_as();
 }
 
 int File_new(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_LEFT_CLICK)
-        filenew();
+        new_command();
     return 0;
 }
 int File_open(int, int, int event, void *, int, int) {
     if (event == ui::EVENT_LEFT_CLICK)
-        fileopen(0);
+        open_command(0);
     return 0;
 }
 int File_save(int, int, int event, void *, int, int) {
@@ -980,6 +1082,7 @@ void project_files_reset() {
     material_count = 0;
     file_calculator = file_sub_method = file_part = file_version = 0;
     shell_today = &platform::today;
+    saved_work.clear();
 }
 
 void register_project_files() {

@@ -33,9 +33,25 @@ enum OpenResult {
 // kind 0: through the file dialog; 1 to 4: the recent file of that number.
 OpenResult fileopen(int kind);
 void filesave();
+// Save As: always asks for a name; cancelled, the project stays bound to its file.
+void filesave_as();
 void filenew();
+// The inputs of the open calculator as they are now are the ones its project holds (after
+// an open, a save, or a calculator set up afresh with its defaults).
+void mark_inputs_saved();
+// True when the project would now be written differently from what was last saved,
+// opened or set up afresh (the calculator and method, its section, the ambient trailer
+// and the further inputs).
+bool inputs_unsaved();
+// Before the open calculator's inputs are closed: when they are not saved, asks once
+// whether to save them. True to go on (saved, or not wanted), false to leave everything
+// as it is (cancelled, or the save did not happen).
+bool may_close_inputs();
 // Sets the main window's title from the calculator's title and the project name.
 void set_project_title();
+// The four recent-file items of the File menu, anew from `recent_files` (an empty entry
+// is dimmed).
+void rebuild_recent_items();
 
 // ---- text tables and export --------------------------------------------------------------------
 // Reads the header line of a table (to the newline, at most 500 characters) into

@@ -1,10 +1,12 @@
 // Start-up, the settings file, window layouts and exit.
 #include "app/shell/catalogue.h"
+#include "app/shell/project.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -91,6 +93,9 @@ bool calculator_in_part(int calculator, int part) {
 struct Settings {
     int part = 0, calculator = 0, method = 0, help = 3, mode = -1, large = 0;
     std::string recent[4];
+    // The main window as the user left it (line 7, after the line that ends the six of the
+    // first version; a file without it starts in the layout as before): 0 x 0 when unknown.
+    int top = 0, left = 0, height = 0, width = 0;
 };
 
 // Reads the settings file; false when it is missing or does not describe a calculator
@@ -108,6 +113,13 @@ bool read_settings(Settings& s) {
         r = strip_line_end(line).substr(0, 255);
         if (r.empty()) r = "Untitled_New";
     }
+    if (std::getline(f, line) && std::getline(f, line)) {
+        int t = 0, l = 0, h = 0, w = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %d", &t, &l, &h, &w) == 4 && h >= 200 && w >= 300 && h <= 20000 &&
+            w <= 20000 && t >= 0 && l >= 0 && t <= 20000 && l <= 20000) {
+            s.top = t, s.left = l, s.height = h, s.width = w;
+        }
+    }
     if (s.part < 1 || s.part > 9 || !calculator_in_part(s.calculator, s.part)) return false;
     int max_method = s.calculator == 1 ? 5 : s.calculator == 2 ? 3 : 5;
     if (s.method < 1 || s.method > max_method) return false;
@@ -116,18 +128,12 @@ bool read_settings(Settings& s) {
     return true;
 }
 
-void build_recent_items() {
-    static const ui::MenuCallback callbacks[4] = {
-        [](int, int, void*, int) { Open_recent_file(0); }, [](int, int, void*, int) { Open_recent_file(1); },
-        [](int, int, void*, int) { Open_recent_file(2); }, [](int, int, void*, int) { Open_recent_file(3); }};
-    for (int i = 0; i < 4; ++i)
-        if (ui::menu_item_exists(menu_bar, recent_items[i])) ui::discard_menu_item(menu_bar, recent_items[i]);
-    for (int i = 0; i < 4; ++i) recent_items[i] = ui::new_menu_item(menu_bar, 2, 14, recent_files[i], callbacks[i]);
-}
-
-int Pnl_main(int panel, int event, void*, int, int) {
+// Exit by the close box or File, Exit: inputs not saved are first offered for saving.
+// The view reports the desktop session ending (a termination signal) as a close with
+// data 1: there is no one to answer then, and the program ends at once.
+int Pnl_main(int panel, int event, void*, int session_ends, int) {
     if (event == ui::EVENT_GOT_FOCUS) ui::set_active_panel(main_panel);
-    if (event == ui::EVENT_CLOSE) exit_qex(0);
+    if (event == ui::EVENT_CLOSE && (session_ends == 1 || may_close_inputs())) exit_qex(0);
     if (event == ui::EVENT_PANEL_SIZE) {
         int h = 0, w = 0;
         ui::get_panel_attr(panel, ui::PanelAttr::Height, h);
@@ -150,7 +156,9 @@ int Pnl_hide_on_lost_focus(int panel, int event, void*, int, int) {
 
 void Windowsdisp800x600(int, int, void*, int) { apply_layout(-1); }
 void Windowsdisp1024x768(int, int, void*, int) { apply_layout(1); }
-void ExitCallback(int, int, void*, int) { exit_qex(0); }
+void ExitCallback(int, int, void*, int) {
+    if (may_close_inputs()) exit_qex(0);
+}
 
 }  // namespace
 
@@ -271,6 +279,20 @@ int qex_start(const std::string& program_directory) {
             place_main(25, 0, layout_height - 25, layout_width);
             relayout_panels();
         }
+        // The size the user gave the window last time, as far as the screen has room for it.
+        if (s.height > 0) {
+            int screen_h = 0, screen_w = 0;
+            ui::view().screen_size(screen_h, screen_w);
+            int h = std::min(s.height, screen_h - std::min(s.top, screen_h / 2));
+            int w = std::min(s.width, screen_w - std::min(s.left, screen_w / 2));
+            if (h >= 200 && w >= 300) {
+                place_main(std::min(s.top, screen_h / 2), std::min(s.left, screen_w / 2), h, w);
+                tick(38, h == 713 && w == 1024 ? 1 : 0);
+                tick(37, h == 600 && w == 800 ? 1 : 0);
+                large_screen = w > 1024 ? 1 : 0;
+                relayout_panels();
+            }
+        }
         ui::display_panel(main_panel);
     } else {
         cur_part = 4;
@@ -278,11 +300,25 @@ int qex_start(const std::string& program_directory) {
         newpart(4);
         ui::set_cursor_color(result_panel, 13, 1, ui::TRANSPARENT);
         apply_layout(1);
+        // A screen larger than the layout: the window takes the screen below a 25-pixel top
+        // margin, as the large-screen setting does, so that wide panels (the composite wall's
+        // eight octave columns) have their room.
+        int screen_h = 0, screen_w = 0;
+        ui::view().screen_size(screen_h, screen_w);
+        if (screen_w > 1024 && screen_h - 25 > 713) {
+            tick(37, 0);
+            tick(38, 0);
+            layout_height = screen_h;
+            layout_width = screen_w;
+            place_main(25, 0, screen_h - 25, screen_w);
+            large_screen = 1;
+            relayout_panels();
+        }
         ui::display_panel(main_panel);
         ui::display_panel(info_panel);
         ui::reset_text_box(info_panel, 3, large_font_advice);
     }
-    build_recent_items();
+    rebuild_recent_items();
     return 0;
 }
 
@@ -302,6 +338,12 @@ void exit_qex(int flag) {
                                display_mode, large_screen) > 0;
         for (auto& r : recent_files) ok = ok && std::fprintf(f, "%s\n", r.c_str()) >= 0;
         ok = ok && std::fprintf(f, "%d\n", flag) > 0;
+        int top = 0, left = 0, height = 0, width = 0;
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Top, top);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Left, left);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Height, height);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Width, width);
+        ok = ok && std::fprintf(f, "%d\t%d\t%d\t%d\n", top, left, height, width) > 0;
         ok = (std::fclose(f) == 0) && ok;
         if (!ok || std::rename(tmp.c_str(), settings_path) != 0) std::remove(tmp.c_str());
     }

@@ -79,6 +79,8 @@ class PictureView : public ui::qt::QtView {
         std::fprintf(notes, "qex6-pictures: %s: message \"%s\": %s\n", where.c_str(), title.c_str(), text.c_str());
     }
     int confirm(const std::string&, const std::string&) override { return 1; }
+    // The inputs a block typed are not kept when the next calculator opens.
+    int ask_to_save(const std::string&, const std::string&) override { return ui::ANSWER_NO; }
     int select_file(const std::string&, const std::string&, const std::string&, const std::string& title, bool,
                     std::string& path) override {
         if (save_path.empty()) {

@@ -186,6 +186,7 @@ class Runner {
     CaseDriver drv_;
     Outcome out_;
     std::vector<std::string> started_;  // programs started since the last expect-programs
+    size_t questions_seen_ = 0;         // questions checked by expect-question so far
     int line_no_ = 0;
 
     void fail(const std::string& what) {
@@ -228,6 +229,7 @@ class Runner {
             return false;
         }
         drv_.consumed = drv_.shown.size();  // start-up is not the case's business
+        questions_seen_ = drv_.confirms.size();
         drv_.errors.clear();
         platform::set_start_observer(
             [this](const std::vector<std::string>& argv) { started_.push_back(fs::path(argv[0]).filename().string()); });
@@ -325,6 +327,11 @@ class Runner {
             {"expect-message-start", {2, 2, &Runner::cmd_expect_message_start}},
             {"expect-no-message", {0, 0, &Runner::cmd_expect_no_message}},
             {"expect-programs", {1, 1, &Runner::cmd_expect_programs}},
+            {"expect-question", {1, 2, &Runner::cmd_expect_question}},
+            {"expect-no-question", {0, 0, &Runner::cmd_expect_no_question}},
+            {"close", {1, 1, &Runner::cmd_close}},
+            {"recent", {1, 1, &Runner::cmd_recent}},
+            {"expect-ended", {1, 1, &Runner::cmd_expect_ended}},
             {"print", {2, 2, &Runner::cmd_print}},
             {"print-plots", {2, 2, &Runner::cmd_print_plots}},
             {"snapshot", {0, 0, &Runner::cmd_snapshot}},
@@ -358,7 +365,8 @@ class Runner {
         }
         const PartRow* part = part_row(row->part);
         ui::user_menu(menu_bar, part->menu_item);
-        if (cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
+        // A part that did not open (the question about unsaved inputs cancelled) has no tab to click.
+        if (cur_part == row->part && cur_calculator != n && row->tab_callback) ui::user_click(part_panel, row->tab);
         if (cur_part != row->part || cur_calculator != n)
             mismatch("calculator " + a[1].text + " open", "calculator " + std::to_string(cur_calculator) + " of part " +
                                                              std::to_string(cur_part));
@@ -471,8 +479,10 @@ class Runner {
             drv_.confirm_answers.push_back(1);
         else if (a[1].text == "no")
             drv_.confirm_answers.push_back(0);
+        else if (a[1].text == "cancel")
+            drv_.confirm_answers.push_back(-1);
         else
-            fail("answer yes or no, got \"" + a[1].text + "\"");
+            fail("answer yes, no or cancel, got \"" + a[1].text + "\"");
     }
 
     // A relative path names a file beside the case file when one is there, else a file
@@ -488,6 +498,53 @@ class Runner {
             p = fs::exists(beside) ? beside : dir_ / p;
         }
         drv_.file_answers.push_back({fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()});
+    }
+
+    // The close box of a window (a top-level panel).
+    void cmd_close(const std::vector<Token>& a) {
+        int panel = 0;
+        if (!panel_arg(a[1], panel)) return;
+        ui::user_panel_event(panel, ui::EVENT_CLOSE);
+    }
+
+    // Recent file n (1 to 4) of the File menu.
+    void cmd_recent(const std::vector<Token>& a) {
+        int n = 0;
+        if (!parse_int(a[1].text, n) || n < 1 || n > 4 || !ui::menu_item_exists(menu_bar, recent_items[n - 1])) {
+            fail("a recent file from 1 to 4, got \"" + a[1].text + "\"");
+            return;
+        }
+        ui::user_menu(menu_bar, recent_items[n - 1]);
+    }
+
+    // Whether the program has asked its event loop to end (Exit, the main window's close box).
+    void cmd_expect_ended(const std::vector<Token>& a) {
+        if (a[1].text != "yes" && a[1].text != "no") {
+            fail("expect-ended yes or no, got \"" + a[1].text + "\"");
+            return;
+        }
+        bool want = a[1].text == "yes";
+        if (drv_.loop_quit != want) mismatch(want ? "the program ended" : "the program running", want ? "running" : "ended");
+    }
+
+    // The next question asked (a yes/no dialog or the question about inputs not saved) since
+    // the last expect-question.
+    void cmd_expect_question(const std::vector<Token>& a) {
+        std::string want = "\"" + a[1].text + "\"" + (a.size() > 2 ? ": \"" + a[2].text + "\"" : "");
+        if (questions_seen_ >= drv_.confirms.size()) {
+            mismatch("a question " + want, "none");
+            return;
+        }
+        const auto& q = drv_.confirms[questions_seen_++];
+        if (q.title != a[1].text || (a.size() > 2 && q.text != a[2].text))
+            mismatch("a question " + want, "\"" + q.title + "\": \"" + q.text + "\"");
+    }
+
+    void cmd_expect_no_question(const std::vector<Token>&) {
+        for (; questions_seen_ < drv_.confirms.size(); ++questions_seen_) {
+            const auto& q = drv_.confirms[questions_seen_];
+            mismatch("no question", "\"" + q.title + "\": \"" + q.text + "\"");
+        }
     }
 
     void cmd_menu(const std::vector<Token>& a) {

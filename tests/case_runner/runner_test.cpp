@@ -56,7 +56,7 @@ TEST(CaseRunner, EachFailureIsReportedWithItsLineAndTheRunGoesOn) {
         {"expect-point 14 45 1 0 0", "a graph, got a numeric"},
         {"menu 9999", "an item of the main window's menu bar"},
         {"open 10", "a calculator of the catalogue, got \"10\""},
-        {"answer maybe", "answer yes or no"},
+        {"answer maybe", "answer yes, no or cancel"},
         {"set 14 47 \"90", "a string without its closing quote"},
     };
     for (const Row& r : rows) {
@@ -123,7 +123,7 @@ TEST(CaseRunner, ProgramsStartedAreNamedInTheOrderStarted) {
     // Calculator 5 starts the barrier program when it opens and at every run; calculator 59 starts
     // the four-pole solver at a run.
     const char* calc5 = "open 5\nexpect-programs \"barrier\"\n";
-    auto ok = run(std::string(kSum) + "expect-programs \"\"\n" + calc5 +
+    auto ok = run(std::string(kSum) + "expect-programs \"\"\nanswer no\n" + calc5 +
                   "run\nopen 59\nrun\nexpect-programs \" barrier  transfermat \"\n");
     EXPECT_TRUE(ok.failures.empty()) << all(ok);
 
@@ -152,7 +152,7 @@ TEST(CaseRunner, FileDialogsTakeQueuedAnswersAndSavedFilesLandInTheProgramDirect
     // Save As writes the project where the answer says; opening it again shows the saved level.
     const char* warning = "expect-message \"Warning\"\n";
     auto o = run(std::string(kSum) + "answer-file \"sum.qex\"\nmenu 55\n" + warning + "set 14 47 70\nexpect 14 47 70\n"
-                 "answer-file \"sum.qex\"\nmenu 53\nexpect 14 47 90\n");
+                 "answer no\nanswer-file \"sum.qex\"\nmenu 53\nexpect 14 47 90\n");
     EXPECT_TRUE(o.failures.empty()) << all(o);
 
     auto silent = run(std::string(kSum) + "menu 55\n" + warning);

@@ -141,7 +141,8 @@ TEST_F(FourPole, DefaultModelRunsAndReadsBack) {
     // 1.8412 c / (pi D) = 669.9 Hz, and the graph shades what lies above.
     EXPECT_NEAR(v(p, 27), 669.9, 0.05);
     std::vector<ui::Plot> m = marks();
-    ASSERT_EQ(m.size(), 2u);
+    ASSERT_EQ(m.size(), 1u);  // the shade, named in the legend
+    EXPECT_EQ(m[0].name.rfind("Shaded: ", 0), 0u) << m[0].name;
     EXPECT_NEAR(*std::min_element(m[0].x.begin(), m[0].x.end()), v(p, 27), 0.01);
     // "Read input file" brings the written model back over edits.
     ui::user_commit_value(p, 9, 5);

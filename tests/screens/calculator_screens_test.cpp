@@ -2,8 +2,11 @@
 // 1024 x 768 layout and in a window of a 1920 x 1080 screen. The pictures go to the
 // build folder (screens_1024x768/, screens_1920x1080/) for a look; what an engineer
 // would notice at once is checked on every panel shown: a result box left empty, a
-// number that is no number, "-0", a number cut off by its field or table column, and a
-// graph or button that can neither be seen nor scrolled to within the window.
+// number that is no number, "-0", a number cut off by its field or table column, a
+// graph or button that can neither be seen nor scrolled to within the window, a panel
+// on a scrolled panel that stays put while the rows beside it move, an axis title longer
+// than its axis, tick labels in two notations on one axis, and a note that runs out of
+// the axes.
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
 #include "tests/common/qt_fixture.h"
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +53,10 @@ class RecordingView : public ui::qt::QtView {
                     std::string&) override {
         messages.push_back("(file dialog) " + title);
         return ui::FILE_NONE;
+    }
+    int ask_to_save(const std::string& title, const std::string& text) override {
+        messages.push_back("(question) " + title + ": " + text);
+        return ui::ANSWER_NO;
     }
 };
 
@@ -76,16 +84,81 @@ class CalculatorScreens : public QtFixture<RecordingView> {
         ASSERT_TRUE(main_window()->grab().save(QString::fromStdString(path), "PNG")) << path;
     }
 
-    // Tick labels that run into each other, an axis without a title, a title without
-    // its unit.
+    // Where a note lies on the graph, as it is drawn from its point, alignment and padding.
+    static QRectF note_rect(const QCPItemText* t) {
+        QFontMetricsF fm(t->font());
+        QRectF r = fm.boundingRect(QRectF(0, 0, 1e5, 1e5), Qt::TextDontClip, t->text());
+        const QMargins pad = t->padding();
+        QSizeF size(r.width() + pad.left() + pad.right(), r.height() + pad.top() + pad.bottom());
+        QPointF at = t->position->pixelPosition();
+        Qt::Alignment a = t->positionAlignment();
+        double x = a & Qt::AlignRight ? at.x() - size.width() : a & Qt::AlignHCenter ? at.x() - size.width() / 2 : at.x();
+        double y = a & Qt::AlignBottom ? at.y() - size.height() : a & Qt::AlignVCenter ? at.y() - size.height() / 2 : at.y();
+        return QRectF(QPointF(x, y), size);
+    }
+
+    // Tick labels that run into each other or are written in two notations ("1.75·10^6"
+    // beside "750000"), an axis without a title, a title without its unit or longer than
+    // its axis, a note that runs out of the axes.
     static std::vector<std::string> graph_faults(QCustomPlot* plot) {
         std::vector<std::string> out;
         plot->replot();
+        QApplication::processEvents();  // a title fitted anew is drawn at the next replot
+        plot->replot();
+        const QRect area = plot->axisRect()->rect();
+        for (int i = 0; i < plot->itemCount(); ++i) {
+            auto* t = qobject_cast<QCPItemText*>(plot->item(i));
+            if (!t || t->text().trimmed().isEmpty()) continue;
+            const QRectF r = note_rect(t);
+            if (!QRectF(area).adjusted(-1, -1, 1, 1).contains(r))
+                out.push_back("the note \"" + t->text().toStdString() + "\" runs out of the axes");
+            // ... or is written over a curve (or the edge of a shaded area): a line through
+            // the text, not just touching its corner.
+            const QRectF inner = r.adjusted(3, 3, -3, -3);
+            bool covers = false;
+            for (int k = 0; k < plot->plottableCount() && !covers; ++k) {
+                auto* curve = qobject_cast<QCPCurve*>(plot->plottable(k));
+                if (!curve || curve->pen().style() == Qt::NoPen) continue;
+                QPointF last;
+                bool have = false;
+                for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd() && !covers; ++it) {
+                    QPointF p(curve->keyAxis()->coordToPixel(it->key), curve->valueAxis()->coordToPixel(it->value));
+                    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+                        have = false;
+                        continue;
+                    }
+                    if (have)
+                        for (int step = 0; step <= 50 && !covers; ++step)
+                            covers = inner.contains(last + (p - last) * (step / 50.0));
+                    last = p;
+                    have = true;
+                }
+            }
+            if (covers) out.push_back("the note \"" + t->text().toStdString() + "\" is written over a curve");
+        }
         for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) {
             if (!axis->visible() || !axis->tickLabels()) continue;
             if (axis->label().trimmed().isEmpty()) out.push_back("an axis without a title");
             if (axis->label() != axis->label().trimmed())
                 out.push_back("the axis title \"" + axis->label().toStdString() + "\" out of line");
+            {
+                QFontMetrics lf(axis->labelFont());
+                int length = axis->orientation() == Qt::Horizontal ? area.width() : area.height();
+                for (const QString& line : axis->label().split('\n'))
+                    if (lf.horizontalAdvance(line) > length)
+                        out.push_back("the axis title \"" + axis->label().toStdString() + "\" is longer than its axis (" +
+                                      std::to_string(length) + " pixels)");
+            }
+            {
+                int powered = 0, plain = 0;
+                QVector<double> ticks = axis->tickVector();
+                QVector<QString> labels = axis->tickVectorLabels();
+                for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+                    if (labels[i].isEmpty() || ticks[i] == 0 || !axis->range().contains(ticks[i])) continue;
+                    (labels[i].contains('e') ? powered : plain) += 1;
+                }
+                if (powered && plain) out.push_back("tick labels with and without a power of ten on one axis");
+            }
             QFontMetrics fm(axis->tickLabelFont());
             double last_end = -1e9;
             QVector<double> ticks = axis->tickVector();
@@ -157,9 +230,45 @@ class CalculatorScreens : public QtFixture<RecordingView> {
             QWidget* frame = view.panel_widget(panel);
             if (!frame || !frame->isVisibleTo(win) || panel == main_panel) continue;
             const QRect frame_rect(frame->mapTo(win, QPoint(0, 0)), frame->size());
-            if (!window_rect.contains(frame_rect))
+            QWidget* parent_frame = view.panel_widget(ui::panel_parent(panel));
+            auto* parent_scroll = parent_frame && ui::panel_parent(panel) != main_panel
+                                      ? parent_frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)
+                                      : nullptr;
+            if (parent_scroll && parent_scroll->widget() && parent_scroll->widget()->isAncestorOf(frame)) {
+                // On a panel that scrolls: within what its scrolling reaches, and beside the
+                // same rows of it wherever it is scrolled to.
+                QWidget* content = parent_scroll->widget();
+                const QRect in_content(frame->mapTo(content, QPoint(0, 0)), frame->size());
+                if (!content->rect().contains(in_content))
+                    out.push_back(where(panel, 0) + "the panel reaches beyond what its parent scrolls to (" +
+                                  text(in_content) + " in " + text(content->rect()) + ")");
+                QScrollBar* bar = parent_scroll->verticalScrollBar();
+                const int was = bar->value();
+                bar->setValue(bar->maximum());
+                settle();
+                if (frame->mapTo(content, QPoint(0, 0)) != in_content.topLeft())
+                    out.push_back(where(panel, 0) + "the panel does not scroll with the rows of its parent");
+                bar->setValue(was);
+                settle();
+            } else if (parent_frame && parent_frame != win && ui::panel_parent(panel) != main_panel &&
+                       parent_scroll) {
+                // Placed on a panel that scrolls but not within its scrolled area: it stays where
+                // it is while the rows beside it move.
+                QScrollBar* bar = parent_scroll->verticalScrollBar();
+                QWidget* content = parent_scroll->widget();
+                const QPoint before = frame->mapTo(win, QPoint(0, 0)) - content->mapTo(win, QPoint(0, 0));
+                const int was = bar->value();
+                bar->setValue(bar->maximum());
+                settle();
+                const QPoint after = frame->mapTo(win, QPoint(0, 0)) - content->mapTo(win, QPoint(0, 0));
+                if (bar->maximum() > 0 && before != after)
+                    out.push_back(where(panel, 0) + "the panel does not scroll with the rows of its parent");
+                bar->setValue(was);
+                settle();
+            } else if (!window_rect.contains(frame_rect)) {
                 out.push_back(where(panel, 0) + "the panel reaches beyond the window (" + text(frame_rect) + " in " +
                               text(window_rect) + ")");
+            }
             for (int control : ui::controls(panel)) {
                 QWidget* w = view.control_widget(panel, control);
                 if (!w || !w->isVisibleTo(win)) continue;
@@ -263,7 +372,7 @@ TEST_F(CalculatorScreens, GraphsThatWereMended) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->legend->visible());
     EXPECT_EQ(g->legend->itemCount(), 6);
-    EXPECT_EQ(g->yAxis->label().toStdString(), "Octave Level (dB)");
+    EXPECT_EQ(g->yAxis->label().replace('\n', ' ').toStdString(), "Octave Level (dB)");
     EXPECT_TRUE(graph_faults(g).empty());
     save(g, "14_weighting_networks");
 
@@ -277,7 +386,7 @@ TEST_F(CalculatorScreens, GraphsThatWereMended) {
     g = graph(calculator_panel, 3);
     ASSERT_NE(g, nullptr);
     EXPECT_GE(g->yAxis->range().size(), 10.0 - 1e-9);
-    EXPECT_EQ(g->xAxis->label().toStdString(), "Angle θ from the axis (°)");
+    EXPECT_EQ(g->xAxis->label().replace('\n', ' ').toStdString(), "Angle θ from the axis (°)");
     save(g, "24_piston_directivity");
 
     // 53: the lined term held at 50 dB: the limit drawn as a line, the bands held there

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "app/shell/catalogue.h"
+#include "app/shell/project.h"
 #include "app/shell/records.h"
 #include "app/shell/registry.h"
 
@@ -31,6 +32,24 @@ TEST_F(ShellTest, EveryCalculatorOpensAndClosesWithExactlyItsPanels) {
         quitpart(cur_part);
         EXPECT_EQ(ui::panels(), before);
         newpart(cur_part);
+    }
+}
+
+// A calculator opened afresh holds the work its project would hold: neither its opening
+// (defaults, first run) nor a Run of them counts as a change that would be lost, so
+// moving on asks nothing.
+TEST_F(ShellTest, ACalculatorAtItsDefaultsHasNothingUnsaved) {
+    start();
+    for (const CatalogueRow& row : catalogue()) {
+        SCOPED_TRACE(row.calculator);
+        ui::user_menu(menu_bar, part_row(row.part)->menu_item);
+        if (cur_calculator != row.calculator) ui::user_click(part_panel, row.tab);
+        ASSERT_EQ(cur_calculator, row.calculator);
+        EXPECT_TRUE(drv.confirms.empty()) << drv.confirms.front().text;
+        EXPECT_FALSE(inputs_unsaved());
+        ui::user_click(main_panel, 6);  // Run
+        EXPECT_FALSE(inputs_unsaved());
+        drv.confirms.clear();
     }
 }
 

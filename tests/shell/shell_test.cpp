@@ -48,7 +48,7 @@ TEST_F(ShellTest, FirstStartOpensPartFourCalculatorOneIn1024Layout) {
     EXPECT_FALSE(fs::exists(dir / "pictures" / "part.ico"));
     exit_qex(0);
     EXPECT_EQ(read_file(dir / "pictures" / "part.ico"),
-              "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+              "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n25\t0\t713\t1024\n");
     EXPECT_TRUE(drv.loop_quit);
 }
 
@@ -68,7 +68,60 @@ TEST_F(ShellTest, SettingsRoundTripAndLayoutFieldIgnored) {
     EXPECT_FLOAT_EQ(ambient.rho_c, 1.206f * 342.9f);  // as on a first start
     exit_qex(0);
     EXPECT_EQ(read_file(dir / "pictures" / "part.ico"),
-              "2\t21\t1\t2\t1\t0\n/home/a/wall one.qex\n/b.qex\nUntitled_New\nUntitled_New\n0\n");
+              "2\t21\t1\t2\t1\t0\n/home/a/wall one.qex\n/b.qex\nUntitled_New\nUntitled_New\n0\n25\t0\t713\t1024\n");
+}
+
+// At the first start on a screen larger than the 1024 x 768 layout the window takes the
+// screen below its 25-pixel margin; the size the user then gives it is written at exit
+// (a seventh line) and comes back at the next start, as far as the screen has room.
+TEST_F(ShellTest, TheWindowFitsTheScreenAtFirstAndKeepsTheSizeTheUserGaveIt) {
+    auto main_geometry = [] {
+        int t = 0, l = 0, h = 0, w = 0;
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Top, t);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Left, l);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Height, h);
+        ui::get_panel_attr(main_panel, ui::PanelAttr::Width, w);
+        return std::vector<int>{t, l, h, w};
+    };
+    drv.screen_height = 1080;
+    drv.screen_width = 1920;
+    start();
+    EXPECT_EQ(main_geometry(), (std::vector<int>{25, 0, 1055, 1920}));
+    EXPECT_EQ(large_screen, 1);
+    int c37 = 1, c38 = 1;
+    ui::get_menu_attr(menu_bar, 37, ui::MenuAttr::Checked, c37);
+    ui::get_menu_attr(menu_bar, 38, ui::MenuAttr::Checked, c38);
+    EXPECT_EQ(c37 + c38, 0);
+    // The composite wall's panel takes the room (designed 360 wide at 430 of 800).
+    ui::user_click(part_panel, 2);
+    int w = 0;
+    ui::get_panel_attr(calculator_panel, ui::PanelAttr::Width, w);
+    EXPECT_EQ(w, 360 * 1920 / 800);
+    // The user makes it 1280 x 900.
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Height, 900);
+    ui::set_panel_attr(main_panel, ui::PanelAttr::Width, 1280);
+    ui::user_panel_event(main_panel, ui::EVENT_PANEL_SIZE);
+    exit_qex(0);
+    EXPECT_EQ(read_file(dir / "pictures" / "part.ico").substr(0, 12), "4\t3\t1\t3\t1\t1\n");
+    ui::reset_panels();
+    shell_reset();
+    start();
+    EXPECT_EQ(main_geometry(), (std::vector<int>{25, 0, 900, 1280}));
+    // On a smaller screen the window keeps to it.
+    exit_qex(0);
+    ui::reset_panels();
+    shell_reset();
+    drv.screen_height = 768;
+    drv.screen_width = 1024;
+    start();
+    EXPECT_EQ(main_geometry(), (std::vector<int>{25, 0, 743, 1024}));
+    // A line that is no size is passed by: the layout as before.
+    exit_qex(0);
+    ui::reset_panels();
+    shell_reset();
+    write_settings("4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n25\t0\tbig\t-4\n");
+    start();
+    EXPECT_EQ(main_geometry(), (std::vector<int>{25, 0, 713, 1024}));
 }
 
 TEST_F(ShellTest, ChosenSmallLayoutIsWrittenAtExit) {
@@ -351,7 +404,8 @@ TEST_F(ShellTest, FinishedRunsTheCalculatorExceptFourPole) {
     calculator_entry(58)->run = [] { ++runs; };
     calculator_entry(59)->run = [] { ++runs; };
     ui::user_menu(menu_bar, 27);  // part 5 opens at calculator 51
-    cur_calculator = 58;
+    ui::user_click(part_panel, 11);  // duct modes
+    ASSERT_EQ(cur_calculator, 58);
     runs = 0;
     ui::set_value(constants_panel, 16, 340.0f);
     ui::user_click(constants_panel, 22);

@@ -403,7 +403,7 @@ TEST_F(ProjectTest, CountsFromAFileAreBoundedToTheTenEntriesOfAGroup) {
     EXPECT_EQ(dimmed(calculator_panel, 54), 1);
 }
 
-TEST_F(ProjectTest, RecentFilesMoveToTheFrontAndEmptyEntriesOnlyUntitle) {
+TEST_F(ProjectTest, RecentFilesMoveToTheFrontAndEmptyEntriesDoNothing) {
     for (const char *n : {"a.qex", "b.qex", "c.qex", "d.qex"})
         write(n, project("0\t13\t1\t1\t6700\t1", section13()));
     recent_files[0] = path("a.qex");
@@ -430,12 +430,21 @@ TEST_F(ProjectTest, RecentFilesMoveToTheFrontAndEmptyEntriesOnlyUntitle) {
     ui::user_menu(menu_bar, recent_items[2]);
     EXPECT_EQ(file_path, path("a.qex"));
     EXPECT_EQ(recent_files[0], path("d.qex"));
+    // An empty entry names no file: its item is dimmed, and choosing it does nothing (the
+    // project stays bound to its file).
     recent_files[3] = "Untitled_New";
+    rebuild_recent_items();
+    int off = 0;
+    ui::get_menu_attr(menu_bar, recent_items[3], ui::MenuAttr::Dimmed, off);
+    EXPECT_EQ(off, 1);
+    ui::get_menu_attr(menu_bar, recent_items[0], ui::MenuAttr::Dimmed, off);
+    EXPECT_EQ(off, 0);
     drv.messages.clear();
     EXPECT_EQ(fileopen(4), OPEN_CANCELLED);
-    EXPECT_EQ(file_path, "Untitled New");
-    EXPECT_EQ(window_title, calculator_title + "Untitled New");
-    EXPECT_EQ(dimmed(main_panel, 5), 0);
+    ui::user_menu(menu_bar, recent_items[3]);
+    EXPECT_EQ(file_path, path("a.qex"));
+    EXPECT_EQ(window_title, calculator_title + path("a.qex"));
+    EXPECT_EQ(dimmed(main_panel, 5), 1);
     EXPECT_TRUE(drv.messages.empty());
 }
 
@@ -467,22 +476,34 @@ TEST_F(ProjectTest, SaveRefusesAnotherCalculatorsFileAndTheOtherPartitionClass) 
     EXPECT_EQ(lines_of(read_file(dir / "wall.qex"))[0], std::to_string(material_count) + "\t1\t4\t4\t6700\t1");
 }
 
+// Save As asks every time; cancelled, or failing to write, it leaves the project bound to
+// the file it had, as the title still says, and the next Save writes there.
 TEST_F(ProjectTest, SaveAsAlwaysAsksAndCancelWritesNothing) {
     open_13();
     save_as(path("one.qex"));
+    const std::string title = window_title;
     drv.messages.clear();
     drv.file_requests.clear();
     drv.file_answers.push_back({ui::FILE_NONE, ""});
     ui::user_menu(menu_bar, 55);
     EXPECT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.file_requests.size(), 1u);
-    EXPECT_EQ(file_path, "Untitled New");
+    EXPECT_EQ(file_path, path("one.qex"));
+    EXPECT_EQ(window_title, title);
     // A folder that does not exist: a message and no file.
     drv.messages.clear();
     save_as(path("nowhere/two.qex"));
     ASSERT_EQ(drv.messages.size(), 2u);
     EXPECT_EQ(drv.messages[1].title, "File Warning");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(file_path, path("one.qex"));
+    // Save writes the bound file without a dialog.
+    ui::set_value(calculator_panel, 80, 1.25f);
+    drv.file_requests.clear();
+    ui::user_menu(menu_bar, 54);
+    EXPECT_TRUE(drv.file_requests.empty());
+    ASSERT_EQ(open_file(path("one.qex")), OPEN_DONE);
+    EXPECT_FLOAT_EQ(value(calculator_panel, 80), 1.25f);
 }
 
 // A name typed without an extension gets ".qex", so that the Open dialog lists the file; a

@@ -69,6 +69,22 @@ class ShellWindowTest : public QtFixture<> {
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
     void expect_exit_ends_the_loop(const std::function<void()>& request);
+    // Presses `button` of the next message box the program shows (a question it asks
+    // while the test goes on); the texts of the boxes answered so go to `answered`.
+    std::vector<std::string> answered;
+    void answer_next_box(QMessageBox::StandardButton button) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(button)) return;
+            answered.push_back(box->text().toStdString());
+            poll->stop();
+            poll->deleteLater();
+            box->button(button)->click();
+        });
+        poll->start();
+    }
     void type_into(int panel, int control, const QString& text) {
         auto* le = qobject_cast<QLineEdit*>(view.control_widget(panel, control));
         ASSERT_NE(le, nullptr) << control;
@@ -342,8 +358,13 @@ TEST_F(ShellWindowTest, EscapeAndReturnInDialogs) {
     key(Qt::Key_Return);
     EXPECT_FALSE(shown(constants_panel));
     EXPECT_FLOAT_EQ(ambient.temp_c, 30.0f);
-    // The band tables of calculator 13.
+    // The band tables of calculator 13 (the partition's project would hold the new
+    // temperature: not kept).
+    answer_next_box(QMessageBox::Discard);
     ui::user_menu(menu_bar, 22);
+    ASSERT_EQ(answered.size(), 1u);
+    // The desktop gives the main window the keyboard back once the box has gone.
+    QApplication::setActiveWindow(main_window());
     ui::user_click(part_panel, 10);
     ui::user_click(calculator_panel, 82);
     settle();
@@ -386,7 +407,7 @@ void ShellWindowTest::expect_exit_ends_the_loop(const std::function<void()>& req
     EXPECT_FALSE(timed_out) << "the event loop did not end";
     EXPECT_LT(clock.elapsed(), 1000);
     ASSERT_TRUE(fs::exists(settings));
-    EXPECT_EQ(read_text(settings), "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n");
+    EXPECT_EQ(read_text(settings), "4\t1\t1\t3\t1\t0\nUntitled_New\nUntitled_New\nUntitled_New\nUntitled_New\n0\n25\t0\t713\t1024\n");
     // Each write replaces the file: a second write would give it a new inode.
     struct stat first {};
     ASSERT_EQ(::stat(settings.c_str(), &first), 0);

@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QSpontaneKeyEvent>
+#include <QWindow>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -254,6 +256,57 @@ TEST_F(ViewTest, WheelOverAListThatCannotScrollScrollsThePanel) {
     EXPECT_GT(bar->value(), before);
 }
 
+// The wheel as the window system delivers it: to the window, which hands it on to the
+// widget under the pointer (and first the focus to a widget that takes it from the wheel).
+void spontaneous_wheel(QWidget* w, int dy) {
+    QWidget* top = w->window();
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPointF at = w->mapTo(top, w->rect().center());
+    QWheelEvent wheel(at, top->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);  // as QTest sends its key events: sendEvent would clear it
+    qApp->notify(window, &wheel);
+}
+
+// The wheel over a ring the user has not clicked or tabbed into scrolls the panel and
+// leaves the ring's item alone; once the ring has the focus, the wheel chooses its item.
+TEST_F(ViewTest, WheelOverAnUnfocusedRingScrollsThePanelNotTheRing) {
+    ui::set_panel_attr(main, ui::PanelAttr::Height, 160);
+    settle();
+    QScrollArea* area = view.panel_widget(child)->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto* ring = widget<QComboBox>(3);
+    area->ensureWidgetVisible(ring);
+    QApplication::setActiveWindow(view.panel_widget(main));
+    view.control_widget(child, 1)->setFocus();
+    settle();
+    ASSERT_TRUE(view.control_widget(child, 1)->hasFocus());
+    events.clear();
+    int before = bar->value();
+    spontaneous_wheel(ring, -120);
+    settle();
+    EXPECT_FALSE(ring->hasFocus());
+    EXPECT_EQ(ring->currentIndex(), 0);
+    double v = 0;
+    ui::get_value(child, 3, v);
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_GT(bar->value(), before);
+
+    ring->setFocus(Qt::TabFocusReason);
+    area->ensureWidgetVisible(ring);
+    settle();
+    events.clear();
+    spontaneous_wheel(ring, -120);
+    settle();
+    ui::get_value(child, 3, v);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(events, (std::vector<Event>{{3, ui::EVENT_VAL_CHANGED}, {3, ui::EVENT_COMMIT}}));
+}
+
 // A value that stands for a word is shown and typed as the word.
 TEST_F(ViewTest, SentinelValuesShowAsTheirWord) {
     auto* le = widget<QLineEdit>(13);
@@ -411,6 +464,35 @@ TEST_F(ViewTest, GraphDrawsPlotsAndAClickMovesTheCursorOntoTheNearestPoint) {
     settle();
     EXPECT_EQ(plot->plottableCount(), 0);
     EXPECT_EQ(plot->itemCount(), 0);
+}
+
+// A shaded band covers the whole height the graph shows, however flat the curves are (a flat
+// level is drawn over 10 dB, the band once covered only the curve's own +-1 dB), and takes no
+// part in the autoscale or in the cursor's choice of curve.
+TEST_F(ViewTest, ShadedBandCoversTheWholeHeight) {
+    auto* plot = widget<QCustomPlot>(6);
+    view.panel_widget(main)->resize(640, 440);
+    ui::set_axis_name(child, 6, ui::Axis::Y, "TL (dB)");
+    ui::plot_xy(child, 6, {125, 250, 500, 1000}, {30, 30, 30, 30}, ui::PlotStyle::Line, ui::RED);
+    int band = ui::plot_band(child, 6, 500, 1000, 0x7F7F80, 0xC8C8C9);
+    ui::set_plot_name(child, 6, band, "Shaded: above the limit");
+    settle();
+    double lo = 0, hi = 0;
+    ui::shown_axis_range(child, 6, ui::Axis::Y, lo, hi);
+    EXPECT_NEAR(hi - lo, 10.0, 1e-9);  // the band did not widen the autoscale
+    QCPCurve* shade = nullptr;
+    for (int i = 0; i < plot->plottableCount(); ++i)
+        if (plot->plottable(i)->name() == "Shaded: above the limit") shade = qobject_cast<QCPCurve*>(plot->plottable(i));
+    ASSERT_NE(shade, nullptr);
+    bool found = false;
+    QCPRange ys = shade->getValueRange(found);
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(ys.lower, plot->yAxis->range().lower);
+    EXPECT_DOUBLE_EQ(ys.upper, plot->yAxis->range().upper);
+    QCPRange xs = shade->getKeyRange(found);
+    EXPECT_DOUBLE_EQ(xs.lower, 500);
+    EXPECT_DOUBLE_EQ(xs.upper, 1000);
+    ui::delete_plot(child, 6, -1);
 }
 
 // Several kinds of curve get a legend below the axes; a model's limit is a labelled

@@ -158,6 +158,20 @@ class WrapButton : public QPushButton {
         updateGeometry();
     }
     QString caption() const { return label_->text(); }
+    // In a column of bands the button takes the column's width, however long its caption,
+    // and goes onto as many lines as that needs: the columns of a row of bands stay equal.
+    void set_narrow(bool narrow) {
+        narrow_ = narrow;
+        QSizePolicy sp = sizePolicy();
+        sp.setHeightForWidth(narrow);
+        setSizePolicy(sp);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return narrow_; }
+    int heightForWidth(int w) const override {
+        if (!narrow_) return -1;
+        return std::max(one_line(), label_->heightForWidth(std::max(1, w - 6)) + 8);
+    }
     // The label draws in the button's text colour.
     void caption_colour() {
         QPalette pal = label_->palette();
@@ -174,6 +188,10 @@ class WrapButton : public QPushButton {
         for (const QString& word : label_->text().split(' ', Qt::SkipEmptyParts))
             widest = std::max(widest, fm.horizontalAdvance(word));
         int whole = fm.horizontalAdvance(label_->text());
+        if (narrow_) {
+            int w = std::min(whole, widest) + 12;
+            return {std::max(40, w), heightForWidth(std::max(40, w))};
+        }
         int width = std::max(widest, whole / 2 + 3 * fm.averageCharWidth()) + 12;
         if (whole + 12 <= width || whole < 160) return {std::max(40, whole + 12), one_line()};
         return {width, one_line() + fm.lineSpacing()};
@@ -181,6 +199,7 @@ class WrapButton : public QPushButton {
 
   private:
     QLabel* label_;
+    bool narrow_ = false;
     int one_line() const { return QPushButton::sizeHint().height(); }
 };
 
@@ -251,9 +270,48 @@ void ViewImpl::tag(QWidget* w, int panel, int control) {
     }
 }
 
+PanelLayout::~PanelLayout() { delete inner_; }
+
+void PanelLayout::set_inner(QLayout* inner) {
+    addChildLayout(inner);
+    inner_ = inner;
+    invalidate();
+}
+
+void PanelLayout::set_room(QSize room) {
+    if (room == room_) return;
+    room_ = room;
+    invalidate();
+}
+
+QLayoutItem* PanelLayout::takeAt(int i) {
+    if (i != 0 || !inner_) return nullptr;
+    QLayoutItem* out = inner_;
+    inner_ = nullptr;
+    return out;
+}
+
+QSize PanelLayout::sizeHint() const { return (inner_ ? inner_->sizeHint() : QSize()).expandedTo(room_); }
+QSize PanelLayout::minimumSize() const { return (inner_ ? inner_->minimumSize() : QSize()).expandedTo(room_); }
+Qt::Orientations PanelLayout::expandingDirections() const {
+    return inner_ ? inner_->expandingDirections() : Qt::Orientations();
+}
+int PanelLayout::heightForWidth(int w) const {
+    return std::max(inner_ ? inner_->heightForWidth(w) : -1, room_.height());
+}
+int PanelLayout::minimumHeightForWidth(int w) const {
+    return std::max(inner_ ? inner_->minimumHeightForWidth(w) : -1, room_.height());
+}
+void PanelLayout::setGeometry(const QRect& r) {
+    QLayout::setGeometry(r);
+    if (inner_) inner_->setGeometry(r);
+}
+
 void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
     QWidget* content = pw.content;
-    auto* grid = new QGridLayout(content);
+    pw.layout = new PanelLayout(content);
+    auto* grid = new QGridLayout;
+    pw.layout->set_inner(grid);
     if (pw.tab_strip)
         grid->setContentsMargins(3, 3, 3, 3);
     else
@@ -282,6 +340,30 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         int need = 34;
         for (auto& [r, h] : row_height) need += h;
         beside = need > p.def->height;
+    }
+
+    // Columns of bands: six or more number fields side by side, one column each, in a row.
+    // What else stands in such a column keeps to its width, so that the bands are equally
+    // wide (a long button caption would widen its columns only).
+    std::set<int> band_columns;
+    {
+        std::map<int, std::set<int>> numbers_in_row;
+        for (auto& [cid, c] : p.controls) {
+            const detail::ControlDef& d = *c.def;
+            if (d.kind == Kind::Numeric && d.colspan == 1 && !d.pixel) numbers_in_row[d.row].insert(d.col);
+        }
+        for (auto& [row, cols] : numbers_in_row) {
+            std::vector<int> run;
+            auto close_run = [&] {
+                if (run.size() >= 6) band_columns.insert(run.begin(), run.end());
+                run.clear();
+            };
+            for (int c : cols) {
+                if (!run.empty() && c != run.back() + 1) close_run();
+                run.push_back(c);
+            }
+            close_run();
+        }
     }
 
     for (int id : p.order) {
@@ -388,6 +470,7 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         case Kind::Command: {
             auto* b = new WrapButton(content);
             b->setAutoDefault(false);
+            if (!d.pixel && d.colspan == 1 && band_columns.count(d.col)) b->set_narrow(true);
             connect(b, &QPushButton::clicked, this, [panel, id] {
                 if (ui::control_exists(panel, id)) ui::user_click(panel, id);
             });
@@ -433,6 +516,9 @@ void ViewImpl::build_controls(PanelW& pw, const detail::Panel& p) {
         }
         if (!cell) cell = w;
         tag(w, panel, id);
+        // The focus comes from a click or Tab only: a ring that took it from the wheel passing
+        // over it would change its item while the user scrolls the panel.
+        if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
         cw.w = w;
         cw.cell = cell;
         bool side_label = beside && (d.kind == Kind::Numeric || d.kind == Kind::String || d.kind == Kind::Ring);

@@ -11,58 +11,78 @@
 
 namespace ui::qt {
 
-QCustomPlot* make_graph(ViewImpl* impl, int panel, int control) {
-    auto* plot = new QCustomPlot;
-    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    plot->setBackground(QApplication::palette().color(QPalette::Base));
-    plot->xAxis2->setVisible(true);
-    plot->xAxis2->setTickLabels(false);
-    plot->xAxis2->setTicks(false);
-    plot->yAxis2->setVisible(false);
-    // The legend goes below the curves when a graph has one, not over them.
-    plot->axisRect()->insetLayout()->take(plot->legend);
-    plot->legend->setVisible(false);
-    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
-    plot->legend->setBorderPen(Qt::NoPen);
-    plot->legend->setBrush(Qt::NoBrush);
-    plot->legend->setMargins(QMargins(4, 0, 4, 2));
-    plot->legend->setRowSpacing(-2);
-    plot->legend->setColumnSpacing(10);
-    plot->legend->setIconSize(18, 8);
-    QFont lf = plot->legend->font();
-    lf.setPointSizeF(lf.pointSizeF() * 0.85);
-    plot->legend->setFont(lf);
-    QObject::connect(plot, &QCustomPlot::mousePress, impl, [plot, panel, control](QMouseEvent* e) {
-        if (!ui::control_exists(panel, control)) return;
-        if (e->button() == Qt::LeftButton) {
-            int n = 0;
-            ui::num_cursors(panel, control, n);
-            if (n < 1) return;
-            QPointF pos = e->position();
-            double x = plot->xAxis->pixelToCoord(pos.x());
-            double y = plot->yAxis->pixelToCoord(pos.y());
-            ui::user_move_cursor(panel, control, 1, x, y);
-        }
-    });
-    return plot;
+namespace {
+
+// The labels of one axis in one notation: where some would be written with a power of ten
+// ("1.75·10^6") and others without ("750000"), all take the power; on a linear axis one
+// power for all ("0.75·10^6", "1.75·10^6"), on a logarithmic axis each its own ("10^5",
+// "10^6"). Labels that all need none stay as they are.
+QVector<QString> one_notation(const QVector<double>& ticks, QVector<QString> labels, bool log) {
+    auto powered = [](const QString& l) { return l.contains('e'); };
+    bool some = false, all = true;
+    for (int i = 0; i < labels.size() && i < ticks.size(); ++i) {
+        if (ticks[i] == 0 || labels[i].isEmpty()) continue;
+        some = some || powered(labels[i]);
+        all = all && powered(labels[i]);
+    }
+    if (!some || all) return labels;
+    double biggest = 0;
+    for (double t : ticks) biggest = std::max(biggest, std::fabs(t));
+    const int common = biggest > 0 ? static_cast<int>(std::floor(std::log10(biggest))) : 0;
+    for (int i = 0; i < labels.size() && i < ticks.size(); ++i) {
+        const double t = ticks[i];
+        if (t == 0 || labels[i].isEmpty()) continue;
+        const int power = log ? static_cast<int>(std::floor(std::log10(std::fabs(t)) + 1e-9)) : common;
+        const double mantissa = t / std::pow(10.0, power);
+        // As few decimals as tell this tick's mantissa exactly (to six digits).
+        int decimals = 0;
+        while (decimals < 6 && std::fabs(mantissa * std::pow(10.0, decimals) -
+                                         std::round(mantissa * std::pow(10.0, decimals))) > 1e-6 * std::pow(10.0, decimals))
+            ++decimals;
+        labels[i] = QString::number(mantissa, 'f', decimals) + QStringLiteral("e%1%2")
+                                                                   .arg(power < 0 ? '-' : '+')
+                                                                   .arg(std::abs(power), 2, 10, QChar('0'));
+    }
+    return labels;
 }
 
-namespace {
+class LinearTicker : public QCPAxisTicker {
+  protected:
+    QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale, QChar format,
+                                       int precision) override {
+        return one_notation(ticks, QCPAxisTicker::createLabelVector(ticks, locale, format, precision), false);
+    }
+};
+
+class LogTicker : public QCPAxisTickerLog {
+  protected:
+    QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale, QChar format,
+                                       int precision) override {
+        return one_notation(ticks, QCPAxisTickerLog::createLabelVector(ticks, locale, format, precision), true);
+    }
+};
 
 void set_scale(QCPAxis* axis, bool log) {
     auto want = log ? QCPAxis::stLogarithmic : QCPAxis::stLinear;
-    if (axis->scaleType() == want) return;
+    bool ours = log ? !axis->ticker().dynamicCast<LogTicker>().isNull() : !axis->ticker().dynamicCast<LinearTicker>().isNull();
+    if (axis->scaleType() == want && (ours || !axis->ticker().dynamicCast<QCPAxisTickerText>().isNull())) return;
     axis->setScaleType(want);
     if (log)
-        axis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
+        axis->setTicker(QSharedPointer<LogTicker>(new LogTicker));
     else
-        axis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        axis->setTicker(QSharedPointer<LinearTicker>(new LinearTicker));
 }
 
 void apply_axis(QCPAxis* axis, const detail::Control& c, int index) {
     const AxisState& a = c.axes[index];
     set_scale(axis, a.log);
-    axis->setLabel(shown_text(a.name).trimmed());  // " PWL (dB)" of the old code has no margin to keep
+    // " PWL (dB)" of the old code has no margin to keep. The whole title is kept beside the
+    // axis; what is drawn is fitted to the axis's length at every layout.
+    QString title = shown_text(a.name).trimmed();
+    if (axis->property("qex_title").toString() != title || axis->label().isEmpty() != title.isEmpty()) {
+        axis->setProperty("qex_title", title);
+        axis->setLabel(title);
+    }
     double lo = 0, hi = 1;
     detail::axis_range(c, index, lo, hi);
     axis->setRange(lo, hi);
@@ -148,6 +168,94 @@ void draw_limit(QCustomPlot* plot, const Plot& p, QCPAxis* yaxis) {
 
 }  // namespace
 
+// An axis title longer than its axis is written on as many lines as it needs, broken
+// between words (the unit in its brackets kept whole where it can be), so that it reads
+// whole instead of running off the graph.
+static QString fitted_title(const QString& title, const QFontMetrics& fm, int room) {
+    if (room <= 0 || fm.horizontalAdvance(title) <= room) return title;
+    // The unit in brackets is one piece where it fits on a line of its own.
+    QStringList words;
+    QString group;
+    for (const QString& w : title.split(' ', Qt::SkipEmptyParts)) {
+        if (group.isEmpty() && !w.startsWith('(')) {
+            words << w;
+            continue;
+        }
+        group = group.isEmpty() ? w : group + ' ' + w;
+        if (w.endsWith(')')) {
+            if (fm.horizontalAdvance(group) <= room)
+                words << group;
+            else
+                words << group.split(' ');
+            group.clear();
+        }
+    }
+    if (!group.isEmpty()) words << group.split(' ');
+    QStringList lines;
+    QString line;
+    for (const QString& w : words) {
+        QString wider = line.isEmpty() ? w : line + ' ' + w;
+        if (!line.isEmpty() && fm.horizontalAdvance(wider) > room) {
+            lines << line;
+            line = w;
+        } else {
+            line = wider;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join('\n');
+}
+
+// Where a text item lies in pixels, as it is drawn from its anchor, alignment and padding.
+static QRectF text_rect(const QCPItemText* t) {
+    QFontMetricsF fm(t->font());
+    QRectF r = fm.boundingRect(QRectF(0, 0, 1e5, 1e5), Qt::TextDontClip, t->text());
+    const QMargins pad = t->padding();
+    QSizeF size(r.width() + pad.left() + pad.right(), r.height() + pad.top() + pad.bottom());
+    QPointF at = t->position->pixelPosition();
+    Qt::Alignment a = t->positionAlignment();
+    double x = a & Qt::AlignRight ? at.x() - size.width() : a & Qt::AlignHCenter ? at.x() - size.width() / 2 : at.x();
+    double y = a & Qt::AlignBottom ? at.y() - size.height() : a & Qt::AlignVCenter ? at.y() - size.height() / 2 : at.y();
+    return QRectF(QPointF(x, y), size);
+}
+
+// A note written on the graph reads whole within the axes: one that would run out on one
+// side is written on the other side of its point.
+static void keep_notes_inside(QCustomPlot* plot) {
+    const QRectF area = plot->axisRect()->rect();
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        auto* t = qobject_cast<QCPItemText*>(plot->item(i));
+        if (!t) continue;
+        Qt::Alignment a = t->positionAlignment();
+        QRectF r = text_rect(t);
+        Qt::Alignment h = a & Qt::AlignHorizontal_Mask, v = a & Qt::AlignVertical_Mask;
+        if (r.right() > area.right() && !(h & Qt::AlignRight)) h = Qt::AlignRight;
+        else if (r.left() < area.left() && !(h & Qt::AlignLeft)) h = Qt::AlignLeft;
+        if (r.top() < area.top() && !(v & Qt::AlignTop)) v = Qt::AlignTop;
+        else if (r.bottom() > area.bottom() && !(v & Qt::AlignBottom)) v = Qt::AlignBottom;
+        if ((h | v) != a) t->setPositionAlignment(h | v);
+    }
+}
+
+// After each layout: the axis titles fitted to their axes, the notes kept inside. A title
+// that took another number of lines changes the room of the axes: once more.
+static void fit_to_layout(QCustomPlot* plot) {
+    bool changed = false;
+    const QRect area = plot->axisRect()->rect();
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) {
+        QString title = axis->property("qex_title").toString();
+        if (title.isEmpty() || !axis->visible()) continue;
+        int room = axis->orientation() == Qt::Horizontal ? area.width() : area.height();
+        QString fitted = fitted_title(title, QFontMetrics(axis->labelFont()), room - 4);
+        if (fitted != axis->label()) {
+            axis->setLabel(fitted);
+            changed = true;
+        }
+    }
+    keep_notes_inside(plot);
+    if (changed) plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
 // As many legend entries to a line as the graph is wide for.
 static void wrap_legend(QCustomPlot* plot) {
     QFontMetrics fm(plot->legend->font());
@@ -199,6 +307,44 @@ static void name_in_legend(QCPAbstractPlottable* pl, const Plot& p, std::set<std
     pl->setName(shown_text(p.name));
 }
 
+QCustomPlot* make_graph(ViewImpl* impl, int panel, int control) {
+    auto* plot = new QCustomPlot;
+    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    plot->setBackground(QApplication::palette().color(QPalette::Base));
+    plot->xAxis2->setVisible(true);
+    plot->xAxis2->setTickLabels(false);
+    plot->xAxis2->setTicks(false);
+    plot->yAxis2->setVisible(false);
+    // The legend goes below the curves when a graph has one, not over them.
+    plot->axisRect()->insetLayout()->take(plot->legend);
+    plot->legend->setVisible(false);
+    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot->legend->setBorderPen(Qt::NoPen);
+    plot->legend->setBrush(Qt::NoBrush);
+    plot->legend->setMargins(QMargins(4, 0, 4, 2));
+    plot->legend->setRowSpacing(-2);
+    plot->legend->setColumnSpacing(10);
+    plot->legend->setIconSize(18, 8);
+    QFont lf = plot->legend->font();
+    lf.setPointSizeF(lf.pointSizeF() * 0.85);
+    plot->legend->setFont(lf);
+    for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) axis->setTicker(QSharedPointer<LinearTicker>(new LinearTicker));
+    QObject::connect(plot, &QCustomPlot::afterLayout, plot, [plot] { fit_to_layout(plot); });
+    QObject::connect(plot, &QCustomPlot::mousePress, impl, [plot, panel, control](QMouseEvent* e) {
+        if (!ui::control_exists(panel, control)) return;
+        if (e->button() == Qt::LeftButton) {
+            int n = 0;
+            ui::num_cursors(panel, control, n);
+            if (n < 1) return;
+            QPointF pos = e->position();
+            double x = plot->xAxis->pixelToCoord(pos.x());
+            double y = plot->yAxis->pixelToCoord(pos.y());
+            ui::user_move_cursor(panel, control, 1, x, y);
+        }
+    });
+    return plot;
+}
+
 void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
     plot->clearPlottables();
     plot->clearItems();
@@ -210,6 +356,23 @@ void refresh_graph(QCustomPlot* plot, const detail::Control& c) {
     for (const Plot& p : c.plots) {
         QColor col = is_transparent(p.color) ? QColor(Qt::black) : qcolor(p.color);
         QCPAxis* yaxis = p.right_axis ? plot->yAxis2 : plot->yAxis;
+        if (p.limit == 3) {
+            // The band reaches from the bottom to the top of the range its axis shows.
+            if (p.x.size() < 2) continue;
+            double lo = 0, hi = 1;
+            detail::axis_range(c, p.right_axis ? 2 : 1, lo, hi);
+            auto* band = new QCPCurve(plot->xAxis, yaxis);
+            band->setData(QVector<double>{0, 1, 2, 3, 4}, QVector<double>{p.x[0], p.x[1], p.x[1], p.x[0], p.x[0]},
+                          QVector<double>{lo, lo, hi, hi, lo}, true);
+            band->setPen(is_transparent(p.color) ? QPen(Qt::NoPen) : QPen(col, 1.5));
+            if (p.filled && !is_transparent(p.fill_color)) {
+                QColor fill = qcolor(p.fill_color);
+                fill.setAlpha(110);
+                band->setBrush(fill);
+            }
+            name_in_legend(band, p, named);
+            continue;
+        }
         if (p.limit) {
             draw_limit(plot, p, yaxis);
             continue;

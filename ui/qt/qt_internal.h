@@ -5,6 +5,7 @@
 #include "ui/qt/qt_view.h"
 
 #include <QColor>
+#include <QLayout>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -38,6 +39,34 @@ inline QColor qcolor(int rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 25
 constexpr const char* kPanelProp = "qex_panel";
 constexpr const char* kControlProp = "qex_control";
 
+// The layout of a panel's controls (a grid) that also keeps room for the panels placed on
+// the panel: they lie over its controls at their own positions, within its scrolled area,
+// so that they scroll with the rows beside them and the area reaches to their far edges.
+class PanelLayout : public QLayout {
+  public:
+    explicit PanelLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~PanelLayout() override;
+    void set_inner(QLayout* inner);
+    // The far corner of the panels placed on this one (0 x 0: none).
+    void set_room(QSize room);
+
+    void addItem(QLayoutItem*) override {}
+    int count() const override { return inner_ ? 1 : 0; }
+    QLayoutItem* itemAt(int i) const override { return i == 0 ? inner_ : nullptr; }
+    QLayoutItem* takeAt(int i) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override { return inner_ && inner_->hasHeightForWidth(); }
+    int heightForWidth(int w) const override;
+    int minimumHeightForWidth(int w) const override;
+    void setGeometry(const QRect& r) override;
+
+  private:
+    QLayout* inner_ = nullptr;
+    QSize room_;
+};
+
 struct CtrlW {
     int id = 0;
     Kind kind = Kind::Numeric;
@@ -61,6 +90,10 @@ struct PanelW {
     QPointer<QWidget> content;  // holds the controls
     QPointer<QScrollArea> scroll;  // child panels: scrolls the controls
     QGridLayout* grid = nullptr;
+    PanelLayout* layout = nullptr;
+    // A child panel of a panel that scrolls lies within that panel's scrolled area (and
+    // moves with its controls); one of a window lies in the window.
+    bool in_content = false;
     QPointer<QLabel> caption;
     QPointer<QMenuBar> menubar;
     int menu_bar = 0;
@@ -100,6 +133,12 @@ class ViewImpl : public QObject {
     void refresh_panel(PanelW& pw);
     void fit_tab_strip(PanelW& pw);
     QSize shown_size(int handle) const;
+    // Where a child panel placed within its parent's scrolled area sits there.
+    QPoint content_position(const PanelW& pw) const;
+    // The room the panels placed on `parent` take in its scrolled area.
+    void update_room(int parent);
+    // Scrolls the parent of a panel just shown so that the panel's top is in view.
+    void bring_into_view(int panel);
     void rebuild_menus(PanelW& pw);
     void refresh_control(PanelW& pw, CtrlW& cw);
     void window_closed(int panel);

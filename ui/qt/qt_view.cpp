@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
@@ -122,11 +123,12 @@ void ViewImpl::termination_requested() {
     char buf[16];
     while (::read(g_signal_pipe[0], buf, sizeof buf) > 0) {
     }
-    // The main window is the first top-level panel; its close box ends the program.
+    // The main window is the first top-level panel; its close box ends the program. Data 1
+    // tells it that the session ends: no question can be answered any more.
     for (int h : ui::panels()) {
         if (ui::panel_parent(h) != 0) continue;
         if (!ui::panel_callback_name(h).empty()) {
-            ui::user_panel_event(h, EVENT_CLOSE);
+            ui::user_panel_event(h, EVENT_CLOSE, 1);
             return;
         }
         break;
@@ -197,7 +199,10 @@ void ViewImpl::build_panel(int handle) {
         for (auto& [id, c] : p->controls) tab_strip = tab_strip && c.def->kind == Kind::Tab;
         pw.tab_strip = tab_strip;
         PanelW& parent = panels[p->parent];
-        auto* frame = new QFrame(parent.area);
+        // On a panel that scrolls, within its scrolled area: the panel moves with the rows
+        // of controls beside it.
+        pw.in_content = !parent.top_level && parent.content;
+        auto* frame = new QFrame(pw.in_content ? parent.content.data() : parent.area.data());
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFrameShadow(QFrame::Raised);
         frame->setAutoFillBackground(true);
@@ -251,12 +256,15 @@ void ViewImpl::drop_panel(int handle) {
     if (it == panels.end()) return;
     if (focus_panel == handle) focus_panel = 0;
     QWidget* outer = it->second.outer;
+    const bool in_content = it->second.in_content;
+    const int parent = it->second.parent;
     panels.erase(it);
     if (outer) {
         outer->hide();
         outer->setParent(nullptr);
         outer->deleteLater();
     }
+    if (in_content) update_room(parent);
 }
 
 void ViewImpl::refresh_panel(PanelW& pw) {
@@ -287,8 +295,9 @@ void ViewImpl::refresh_panel(PanelW& pw) {
         // shows, itself cut to its own parent's (a panel on a calculator panel that is
         // taller than the window ends at the window's edge).
         QSize room = shown_size(pw.handle);
-        if (moved || (!pw.tab_strip && room != pw.outer->size())) {
-            pw.outer->setGeometry(p->left, p->top, room.width(), room.height());
+        QPoint at = pw.in_content ? content_position(pw) : QPoint(p->left, p->top);
+        if (moved || (!pw.tab_strip && (room != pw.outer->size() || at != pw.outer->pos()))) {
+            pw.outer->setGeometry(at.x(), at.y(), room.width(), room.height());
             // The panels placed on this one have a new edge to keep to.
             for (int h : ui::panels()) {
                 const detail::Panel* child = find_panel(h);
@@ -303,6 +312,48 @@ void ViewImpl::refresh_panel(PanelW& pw) {
         pw.outer->hide();
     }
     pw.shown = p->visible;
+    if (pw.in_content) update_room(pw.parent);
+}
+
+// The origin of the parent's scrolled area lies below its caption: a panel placed at (top,
+// left) of its parent sits that much higher in the area, so that it shows where it did
+// before the parent was scrolled.
+QPoint ViewImpl::content_position(const PanelW& pw) const {
+    const detail::Panel* p = find_panel(pw.handle);
+    auto it = panels.find(pw.parent);
+    if (!p || it == panels.end()) return QPoint(0, 0);
+    const PanelW& parent = it->second;
+    int above = 1;  // the frame's layout margin
+    if (parent.caption && !parent.caption->isHidden()) above += parent.caption->sizeHint().height();
+    return QPoint(std::max(0, p->left - 1), std::max(0, p->top - above));
+}
+
+void ViewImpl::update_room(int parent) {
+    auto it = panels.find(parent);
+    if (it == panels.end() || !it->second.layout) return;
+    QSize room(0, 0);
+    for (auto& [h, pw] : panels) {
+        if (pw.parent != parent || !pw.in_content || !pw.outer || !pw.shown) continue;
+        QRect r = pw.outer->geometry();
+        room = room.expandedTo(QSize(r.right() + 1, r.bottom() + 1));
+    }
+    it->second.layout->set_room(room);
+}
+
+void ViewImpl::bring_into_view(int panel) {
+    auto it = panels.find(panel);
+    if (it == panels.end() || !it->second.in_content || !it->second.outer) return;
+    auto pit = panels.find(it->second.parent);
+    if (pit == panels.end() || !pit->second.scroll) return;
+    // Once the parent's area has taken the panel's room into account.
+    QPointer<QScrollArea> scroll = pit->second.scroll;
+    QPointer<QWidget> frame = it->second.outer;
+    QTimer::singleShot(0, this, [scroll, frame] {
+        if (!scroll || !frame || !frame->isVisible()) return;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        int top = frame->y(), shown = scroll->viewport()->height();
+        if (top < bar->value() || top > bar->value() + shown - 40) bar->setValue(std::max(0, top - 4));
+    });
 }
 
 // The size a child panel is shown at: its own, cut where it would reach out of what its
@@ -316,6 +367,15 @@ QSize ViewImpl::shown_size(int handle) const {
     QSize room(parent->width, parent->height);
     auto it = panels.find(p->parent);
     if (it != panels.end() && !it->second.top_level) room = shown_size(p->parent);
+    auto self = panels.find(handle);
+    if (self != panels.end() && self->second.in_content) {
+        // Within the parent's scrolled area: as tall as it is (the area grows to hold it),
+        // as wide as the area is, beside the parent's scroll bar.
+        int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int across = room.width() - 4 - bar - content_position(self->second).x();
+        if (width > across) width = std::max(60, across);
+        return QSize(width, height);
+    }
     if (p->left >= 0 && p->left + width > room.width()) width = std::max(60, room.width() - p->left);
     if (p->top >= 0 && p->top + height > room.height()) height = std::max(60, room.height() - p->top);
     return QSize(width, height);
@@ -353,6 +413,7 @@ void ViewImpl::flush() {
             if (panels.count(h) && panels[h].outer) {
                 panels[h].outer->raise();
                 panels[h].shown_seq = ++shown_counter;
+                bring_into_view(h);
             }
         // Dialogs stay above every other panel until they are closed, the one shown last
         // on top; one just shown takes the keyboard, so that Return and Escape reach it.
@@ -714,6 +775,21 @@ int QtView::confirm(const std::string& title, const std::string& text) {
                     dialog_parent(d_.get()));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? 1 : 0;
+}
+
+// Save, Don't Save and Cancel as the desktop words them; Escape and the window's close
+// box cancel.
+int QtView::ask_to_save(const std::string& title, const std::string& text) {
+    flush();
+    QMessageBox box(QMessageBox::Warning, shown_text(title), shown_text(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialog_parent(d_.get()));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return ANSWER_YES;
+    case QMessageBox::Discard: return ANSWER_NO;
+    default: return ANSWER_CANCEL;
+    }
 }
 
 int QtView::select_file(const std::string& dir, const std::string& default_name, const std::string& filter,

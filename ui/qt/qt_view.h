@@ -29,6 +29,7 @@ class QtView : public View {
     void menu_changed(int menu_bar) override;
     void message(const std::string& title, const std::string& text) override;
     int confirm(const std::string& title, const std::string& text) override;
+    int ask_to_save(const std::string& title, const std::string& text) override;
     int select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
                     const std::string& title, bool save, std::string& path) override;
     void stdout_text(const std::string& text) override;

@@ -26,13 +26,14 @@ class Driver : public View {
     ~Driver() override;
 
     // ---- scripted answers --------------------------------------------------------
+    // Also the answers to ask_to_save: 1 save, 0 do not, -1 cancel.
     std::deque<int> confirm_answers;  // default 0 when empty
     // Each answer: status (FILE_NONE/EXISTING/NEW) and the path returned.
     std::deque<std::pair<int, std::string>> file_answers;
 
     // ---- records ------------------------------------------------------------------
     std::vector<MessageRecord> messages;
-    std::vector<MessageRecord> confirms;
+    std::vector<MessageRecord> confirms;  // ask_to_save questions too
     std::vector<FileRequest> file_requests;
     std::string stdout_log;
     std::vector<std::pair<int, int>> clipboard_requests, print_requests;
