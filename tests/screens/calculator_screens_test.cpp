@@ -10,6 +10,7 @@
 #include "app/shell/catalogue.h"
 #include "app/shell/shell.h"
 #include "tests/common/qt_fixture.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_view.h"
 #include "ui/ui.h"
 
@@ -84,19 +85,6 @@ class CalculatorScreens : public QtFixture<RecordingView> {
         ASSERT_TRUE(main_window()->grab().save(QString::fromStdString(path), "PNG")) << path;
     }
 
-    // Where a note lies on the graph, as it is drawn from its point, alignment and padding.
-    static QRectF note_rect(const QCPItemText* t) {
-        QFontMetricsF fm(t->font());
-        QRectF r = fm.boundingRect(QRectF(0, 0, 1e5, 1e5), Qt::TextDontClip, t->text());
-        const QMargins pad = t->padding();
-        QSizeF size(r.width() + pad.left() + pad.right(), r.height() + pad.top() + pad.bottom());
-        QPointF at = t->position->pixelPosition();
-        Qt::Alignment a = t->positionAlignment();
-        double x = a & Qt::AlignRight ? at.x() - size.width() : a & Qt::AlignHCenter ? at.x() - size.width() / 2 : at.x();
-        double y = a & Qt::AlignBottom ? at.y() - size.height() : a & Qt::AlignVCenter ? at.y() - size.height() / 2 : at.y();
-        return QRectF(QPointF(x, y), size);
-    }
-
     // Tick labels that run into each other or are written in two notations ("1.75·10^6"
     // beside "750000"), an axis without a title, a title without its unit or longer than
     // its axis, a note that runs out of the axes.
@@ -109,7 +97,7 @@ class CalculatorScreens : public QtFixture<RecordingView> {
         for (int i = 0; i < plot->itemCount(); ++i) {
             auto* t = qobject_cast<QCPItemText*>(plot->item(i));
             if (!t || t->text().trimmed().isEmpty()) continue;
-            const QRectF r = note_rect(t);
+            const QRectF r = ui::qt::text_rect(t);
             if (!QRectF(area).adjusted(-1, -1, 1, 1).contains(r))
                 out.push_back("the note \"" + t->text().toStdString() + "\" runs out of the axes");
             // ... or is written over a curve (or the edge of a shaded area): a line through

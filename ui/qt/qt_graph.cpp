@@ -207,7 +207,7 @@ static QString fitted_title(const QString& title, const QFontMetrics& fm, int ro
 }
 
 // Where a text item lies in pixels, as it is drawn from its anchor, alignment and padding.
-static QRectF text_rect(const QCPItemText* t) {
+QRectF text_rect(const QCPItemText* t) {
     QFontMetricsF fm(t->font());
     QRectF r = fm.boundingRect(QRectF(0, 0, 1e5, 1e5), Qt::TextDontClip, t->text());
     const QMargins pad = t->padding();

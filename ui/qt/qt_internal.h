@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class QCPItemText;
 class QCustomPlot;
 class QFrame;
 class QGridLayout;
@@ -160,6 +162,8 @@ class ViewImpl : public QObject {
 // Graphs (qt_graph.cpp).
 QCustomPlot* make_graph(ViewImpl* impl, int panel, int control);
 void refresh_graph(QCustomPlot* plot, const detail::Control& c);
+// Where a text item written on a graph lies in pixels.
+QRectF text_rect(const QCPItemText* t);
 
 // A label, message or report line as shown: units written one way everywhere.
 QString shown_text(const QString& text);
