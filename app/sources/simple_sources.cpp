@@ -166,6 +166,15 @@ std::string member_refusal(int family, sources::Typed typed) {
             if (std::string w = sources_panel::fits_field(p, fc.field[typed], fc.field[i], out[i]); !w.empty())
                 return w;
     }
+    // The Run and a project computes from the strength as its field keeps it: that must give
+    // fields that fit as well (u0 typed at the end of its field comes back a hair beyond it).
+    if (typed != sources::TYPED_Q && std::isfinite(s.q)) {
+        sources::SourceResult r = sources::simple_source(fc.family, m, g, sources::TYPED_Q, static_cast<float>(s.q));
+        const double again[5] = {r.q, r.q0, r.u0, r.Lw, r.Lp};
+        for (int i = 1; i < 5; ++i)
+            if (std::string w = sources_panel::fits_field(p, fc.field[typed], fc.field[i], again[i]); !w.empty())
+                return i == typed ? sources_panel::too_close_to_end(p, fc.field[typed]) : w;
+    }
     return "";
 }
 
@@ -261,6 +270,13 @@ std::string curle_refusal(int typed, const sources::Medium &m) {
         if (control != typed)
             if (std::string w = sources_panel::fits_field(p, typed, control, v); !w.empty())
                 return w;
+    }
+    // The Run computes from the force as its field keeps it: that must fit as well.
+    if (typed != V_F && std::isfinite(F)) {
+        double W2 = sources::vortex_power(m, static_cast<float>(F), N, a);
+        for (const auto &[control, v] : {std::pair<int, double>{V_W, W2}, {V_LW, sources::power_level(W2)}})
+            if (std::string w = sources_panel::fits_field(p, typed, control, v); !w.empty())
+                return control == typed ? sources_panel::too_close_to_end(p, typed) : w;
     }
     return "";
 }

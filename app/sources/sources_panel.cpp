@@ -49,6 +49,15 @@ std::string fits_field(int panel, int typed, int field, double v) {
            input_check::number(lo) + " to " + input_check::number(hi) + ".";
 }
 
+std::string too_close_to_end(int panel, int typed) {
+    double lo = 0, hi = 0;
+    ui::get_attr(panel, typed, ui::Attr::MinValue, lo);
+    ui::get_attr(panel, typed, ui::Attr::MaxValue, hi);
+    return "The " + label_of(panel, typed) + " of " + input_check::number(real(panel, typed)) +
+           " lies too close to the end of its field, " + input_check::number(lo) + " to " + input_check::number(hi) +
+           ": computed back from the quantities it gives, it would not fit.";
+}
+
 void computed(int panel, int control, bool yes) {
     ui::set_attr(panel, control, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK);
 }

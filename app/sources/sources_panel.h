@@ -19,6 +19,9 @@ bool show(int panel, int control, double v);
 // opened again). An infinite value does not fit; a NaN is a result without a value and
 // is left to `show`.
 std::string fits_field(int panel, int typed, int field, double v);
+// The sentence that refuses a value typed at the very end of its field, which the value
+// computed back from the quantity it gives would pass.
+std::string too_close_to_end(int panel, int typed);
 // Plain write of a value known to be finite.
 void put(int panel, int control, double v);
 
