@@ -139,6 +139,7 @@ int plot_limit(int panel, int control, Axis axis, double value, const std::strin
 int plot_band(int panel, int control, double x_from, double x_to, int color, int fill_color) {
     Plot p;
     p.x = {std::min(x_from, x_to), std::max(x_from, x_to)};
+    p.y = {0.0, 0.0};  // every plot has a y for each x: readers of the points rely on it
     p.limit = 3;
     p.polygon = true;
     p.filled = fill_color != TRANSPARENT;

@@ -768,7 +768,7 @@ class Runner {
                     // A curve drawn again with the same points is no change.
                     for (auto& pl : plots) {
                         v += "plot:";
-                        for (size_t i = 0; i < pl.x.size(); ++i) v += " " + fmt(pl.x[i]) + "," + fmt(pl.y[i]);
+                        for (size_t i = 0; i < pl.x.size() && i < pl.y.size(); ++i) v += " " + fmt(pl.x[i]) + "," + fmt(pl.y[i]);
                         v += "; ";
                     }
                     break;
@@ -871,7 +871,7 @@ class Runner {
         const ui::Plot& p = plots[k - 1];
         double xtol = std::max(1e-6 * std::fabs(x), 1e-9);
         int best = -1;
-        for (size_t i = 0; i < p.x.size(); ++i)
+        for (size_t i = 0; i < p.x.size() && i < p.y.size(); ++i)
             if (std::fabs(p.x[i] - x) <= xtol && (best < 0 || std::fabs(p.x[i] - x) < std::fabs(p.x[best] - x)))
                 best = static_cast<int>(i);
         if (best < 0) {
@@ -948,7 +948,7 @@ class Runner {
         if (!live_plots(a, panel, control, plots)) return;
         for (size_t k = 0; k < plots.size(); ++k) {
             out_.printed += a[1].text + " " + a[2].text + " plot " + std::to_string(k + 1) + "\n";
-            for (size_t i = 0; i < plots[k].x.size(); ++i)
+            for (size_t i = 0; i < plots[k].x.size() && i < plots[k].y.size(); ++i)
                 out_.printed += fmt(plots[k].x[i]) + " " + fmt(plots[k].y[i]) + "\n";
         }
     }

@@ -492,6 +492,10 @@ TEST_F(ViewTest, ShadedBandCoversTheWholeHeight) {
     QCPRange xs = shade->getKeyRange(found);
     EXPECT_DOUBLE_EQ(xs.lower, 500);
     EXPECT_DOUBLE_EQ(xs.upper, 1000);
+    // Whoever reads the graph's points (exports, the case runner) finds a y for each x.
+    std::vector<ui::Plot> plots;
+    ASSERT_EQ(ui::get_plots(child, 6, plots), ui::OK);
+    for (const ui::Plot& p : plots) EXPECT_EQ(p.y.size(), p.x.size());
     ui::delete_plot(child, 6, -1);
 }
 
