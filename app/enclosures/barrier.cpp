@@ -102,14 +102,47 @@ void read_point(int point, int x, int y, int z, int ground) {
     p[3] = real(ground);
 }
 
-// A source or receiver not above its ground is lifted off it: its ground drops 1 cm below.
+// A source or receiver standing on its ground is allowed there; the program needs it just
+// above, so its ground drops 1 cm below for the program (the field keeps what was typed).
+// The propagation calculators, which read panel 12 for their own paths, keep their warning
+// and the lowered ground field.
 void keep_above_ground(int point, int ground_control, const char *text) {
     float *p = barrier_run.bar_points[point];
     if (p[2] > p[3])
         return;
-    ui::message_popup("Warning", text);
     p[3] = p[2] - 0.01f;
+    if (cur_calculator == 5)
+        return;
+    ui::message_popup("Warning", text);
     show(ground_control, p[3]);
+}
+
+// The propagation calculators are told and go on: a source and a receiver on one side of
+// the barrier line are a path without a barrier there.
+void coordinate_order() {
+    const float(&pt)[6][4] = barrier_run.bar_points;
+    if (pt[0][0] > pt[2][0] || pt[0][0] > pt[4][0])
+        ui::message_popup("Error", "x-coordinate of source must be less than x coordinate of receiver and "
+                                   "barrier B1 and B3");
+    if (pt[1][0] < pt[2][0] || pt[1][0] < pt[4][0])
+        ui::message_popup("Error", "x-coordinate of receiver must be greater than x coordinate of source "
+                                   "and barrier B1 and B3");
+}
+
+// The geometry calculator 5 cannot compute a barrier for, from the fields as typed; "" when
+// there is none. A point below its ground, and a source or receiver on the wrong side of a
+// barrier, are refused before anything is read into the run or written to the panel.
+std::string geometry_refusal() {
+    if (real(S_Z) < real(S_GROUND))
+        return "The z coordinate of the source must be greater than the z-coordinate of the ground beneath it";
+    if (real(R_Z) < real(R_GROUND))
+        return "The z coordinate of the receiver must be greater than the z-coordinate of the ground beneath it";
+    float b1 = real(B1_X), b3 = integer(BARRIER_TYPE) == 1 ? b1 : real(B3_X);
+    if (real(S_X) > b1 || real(S_X) > b3)
+        return "x-coordinate of source must be less than x coordinate of receiver and barrier B1 and B3";
+    if (real(R_X) < b1 || real(R_X) < b3)
+        return "x-coordinate of receiver must be greater than x coordinate of source and barrier B1 and B3";
+    return "";
 }
 
 void profile_class() {
@@ -207,16 +240,6 @@ void barriers() {
     }
 }
 
-void coordinate_order() {
-    const float(&pt)[6][4] = barrier_run.bar_points;
-    if (pt[0][0] > pt[2][0] || pt[0][0] > pt[4][0])
-        ui::message_popup("Error", "x-coordinate of source must be less than x coordinate of receiver and "
-                                   "barrier B1 and B3");
-    if (pt[1][0] < pt[2][0] || pt[1][0] < pt[4][0])
-        ui::message_popup("Error", "x-coordinate of receiver must be greater than x coordinate of source "
-                                   "and barrier B1 and B3");
-}
-
 void ends() {
     BarrierRun &b = barrier_run;
     if (b.bar_method == MAEKAWA) {
@@ -236,7 +259,11 @@ void ends() {
 
 } // namespace
 
-void get_barrier_zpm_setup() {
+int get_barrier_zpm_setup() {
+    if (std::string why = cur_calculator == 5 ? geometry_refusal() : ""; !why.empty()) {
+        ui::unreasonable_input(why);
+        return 1;
+    }
     BarrierRun &b = barrier_run;
     b.bar_method = integer(METHOD);
     dim(WAVE_TYPE, b.bar_method != MENOUNOU);
@@ -280,9 +307,11 @@ void get_barrier_zpm_setup() {
     if (cur_calculator == 22)
         propagation_panel_points();
     barriers();
-    coordinate_order();
+    if (cur_calculator != 5)
+        coordinate_order();
     ends();
     b.edge_distance = std::fabs(b.bar_points[4][0] - b.bar_points[2][0]);
+    return 0;
 }
 
 namespace {
@@ -400,7 +429,9 @@ int barrier_path_table(const ProgramInput &in, bool start_program, PathTable &t,
 }
 
 int barrier_zpm_runfortran() {
-    get_barrier_zpm_setup();
+    // A refused geometry has had its one message: nothing is computed and the results stay.
+    if (get_barrier_zpm_setup() != 0)
+        return 3;
     ui::get_value(constants_panel, 12, ambient.temp_c);
     ui::get_value(constants_panel, 16, ambient.c_air);
     // The propagation calculators need a table at every typed value and every run (81 and 83 one

@@ -44,8 +44,12 @@ struct BarrierRun {
 };
 extern BarrierRun barrier_run;
 
-// Reads panel 12 into `barrier_run`, with its dimming, derived values and coordinate checks.
-void get_barrier_zpm_setup();
+// Reads panel 12 into `barrier_run`, with its dimming and derived values; 0, or 1 when
+// calculator 5's geometry is refused (a point below its ground, a source or receiver on the
+// wrong side of a barrier) with its one "Unreasonable Input" and nothing read or written.
+// The propagation calculators keep the warnings that lower a ground and the "Error" of a
+// point on the wrong side, after which they go on.
+int get_barrier_zpm_setup();
 // The path table of a geometry by the barrier program's code: run in this process, or by
 // starting functions/barrier with its exchange files. 0; 2 when the program refuses the
 // geometry or the atmosphere, with its own reason in `what`; 1 when it fails otherwise.
@@ -56,7 +60,7 @@ barrier_core::ProgramInput barrier_program_input();
 // The path table of panel 12's geometry (calculator 5 starts functions/barrier, the propagation
 // calculators 22, 81 and 83 run its code in this process); 0, or non-zero with both results
 // cleared after the program's own reason ("Unreasonable Input") or "Error" "The barrier program
-// failed: ...".
+// failed: ..."; 3 when the geometry is refused before the program, the results kept.
 int barrier_zpm_runfortran();
 // Calculator 5's compute function (the argument is not used); 0 when it computed a result.
 int barrier_zpm_fortran(int);

@@ -127,8 +127,8 @@ int enclosures_nr() {
                                    correction);
         if (s != ENCL_OK)
             return refuse(s);
+        // Shown with the results, once every input has been taken.
         e.total_element_area = total;
-        ui::set_value(p, TOTAL_AREA, e.total_element_area);
     }
     if (!(e.wall_area > 0.0f))
         return refuse(ENCL_BAD_WALL_AREA);
@@ -165,6 +165,8 @@ int enclosures_nr() {
     if (int st = check_surroundings(s))
         return refuse(st);
 
+    if (e.correction_mode == 5)
+        ui::set_value(p, TOTAL_AREA, e.total_element_area);
     std::copy(correction, correction + 9, e.correction);
     std::copy(nr, nr + 9, encl_nr_oct);
     show_bands(p, CORRECTION, e.correction);

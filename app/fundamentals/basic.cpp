@@ -9,6 +9,7 @@
 #include "ui/ui.h"
 #include "ui/values.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -196,13 +197,32 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
             int (*level)(double, double&)) {
     if (event != ui::EVENT_COMMIT) return 0;
     double v = read(panel, from);
+    double out = 0.0;
     if (to_level) {
-        double l = 0.0;
-        if (refused(level(v, l), "The value gives no level: it must be greater than 0.")) return 0;
-        show(panel, to, l);
+        if (refused(level(v, out), "The value gives no level: it must be greater than 0.")) return 0;
     } else {
-        show(panel, to, quantity(v));
+        out = quantity(v);
     }
+    // What is written must fit the field it goes to, or a saved project would not open
+    // again (300 dB gives 2e10 Pa, beyond a field that ends at 1e10 Pa).
+    double lo = 0, hi = 0;
+    ui::get_attr(panel, to, ui::Attr::MinValue, lo);
+    ui::get_attr(panel, to, ui::Attr::MaxValue, hi);
+    if (!(out >= lo && out <= hi)) {
+        auto named = [panel](int control) {  // "Sound power (W)" as a sentence names it
+            std::string t;
+            ui::get_attr(panel, control, ui::Attr::Label, t);
+            if (t.size() > 1 && std::isupper(static_cast<unsigned char>(t[0])) &&
+                std::islower(static_cast<unsigned char>(t[1])))
+                t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
+            return t;
+        };
+        ui::unreasonable_input("The " + named(from) + " of " + input_check::number(v) + " gives a value of the " +
+                               named(to) + " outside the range of its field, " + input_check::number(lo) + " to " +
+                               input_check::number(hi) + ".");
+        return 0;
+    }
+    show(panel, to, out);
     mark_computed(panel, {from, to}, to);
     return 0;
 }
@@ -226,7 +246,9 @@ void run_basic() {
     start_colours(calculator_panel);
     basic_nr();
     std::string why;
-    for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVE, G_DOPPLER})
+    // The groups whose results a Run computes; the wavelength's own, since the Run shows
+    // its wavenumber again.
+    for (int g : {G_GAS, G_LIQUID, G_SOLID, G_WAVELENGTH, G_WAVE, G_DOPPLER})
         if (why.empty()) why = refusal(g);
     if (!why.empty()) {
         ui::unreasonable_input(why);

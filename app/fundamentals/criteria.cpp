@@ -282,6 +282,9 @@ void Noise_level_criteria_sub() {
     visible(p, RT_TO, r.show_13);
     if (r.show_lower) show(p, RT_LOWER, r.lower);
     if (r.show_upper) show(p, RT_UPPER, r.upper);
+    // A time the room type has not is hidden and dimmed: the number it held is no result.
+    dim(p, RT_LOWER, !r.show_lower);
+    dim(p, RT_UPPER, !r.show_upper);
 }
 
 void outdoor_noise_level_criteria_sub() {

@@ -7,6 +7,7 @@
 #include "app/fundamentals/fund_io.h"
 #include "app/shell/core/input_check.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
 #include <cmath>
 #include <string>
@@ -77,9 +78,12 @@ int Basilar_plot(int, int, int event, void*, int, int) {
 }
 
 // Inputs no sound can have: a frequency or a loudness of 0 or below.
-enum Group { G_SONES, G_TONE, G_THRESHOLD };
+enum Group { G_SONES, G_PHONS, G_TONE, G_THRESHOLD };
 const fund_io::Rule kRules[] = {
     {&calculator_panel, ec::SONES, G_SONES, [](double v) { return input_check::positive(v, "The loudness", " sones"); }},
+    // The relation of sones and phons ends at 0 phons, where the loudness vanishes.
+    {&calculator_panel, ec::PHONS, G_PHONS,
+     [](double v) { return input_check::positive(v, "The loudness level", " phons"); }},
     {&calculator_panel, ec::TONE_FREQ, G_TONE,
      [](double v) { return input_check::positive(v, "The tone frequency", " Hz"); }},
     {&calculator_panel, ec::THRESHOLD_FREQ, G_THRESHOLD,
@@ -128,7 +132,10 @@ int PhontoSPL(int, int, int event, void*, int, int) {
 }
 
 int Loudness_iso(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) loudness_iso_532();
+    if (event != ui::EVENT_COMMIT) return 0;
+    std::string why = loudness_spectrum_refusal();
+    if (!why.empty()) ui::unreasonable_input(why);
+    else loudness_iso_532();
     return 0;
 }
 
@@ -138,13 +145,22 @@ int Loudness_tone(int, int, int event, void*, int, int) {
 }
 
 void run_ear() {
+    // The Run takes the inputs it computes from as their commits do: one refusal, and
+    // nothing computed.
+    std::string why = fund_io::refusal(kRules, std::size(kRules), G_THRESHOLD);
+    if (why.empty()) why = loudness_spectrum_refusal();
+    if (!why.empty()) {
+        ui::unreasonable_input(why);
+        return;
+    }
     basilar_cal();
     bark_cal();
     loudness_iso_532();
     loudness_iso_532_2_tone();
     Hearingthreshold_calc();
-    // The range mark belongs to the loudness level shown, also before either is typed.
-    mark_estimate(read(ec::PHONS));
+    // The range mark belongs to the loudness level shown, also before either is typed (a
+    // refused one keeps the mark of the last level taken).
+    if (fund_io::refusal(kRules, std::size(kRules), G_PHONS).empty()) mark_estimate(read(ec::PHONS));
 }
 
 }  // namespace
@@ -179,7 +195,7 @@ void register_fundamentals_ear() {
     };
     static const Named callbacks[] = {
         {"Basilar_cal", Basilar_cal},   {"Bark_cal", Bark_cal},     {"HearingThreshold_cal", fund_io::checked<kRules, HearingThreshold_cal>},
-        {"Sonetophon", fund_io::checked<kRules, Sonetophon>},     {"Phontosone", Phontosone}, {"SPLtoPhon", fund_io::checked<kRules, SPLtoPhon>},
+        {"Sonetophon", fund_io::checked<kRules, Sonetophon>},     {"Phontosone", fund_io::checked<kRules, Phontosone>}, {"SPLtoPhon", fund_io::checked<kRules, SPLtoPhon>},
         {"PhontoSPL", fund_io::checked<kRules, PhontoSPL>},       {"Basilar_plot", Basilar_plot}, {"Loudness_iso", Loudness_iso},
         {"Loudness_tone", Loudness_tone},
     };

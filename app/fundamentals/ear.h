@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Calculator 16, "Ear Loud - ": hearing scales (basilar membrane, critical bands, sones
 // and phons, equal loudness, threshold of hearing) and the loudness of a spectrum by the
 // ISO 532-1 program, the binaural program `dualear` and the 1975 octave method, and of
@@ -29,6 +31,8 @@ void Hearingthreshold_calc();
 double SPLtophons(double f, double lp);
 double Phontospl(double f, double ln);
 void loudness_iso_532();
+// The refusal of a spectrum the loudness methods cannot take, or "".
+std::string loudness_spectrum_refusal();
 void loudness_iso_532_1975();
 void loudness_iso_532_2_tone();
 

@@ -76,6 +76,31 @@ bool free_field(int control) { return read_int(control) == 1; }
 
 }  // namespace
 
+std::string loudness_spectrum_refusal() {
+    // The ISO 532-1 method ends at a one-third-octave level of 120 dB (its program takes no
+    // higher one); an octave reaches its three bands 4.8 dB lower.
+    static const char* const kThird[28] = {"25 Hz",   "31.5 Hz", "40 Hz",   "50 Hz",   "63 Hz",   "80 Hz",
+                                           "100 Hz",  "125 Hz",  "160 Hz",  "200 Hz",  "250 Hz",  "315 Hz",
+                                           "400 Hz",  "500 Hz",  "630 Hz",  "800 Hz",  "1 kHz",   "1.25 kHz",
+                                           "1.6 kHz", "2 kHz",   "2.5 kHz", "3.15 kHz", "4 kHz",  "5 kHz",
+                                           "6.3 kHz", "8 kHz",   "10 kHz",  "12.5 kHz"};
+    static const char* const kOctave[10] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz",
+                                            "1 kHz",   "2 kHz", "4 kHz",  "8 kHz",  "16 kHz"};
+    if (read_int(ec::INPUT_KIND) == 1) {
+        for (int i = 0; i < 28; ++i)
+            if (!(read(ec::third[i]) <= 120.0f))
+                return std::string("The level of the ") + kThird[i] +
+                       " band must be at most 120 dB, where the ISO 532-1 loudness method ends.";
+    } else {
+        for (int j = 0; j < 10; ++j)
+            if (!(read(ec::octave[j]) <= 124.8f))
+                return std::string("The level of the ") + kOctave[j] +
+                       " octave must be at most 124.8 dB: its one-third-octave bands, 4.8 dB lower, reach 120 dB, "
+                       "where the ISO 532-1 loudness method ends.";
+    }
+    return "";
+}
+
 void loudness_iso_532() {
     bool free = free_field(ec::SPECTRUM_FIELD);
     bool thirds_input = read_int(ec::INPUT_KIND) == 1;

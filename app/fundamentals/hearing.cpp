@@ -216,9 +216,13 @@ void threshold_calculation(bool dose_done) {
     }
     ui::set_attr(calculator_panel, hc::LEX, ui::Attr::Dimmed, hear_damage.use_dose_level != 0 ? 1 : 0);
     float years = read_float(hc::YEARS), extra = read_float(hc::EXTRA_YEARS), age = read_float(hc::AGE);
-    // 0 years is no exposure; nobody is exposed longer than alive.
+    float fractile = read_float(hc::FRACTILE);
+    // 0 years is no exposure; nobody is exposed longer than alive. A fractile is a share of
+    // the population: between the tabulated 5 and 95 % the nearest row is used, and the
+    // fractile used is shown.
     std::string why = input_check::first_refusal(
-        {input_check::not_negative(years, "The exposure", " years"),
+        {fractile > 0 && fractile < 100 ? "" : "The fractile Q must lie above 0 and below 100 %.",
+         input_check::not_negative(years, "The exposure", " years"),
          age >= years ? "" : "The age must be at least the years of exposure, " + input_check::number(years) + " years.",
          input_check::not_negative(extra, "The further years a", " years")});
     if (!why.empty()) {
@@ -228,7 +232,7 @@ void threshold_calculation(bool dose_done) {
     hear_damage.exposure_years = years;
     hear_damage.extra_years = extra;
     hear_damage.age = age;
-    hear_damage.fractile = read_float(hc::FRACTILE);
+    hear_damage.fractile = fractile;
     hear_damage.freq_index = read_int(hc::FREQUENCY);
     hear_damage.sex = read_int(hc::SEX);
     // ISO 1999 covers exposure levels up to 100 dB and 40 years, ISO 7029 ages 18 to 70:

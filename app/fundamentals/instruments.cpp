@@ -11,6 +11,7 @@
 #include "ui/ui.h"
 #include "ui/values.h"
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -75,7 +76,7 @@ template <std::size_t N> int selected_control(const Selected (&table)[N], int se
 
 // ---- values no microphone, accelerometer, vibration or damped system can have --------------
 using input_check::positive;
-enum Section { S_MIC, S_VENT, S_ACC, S_RMS, S_VIB, S_DAMP, S_NONE };
+enum Section { S_MIC, S_VENT, S_ACC, S_RMS, S_LEVELS, S_VIB, S_DAMP, S_NONE };
 
 std::string mic_refusal() {
     // The voltage is an input when the level or the sensitivity is computed from it.
@@ -104,6 +105,35 @@ std::string acc_refusal() {
                   " mm")});
 }
 
+// A value a section shows must fit the field that shows it (a saved project must open
+// again): "" or the sentence naming the input, the result's field and its range.
+std::string fits_field(int input, int result, double v) {
+    if (std::isfinite(v) && fund_io::in_control_range(calculator_panel, result, v)) return "";
+    double lo = 0, hi = 0;
+    ui::get_attr(calculator_panel, result, ui::Attr::MinValue, lo);
+    ui::get_attr(calculator_panel, result, ui::Attr::MaxValue, hi);
+    std::string in, out;
+    ui::get_attr(calculator_panel, input, ui::Attr::Label, in);
+    ui::get_attr(calculator_panel, result, ui::Attr::Label, out);
+    auto lower = [](std::string t) {  // "Level (...)" but "RMS value (...)"
+        if (t.size() > 1 && std::isupper(static_cast<unsigned char>(t[0])) &&
+            std::islower(static_cast<unsigned char>(t[1])))
+            t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
+        return t;
+    };
+    return "The " + lower(in) + " of " + input_check::number(read(input)) + " gives a value of the " + lower(out) +
+           " outside the range of its field, " + input_check::number(lo) + " to " + input_check::number(hi) + ".";
+}
+
+std::string levels_refusal() {
+    for (int i = 0; i < 4; ++i)
+        if (std::string why = fits_field(ic::rms_level[i], ic::rms_value[i],
+                                         value_of(read(ic::rms_level[i]), ic::rms_reference[i]));
+            !why.empty())
+            return why;
+    return "";
+}
+
 std::string rms_refusal() {
     static const char* const what[4] = {"The RMS acceleration", "The RMS velocity", "The RMS force", "The RMS value"};
     static const char* const unit[4] = {" m/s2", " m/s", " N", ""};
@@ -118,13 +148,26 @@ std::string vib_refusal() {
     if (why.empty() && (c == ic::ACC || c == ic::VEL || c == ic::DISP))
         why = positive(read(c), c == ic::ACC ? "The RMS acceleration" : c == ic::VEL ? "The RMS velocity" : "The displacement",
                        c == ic::ACC ? " m/s2" : c == ic::VEL ? " m/s" : " um");
-    return why;
+    if (!why.empty() || c == 0) return why;
+    // Each of the six values must fit its field at this frequency.
+    Vibration in{read(ic::ACC), read(ic::VEL), read(ic::DISP), read(ic::ACC_L), read(ic::VEL_L), read(ic::DISP_L)};
+    Vibration v = vibration(read(ic::VIB_F), read_int(ic::VIB_SELECTION), in);
+    for (auto [control, value] : {std::pair{ic::ACC, v.acceleration}, std::pair{ic::VEL, v.velocity},
+                                  std::pair{ic::DISP, v.displacement}, std::pair{ic::ACC_L, v.la},
+                                  std::pair{ic::VEL_L, v.lv}, std::pair{ic::DISP_L, v.ld}})
+        if (control != c)
+            if (std::string w = fits_field(c, control, value); !w.empty()) return w;
+    return "";
 }
 
 std::string damp_refusal() {
-    std::string why = input_check::first_refusal({positive(read(ic::DAMP_F), "The frequency", " Hz"),
-                                                  positive(read(ic::S), "The surface S", " m2"),
-                                                  positive(read(ic::V), "The volume V", " m3")});
+    // B and W are the loss factor scaled by their factors, and the damping capacity compares
+    // the second amplitude with the first.
+    std::string why = input_check::first_refusal(
+        {positive(read(ic::DAMP_F), "The frequency", " Hz"), positive(read(ic::S), "The surface S", " m2"),
+         positive(read(ic::V), "The volume V", " m3"), positive(read(ic::K59), "The factor k59 of B"),
+         positive(read(ic::K56), "The factor k56 of W"), positive(read(ic::A1), "The amplitude a1"),
+         input_check::not_negative(read(ic::A2), "The next amplitude a2")});
     // Every measure of a damped system is above 0: the chosen one is the input.
     int c = selected_control(kDampingInput, read_int(ic::DAMP_SELECTION));
     if (why.empty() && c != 0 && !(read(c) > 0)) {
@@ -141,6 +184,7 @@ std::string section_refusal(int section) {
     case S_VENT: return vent_refusal();
     case S_ACC: return acc_refusal();
     case S_RMS: return rms_refusal();
+    case S_LEVELS: return levels_refusal();
     case S_VIB: return vib_refusal();
     case S_DAMP: return damp_refusal();
     default: return "";
@@ -162,7 +206,7 @@ int Mic_condenser(int, int, int e, void*, int, int) { return on_commit(e, S_VENT
 int Noise_char(int, int, int e, void*, int, int) { return on_commit(e, S_NONE, noise_char_meas); }
 int Accelerometer(int, int, int e, void*, int, int) { return on_commit(e, S_ACC, accelerometer_cal); }
 int RMS_to_dB_cal(int, int, int e, void*, int, int) { return on_commit(e, S_RMS, RMS_to_dB_calculation); }
-int dB_to_RMS_cal(int, int, int e, void*, int, int) { return on_commit(e, S_NONE, dB_to_RMS_calculation); }
+int dB_to_RMS_cal(int, int, int e, void*, int, int) { return on_commit(e, S_LEVELS, dB_to_RMS_calculation); }
 int dB_to_RMS_freq(int, int, int e, void*, int, int) { return on_commit(e, S_VIB, RMS_to_dB_freq); }
 int Dampling_Cal(int, int, int e, void*, int, int) { return on_commit(e, S_DAMP, damping_calculation); }
 

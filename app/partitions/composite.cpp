@@ -201,14 +201,14 @@ double crack_width() {
     return integer(p, CRACK_DOUBLE) == 1 ? 2.0 * w : w;
 }
 
-// The three path models. A model whose inputs are unusable is skipped, its outputs stay;
-// when its path is on the whole calculation is refused with the reason.
+// The three path models. Their TLs are shown whether or not their paths are on, so a model
+// whose inputs are unusable refuses the whole calculation with the reason (it was skipped
+// with its outputs left from before while its path was off).
 std::string path_refusal() {
-    int p17 = calculator_panel, p16 = extra_panel;
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
                                 ceiling_refusal(ceiling_inputs())};
     for (int k = 0; k < 3; ++k)
-        if (!why[k].empty() && (integer(p17, kOctave.flag[k]) == 1 || integer(p16, kThird.flag[k]) == 1))
+        if (!why[k].empty())
             return why[k];
     return "";
 }
@@ -528,10 +528,27 @@ void composite_model() {
 
 } // namespace
 
+namespace {
+
+// The crack's and the slit's widths and lengths are sizes, above 0 whether or not their
+// paths are on: their areas and TLs are shown either way.
+std::string size_refusal() {
+    int p = calculator_panel;
+    using input_check::positive;
+    return input_check::first_refusal({positive(real(p, CRACK_WIDTH), "The crack width", " mm"),
+                                       positive(real(p, CRACK_LENGTH), "The crack length", " m"),
+                                       positive(real(p, SLIT_WIDTH), "The slit width", " mm"),
+                                       positive(real(p, SLIT_LENGTH), "The slit length", " m")});
+}
+
+} // namespace
+
 int composite_tl() {
     int p17 = calculator_panel, p16 = extra_panel;
     Composite oct = read_band_panel(p17, kOctave), third = read_band_panel(p16, kThird);
-    std::string why = path_refusal();
+    std::string why = size_refusal();
+    if (why.empty())
+        why = path_refusal();
     for (const Composite *c : {&oct, &third})
         if (why.empty())
             why = area_refusal(*c, c == &oct);

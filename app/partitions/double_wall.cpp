@@ -155,9 +155,13 @@ void laminate_dims(int p, int leaf, int on) {
 // The material thickness of a leaf raises its total multi-leaf thickness, which then
 // means one leaf of type 1.
 void total_thickness_rule(int p, const partition_core::Layer &l1, const partition_core::Layer &l2,
-                          int laminate, int total_ctl, int type_ctl) {
+                          int laminate, int multileaf, int total_ctl, int type_ctl) {
     float t = l1.thickness + (laminate == 1 ? l2.thickness : 0.0f);
-    if (t >= real(p, total_ctl)) {
+    float total = real(p, total_ctl);
+    // A total of no thickness typed for the leaves in use is refused as typed, not raised.
+    if (multileaf == 1 && !(total > 0))
+        return;
+    if (t >= total) {
         ui::set_value(p, total_ctl, t);
         ui::set_value(p, type_ctl, 1);
     }
@@ -337,8 +341,8 @@ void get_all_doublewall() {
     laminate_dims(p, 2, laminate_on_2);
     laminate_loss_1 = real(p, LAM_LOSS_1);
     laminate_loss_2 = real(p, LAM_LOSS_2);
-    total_thickness_rule(p, leaf1, leaf1_layer2, laminate_on_1, TOTAL_1, TYPE_1);
-    total_thickness_rule(p, leaf2, leaf2_layer2, laminate_on_2, TOTAL_2, TYPE_2);
+    total_thickness_rule(p, leaf1, leaf1_layer2, laminate_on_1, multileaf_on_1, TOTAL_1, TYPE_1);
+    total_thickness_rule(p, leaf2, leaf2_layer2, laminate_on_2, multileaf_on_2, TOTAL_2, TYPE_2);
     multileaf_total_1 = real(p, TOTAL_1);
     multileaf_total_2 = real(p, TOTAL_2);
     multileaf_type_1 = integer(p, TYPE_1);

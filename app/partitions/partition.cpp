@@ -353,7 +353,8 @@ void get_all_sinpanel() {
     float t = leaf1.thickness + (laminate_on == 1 ? leaf2.thickness : 0.0f);
     multileaf_on = integer(p, MULTILEAF);
     multileaf_total = real(p, TOTAL_THICKNESS);
-    if (t >= multileaf_total) {
+    // A total of no thickness typed for the leaves in use is refused as typed, not raised.
+    if (t >= multileaf_total && !(multileaf_on == 1 && !(multileaf_total > 0))) {
         multileaf_total = t;
         ui::set_value(p, TOTAL_THICKNESS, t);
     }

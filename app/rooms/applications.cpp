@@ -143,6 +143,11 @@ int help_placeholder(int, int, int, void*, int, int) { return 0; }
 // ---- values no room, surface or audience can have -----------------------------------------
 // A room constant typed for the inverse calculation is checked alone (its own group).
 enum Group { G_NR, G_TOOL, G_REVERB, G_R };
+std::string unoccupied_time(double v, const char* band) {
+    if (read_i(calculator_panel, 154) != 0) return "";
+    return input_check::positive(v, std::string("The unoccupied reverberation time at ") + band, " s");
+}
+
 const input_rules::Rule kRules[] = {
     {&calculator_panel, 141, G_NR, [](double v) { return input_check::positive(v, "The initial surface S1", " m2"); }},
     {&calculator_panel, 103, G_NR, [](double v) { return input_check::inside_unit(v, "The initial mean absorption coefficient"); }},
@@ -238,6 +243,14 @@ const input_rules::Rule kRules[] = {
     {&calculator_panel, 38, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 2 kHz"); }},
     {&calculator_panel, 37, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 4 kHz"); }},
     {&calculator_panel, 36, G_TOOL, [](double v) { return input_check::between(v, 0, 1, "The material absorption coefficient at 8 kHz"); }},
+    // The unoccupied hall's values: reverberation times are above 0 s, clarity and strength
+    // are levels of either sign.
+    {&calculator_panel, 65, G_TOOL, [](double v) { return unoccupied_time(v, "125 Hz"); }},
+    {&calculator_panel, 64, G_TOOL, [](double v) { return unoccupied_time(v, "250 Hz"); }},
+    {&calculator_panel, 63, G_TOOL, [](double v) { return unoccupied_time(v, "500 Hz"); }},
+    {&calculator_panel, 62, G_TOOL, [](double v) { return unoccupied_time(v, "1 kHz"); }},
+    {&calculator_panel, 61, G_TOOL, [](double v) { return unoccupied_time(v, "2 kHz"); }},
+    {&calculator_panel, 60, G_TOOL, [](double v) { return unoccupied_time(v, "4 kHz"); }},
     {&calculator_panel, 97, G_REVERB, [](double v) { return input_check::positive(v, "The volume V", " m3"); }},
     {&calculator_panel, 143, G_REVERB, [](double v) { return input_check::positive(v, "The frequency of interest", " Hz"); }},
     {&calculator_panel, 104, G_REVERB, [](double v) { return input_check::not_negative(v, "The number of persons removed"); }},

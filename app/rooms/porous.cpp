@@ -455,10 +455,33 @@ void NRC_calculator_sub() {
     show(p, C_NRC, std::round(mean / 0.05f) * 0.05);
 }
 
+namespace {
+
+// The inputs of the impedance tool that no layer or measurement can have; "" when none.
+std::string normal_tool_problem(int t, bool from_levels) {
+    for (int i = 0; i < 9; ++i) {
+        std::string band = std::string(" of the ") + kBandName[i] + " band";
+        if (from_levels && !(read_f(t, 102 - i) >= read_f(t, 93 - i)))
+            return "The maximum level" + band + " must not be below its minimum level.";
+        if (!from_levels && !(read_f(t, kToolL0[i]) >= 0))
+            return "The level difference Lo" + band + " must not be below 0 dB.";
+        if (!(read_f(t, 83 - i) >= 0)) return "The distance D1" + band + " must not be below 0 m.";
+    }
+    if (!(read_f(t, N_SIGMA) > 0)) return "The flow resistivity σ must be greater than 0 Pa s/m².";
+    if (!(read_f(t, N_THICKNESS) > 0)) return "The layer thickness must be greater than 0 m.";
+    return "";
+}
+
+}  // namespace
+
 int Normal_imp_cal() {
     int t = sub_panel_2;
     PorousAir air = ambient_porous_air();
     bool from_levels = read_i(t, N_FROM_LEVELS) == 1;
+    if (std::string why = normal_tool_problem(t, from_levels); !why.empty()) {
+        refuse(why.c_str());
+        return -1;
+    }
     float series[6][9];
     for (int i = 0; i < 9; ++i) {
         if (from_levels) show(t, kToolL0[i], read_f(t, 102 - i) - read_f(t, 93 - i));
@@ -591,10 +614,12 @@ int Multi_layered_material_cal_click(int panel, int control, int event, void*, i
 int help_placeholder(int, int, int, void*, int, int) { return 0; }
 
 void run_porous() {
-    // The estimator's resistivity belongs to its inputs in either mode.
+    // The estimator's resistivity belongs to its inputs in either mode (none without fibres).
+    float d = read_f(sub_panel_3, E_DIAMETER), rho = read_f(sub_panel_3, E_DENSITY);
     show(sub_panel_3, E_SIGMA,
-         porous::fibre_flow_resistivity(read_f(sub_panel_3, E_DIAMETER), read_f(sub_panel_3, E_DENSITY)));
-    porous_absorber_coef();
+         d > 0 && rho > 0 ? porous::fibre_flow_resistivity(d, rho) : std::numeric_limits<float>::quiet_NaN());
+    // One refusal at most: what the absorber refuses stops the Run.
+    if (porous_absorber_coef() != 0) return;
     NRC_calculator_sub();
     Normal_imp_cal();
 }

@@ -11,8 +11,11 @@
 #include "app/shell/core/input_check.h"
 #include "app/shell/input_rules.h"
 #include "ui/ui.h"
+#include "ui/values.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 using namespace rooms;
@@ -85,6 +88,58 @@ void tick_case(int p, const int* boxes, int n, int room_case) {
 
 // ---- Sabine back-calculations (main panel) ----
 
+// A room constant at the top of its field stands for a fully absorbing room (mean α = 1,
+// R = S α / (1 - α) without end): it has no reverberant field, and the field shows nothing
+// while it keeps a number a saved project can hold.
+constexpr float kFullyAbsorbing = 9.99e29f;  // inside the field, which ends at 1e30
+bool fully_absorbing(double room_constant) { return room_constant >= kFullyAbsorbing; }
+// 4/R of the levels: 0 for a fully absorbing room.
+double level_room_constant(double room_constant) {
+    return fully_absorbing(room_constant) ? std::numeric_limits<double>::infinity() : room_constant;
+}
+
+void show_room_constant(int p, int control, double room_constant) {
+    if (fully_absorbing(room_constant)) {
+        ui::set_value(p, control, kFullyAbsorbing);
+        show_none(p, control);
+    } else {
+        show(p, control, room_constant);
+    }
+}
+
+// The values a back-calculation would write: all of them fit their fields, or the one
+// refusal and nothing written.
+struct Derived {
+    int control;
+    double value;
+};
+bool writes_refused(int p, int typed, std::initializer_list<Derived> values) {
+    for (const Derived& d : values)
+        if (std::string why = fits_field(p, typed, d.control, d.value); !why.empty()) {
+            ui::unreasonable_input(why);
+            return true;
+        }
+    return false;
+}
+
+// The mean coefficient of a reverberation time: above 1 (a time shorter than that of a
+// fully absorbing room) is refused; 1 within the rounding of the fields is 1.
+bool alpha_of_t60(const std::string& name, double V, double S, double t, double& alpha) {
+    alpha = room::alpha_from_t60(V, S, ambient.c_air, t);
+    if (alpha > 1.0 + 1e-6) {
+        ui::unreasonable_input("The reverberation time T60" + name + " must be at least " +
+                               input_check::number(room::t60_from_alpha(V, S, ambient.c_air, 1.0)) +
+                               " s, that of a fully absorbing room (mean absorption coefficient 1).");
+        return false;
+    }
+    alpha = std::min(alpha, 1.0);
+    return true;
+}
+
+double room_constant_of(double alpha, double S) {
+    return alpha >= 1.0 ? kFullyAbsorbing : room::room_constant_from_alpha(alpha, S);
+}
+
 // Which values of the Sabine room the user typed: one of R, α and T60 (or Lr, from which
 // all three follow) and one of Lw, Lp and Lr. The others were computed and are shown blue,
 // as the panel's note says, from the first calculation of a freshly opened panel on.
@@ -106,54 +161,75 @@ void sabine_typed(int room_typed, int level_typed) {
     computed(S_LR, level_typed != S_LR);
 }
 
-void sabine_from_r() {
+bool sabine_from_r() {
     int p = calculator_panel;
     double R = read_f(p, S_ROOM), V = read_f(p, S_V), S = read_f(p, S_S);
-    double a = room::alpha_from_room_constant(R, S);
+    double a = fully_absorbing(R) ? 1.0 : room::alpha_from_room_constant(R, S);
+    double t = room::t60_from_alpha(V, S, ambient.c_air, a);
+    if (writes_refused(p, S_ROOM, {{S_ALPHA, a}, {S_T60, t}})) return false;
     show(p, S_ALPHA, a);
-    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
+    show(p, S_T60, t);
+    return true;
 }
 
-void sabine_from_alpha() {
+bool sabine_from_alpha() {
     int p = calculator_panel;
     double a = read_f(p, S_ALPHA), V = read_f(p, S_V), S = read_f(p, S_S);
-    show(p, S_ROOM, room::room_constant_from_alpha(a, S));
-    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
+    double R = room_constant_of(a, S), t = room::t60_from_alpha(V, S, ambient.c_air, a);
+    if (writes_refused(p, S_ALPHA, {{S_ROOM, R}, {S_T60, t}})) return false;
+    show_room_constant(p, S_ROOM, R);
+    show(p, S_T60, t);
+    return true;
 }
 
-void sabine_from_t60() {
+bool sabine_from_t60() {
     int p = calculator_panel;
-    double t = read_f(p, S_T60), V = read_f(p, S_V), S = read_f(p, S_S);
-    double a = room::alpha_from_t60(V, S, ambient.c_air, t);
+    double t = read_f(p, S_T60), V = read_f(p, S_V), S = read_f(p, S_S), a = 0;
+    if (!alpha_of_t60("", V, S, t, a)) return false;
+    double R = room_constant_of(a, S);
+    if (writes_refused(p, S_T60, {{S_ALPHA, a}, {S_ROOM, R}})) return false;
     show(p, S_ALPHA, a);
-    show(p, S_ROOM, room::room_constant_from_alpha(a, S));
+    show_room_constant(p, S_ROOM, R);
+    return true;
 }
 
-void sabine_from_lp() {
+bool sabine_from_lp() {
     int p = calculator_panel;
     double corr = room::impedance_correction(ambient.rho_c);
-    show(p, S_LW, room::lw_from_lp(read_f(p, S_LP), read_f(p, S_Q), read_f(p, S_R), read_f(p, S_ROOM), corr));
+    double lw = room::lw_from_lp(read_f(p, S_LP), read_f(p, S_Q), read_f(p, S_R),
+                                 level_room_constant(read_f(p, S_ROOM)), corr);
+    if (writes_refused(p, S_LP, {{S_LW, lw}})) return false;
+    show(p, S_LW, lw);
+    return true;
 }
 
-void sabine_from_lr() {
+bool sabine_from_lr() {
     int p = calculator_panel;
     double lw = corrected(read_f(p, S_LW)), V = read_f(p, S_V), S = read_f(p, S_S);
     double R = room::room_constant_from_lr(read_f(p, S_LR), lw);
-    show(p, S_ROOM, R);
     double a = room::alpha_from_room_constant(R, S);
+    double t = room::t60_from_alpha(V, S, ambient.c_air, a);
+    room::Levels l = room::sabine_levels(lw, read_f(p, S_Q), read_f(p, S_R), R);
+    // A level gives a finite room constant: the top of the field is not one.
+    double shown_R = fully_absorbing(R) ? std::numeric_limits<double>::infinity() : R;
+    if (writes_refused(p, S_LR, {{S_ROOM, shown_R}, {S_ALPHA, a}, {S_T60, t}, {S_LP, l.lp}})) return false;
+    show(p, S_ROOM, R);
     show(p, S_ALPHA, a);
-    show(p, S_T60, room::t60_from_alpha(V, S, ambient.c_air, a));
-    room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R), R);
+    show(p, S_T60, t);
     show(p, S_LP, l.lp);
     show(p, S_LD, l.ld);
+    return true;
 }
 
 // ---- octave-band Sabine room ----
 
+// Each band derives its values; a band whose values do not fit refuses them all.
 template <class F> void each_band_sabine(F derive) {
     int p = sub_panel_4;
     double V = read_f(p, O_V), S = read_f(p, O_S);
-    for (int i = 0; i < 9; ++i) derive(p, i, V, S);
+    for (int i = 0; i < 9; ++i)
+        if (!derive(p, i, V, S, true)) return;
+    for (int i = 0; i < 9; ++i) derive(p, i, V, S, false);
     room_sabine_octave();
 }
 
@@ -206,8 +282,11 @@ void room_transient() {
 
 void room_sabine() {
     int p = calculator_panel;
-    room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R), read_f(p, S_ROOM));
+    double R = read_f(p, S_ROOM);
+    room::Levels l = room::sabine_levels(corrected(read_f(p, S_LW)), read_f(p, S_Q), read_f(p, S_R),
+                                         level_room_constant(R));
     show_levels(p, l, S_LP, S_LD, S_LR);
+    show_room_constant(p, S_ROOM, R);
     // The levels now follow from Lw and R.
     sabine_typed(sabine_room_typed == S_LR ? S_ROOM : 0, S_LW);
 }
@@ -260,32 +339,48 @@ void room_sabine_octave() {
     int p = sub_panel_4;
     float q = read_f(p, O_Q), r = read_f(p, O_R);
     for (int i = 0; i < 9; ++i) {
-        room::Levels l = room::sabine_levels(corrected(read_f(p, kOSLw[i])), q, r, read_f(p, kOR[i]));
+        double R = read_f(p, kOR[i]);
+        room::Levels l = room::sabine_levels(corrected(read_f(p, kOSLw[i])), q, r, level_room_constant(R));
         show_levels(p, l, kOSLp[i], kOSLd[i], kOSLr[i]);
+        show_room_constant(p, kOR[i], R);
     }
 }
 
 void room_sabine_octave_r() {
-    each_band_sabine([](int p, int i, double V, double S) {
-        double a = room::alpha_from_room_constant(read_f(p, kOR[i]), S);
+    each_band_sabine([](int p, int i, double V, double S, bool check) {
+        double R = read_f(p, kOR[i]);
+        double a = fully_absorbing(R) ? 1.0 : room::alpha_from_room_constant(R, S);
+        double t = room::t60_from_alpha(V, S, ambient.c_air, a);
+        if (check) return !writes_refused(p, kOR[i], {{kOAlpha[i], a}, {kOT60[i], t}});
+        show_room_constant(p, kOR[i], R);
         show(p, kOAlpha[i], a);
-        show(p, kOT60[i], room::t60_from_alpha(V, S, ambient.c_air, a));
+        show(p, kOT60[i], t);
+        return true;
     });
 }
 
 void room_sabine_octave_a() {
-    each_band_sabine([](int p, int i, double V, double S) {
+    each_band_sabine([](int p, int i, double V, double S, bool check) {
         double a = read_f(p, kOAlpha[i]);
-        show(p, kOR[i], room::room_constant_from_alpha(a, S));
-        show(p, kOT60[i], room::t60_from_alpha(V, S, ambient.c_air, a));
+        double R = room_constant_of(a, S), t = room::t60_from_alpha(V, S, ambient.c_air, a);
+        if (check) return !writes_refused(p, kOAlpha[i], {{kOR[i], R}, {kOT60[i], t}});
+        show_room_constant(p, kOR[i], R);
+        show(p, kOT60[i], t);
+        return true;
     });
 }
 
 void room_sabine_octave_t() {
-    each_band_sabine([](int p, int i, double V, double S) {
-        double a = room::alpha_from_t60(V, S, ambient.c_air, read_f(p, kOT60[i]));
+    each_band_sabine([](int p, int i, double V, double S, bool check) {
+        double a = 0;
+        static const char* const kBand[9] = {" 31.5 Hz", " 63 Hz", " 125 Hz", " 250 Hz", " 500 Hz",
+                                             " 1 kHz",   " 2 kHz", " 4 kHz",   " 8 kHz"};
+        if (!alpha_of_t60(kBand[i], V, S, read_f(p, kOT60[i]), a)) return false;
+        double R = room_constant_of(a, S);
+        if (check) return !writes_refused(p, kOT60[i], {{kOAlpha[i], a}, {kOR[i], R}});
         show(p, kOAlpha[i], a);
-        show(p, kOR[i], room::room_constant_from_alpha(a, S));
+        show_room_constant(p, kOR[i], R);
+        return true;
     });
 }
 
@@ -391,9 +486,10 @@ template <void (*F)()> int on_commit(int, int, int event, void*, int, int) {
     return 0;
 }
 
-template <void (*Derive)(), int RoomTyped, int LevelTyped> int sabine_back(int, int, int event, void*, int, int) {
+template <bool (*Derive)(), int RoomTyped, int LevelTyped> int sabine_back(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
-    Derive();
+    // A refused back-calculation wrote nothing, and the colours of what was typed stay.
+    if (!Derive()) return 0;
     room_sabine();
     sabine_typed(RoomTyped, LevelTyped);
     return 0;
@@ -401,8 +497,7 @@ template <void (*Derive)(), int RoomTyped, int LevelTyped> int sabine_back(int, 
 
 int Room_sabine_spl_r(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT) return 0;
-    sabine_from_lr();
-    sabine_typed(S_LR, S_LR);
+    if (sabine_from_lr()) sabine_typed(S_LR, S_LR);
     return 0;
 }
 

@@ -2,12 +2,27 @@
 
 // Panel helpers shared by the room-acoustics calculators.
 
+#include <string>
+
 namespace rooms {
 
 float read_f(int panel, int control);
 int read_i(int panel, int control);
+// A result. One without a finite value (the level reflected by a wall that reflects
+// nothing) is dimmed and shows nothing: a result alone then holds no number, one that is
+// also an input keeps the number it held (an input never holds an undefined one); the next
+// value shows it again.
 void show(int panel, int control, double v);
+// A result that does not exist: dimmed as above.
+void show_none(int panel, int control);
 void dim(int panel, int control, bool dimmed);
+
+// The label of a control as a sentence names it ("Room constant R (m²)" gives "room constant
+// R (m²)", "RMS value" stays).
+std::string label_of(int panel, int control);
+// A value a calculator writes into a field must fit it, or a saved project would not open
+// again: "" when it does, else the sentence naming the typed input, the field and its range.
+std::string fits_field(int panel, int typed, int field, double v);
 
 // Records a nine-octave curve in the figure history and draws it on the graph against
 // the octave positions (non-finite points are left out by the graph).

@@ -227,6 +227,8 @@ const input_rules::Rule kRules[] = {
     {&calculator_panel, 6, 0, [](double v) { return positive(v, "The length L of the line", " m"); }},
     {&calculator_panel, 11, 0, [](double v) { return positive(v, "The distance r of the field", " m"); }},
     {&calculator_panel, 12, 0, [](double v) { return positive(v, "The source dimension l", " m"); }},
+    // An amplitude: 0 radiates nothing (the levels then have no value).
+    {&calculator_panel, L_Q, 0, [](double v) { return input_check::not_negative(v, "The strength q", " m3/s"); }},
 };
 
 } // namespace

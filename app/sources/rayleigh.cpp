@@ -56,14 +56,13 @@ void splest_overall_rayleigh(const float *levels, float &lin, float &a) {
 
 namespace {
 
-// The first value that no included element can have, or "": an element needs an area and
-// a size, and an RMS velocity is 0 or more.
+// The first value that no element can have, or "": an element needs an area and a size,
+// and an RMS velocity is 0 or more. Elements left out of the totals are checked too: their
+// frequency limits and levels are shown all the same.
 std::string rayleigh_refusal() {
     int p = calculator_panel;
     bool thirds = integer(p, BAND_MODE) != 0;
     for (int e = 0; e < 10; ++e) {
-        if (integer(p, INCLUDE[e]) != 1)
-            continue;
         std::string element = "element " + std::to_string(e + 1);
         std::string why = input_check::first_refusal(
             {input_check::positive(real(p, area(e)), "The area of " + element, " m2"),

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 using namespace simple_sources;
 using sources_panel::real;
@@ -101,6 +102,18 @@ std::string family_refusal(int family) {
          fc.l ? positive(real(p, fc.l), "The half separation l" + of, " m") : ""});
 }
 
+// A strength and a surface velocity are amplitudes: 0 or more (0 radiates nothing, and
+// the levels then have no value).
+std::string strength_refusal(int family, sources::Typed typed) {
+    static const char *const names[4] = {"monopole", "dipole", "oscillating sphere", "quadrupole"};
+    static const char *const what[3] = {"The strength q", "The peak strength q0", "The surface velocity u0"};
+    static const char *const unit[3] = {" m3/s", " m3/s", " m/s"};
+    if (typed != sources::TYPED_Q && typed != sources::TYPED_Q0 && typed != sources::TYPED_U0)
+        return "";
+    return input_check::not_negative(real(calculator_panel, kFamilies[family].field[typed]),
+                                     std::string(what[typed]) + " of the " + names[family], unit[typed]);
+}
+
 std::string vortex_refusal() {
     int p = calculator_panel;
     return input_check::first_refusal({input_check::not_negative(real(p, V_F), "The force F", " N"),
@@ -117,19 +130,67 @@ bool refused(std::initializer_list<std::string> reasons) {
     return true;
 }
 
+// The air as the panel has it (what read_air would store).
+sources::Medium panel_medium() {
+    int p = calculator_panel;
+    sources::Medium m;
+    m.c = real(p, C_SPEED);
+    m.rho = real(p, C_RHO);
+    m.f = real(p, C_FREQ);
+    m.k = static_cast<float>(sources::wave_number(m.f, m.c));
+    return m;
+}
+
+// Why one member of a family cannot be computed from the quantity typed, or "": the air,
+// the geometry, the strength, and then whether every quantity the typed one gives fits its
+// field (a strength or level whose other quantities would not is refused as a whole, and no
+// warning about the strength is given for it).
+std::string member_refusal(int family, sources::Typed typed) {
+    const FamilyControls &fc = kFamilies[family];
+    int p = calculator_panel;
+    std::string why =
+        input_check::first_refusal({air_refusal(), family_refusal(family), strength_refusal(family, typed)});
+    if (!why.empty())
+        return why;
+    sources::Medium m = panel_medium();
+    sources::Geometry g = geometry(fc);
+    // A level typed at a pressure null (a dipole at 90 degrees) has no strength at all: the
+    // quantities are shown without a value, as a level of a strength of 0 is.
+    if (typed == sources::TYPED_LP &&
+        sources::source_pressure2(fc.family, m, g, sources::source_power(fc.family, m, g, 1.0)) == 0.0)
+        return "";
+    sources::SourceResult s = sources::simple_source(fc.family, m, g, typed, real(p, fc.field[typed]));
+    const double out[5] = {s.q, s.q0, s.u0, s.Lw, s.Lp};
+    for (int i = 0; i < 5; ++i) {
+        if (i != typed)
+            if (std::string w = sources_panel::fits_field(p, fc.field[typed], fc.field[i], out[i]); !w.empty())
+                return w;
+    }
+    // The Run and a project computes from the strength as its field keeps it: that must give
+    // fields that fit as well (u0 typed at the end of its field comes back a hair beyond it).
+    if (typed != sources::TYPED_Q && std::isfinite(s.q)) {
+        sources::SourceResult r = sources::simple_source(fc.family, m, g, sources::TYPED_Q, static_cast<float>(s.q));
+        const double again[5] = {r.q, r.q0, r.u0, r.Lw, r.Lp};
+        for (int i = 1; i < 5; ++i)
+            if (std::string w = sources_panel::fits_field(p, fc.field[typed], fc.field[i], again[i]); !w.empty())
+                return i == typed ? sources_panel::too_close_to_end(p, fc.field[typed]) : w;
+    }
+    return "";
+}
+
 // One member of a family: the typed quantity gives q, q gives the rest.
 void member(int family, sources::Typed typed) {
     const FamilyControls &fc = kFamilies[family];
     int p = calculator_panel;
-    if (refused({air_refusal(), family_refusal(family)}))
+    if (refused({member_refusal(family, typed)}))
         return;
     read_air();
     sources::Geometry g = geometry(fc);
     double value = real(p, fc.field[typed]);
+    sources::SourceResult s = sources::simple_source(fc.family, stored_medium(), g, typed, value);
     // What the results come from is on the panel: a field dimmed by an earlier impossible
     // result can be typed into again.
     sources_panel::dim(p, fc.field[typed], false);
-    sources::SourceResult s = sources::simple_source(fc.family, stored_medium(), g, typed, value);
     if (fc.qmax) {
         float qm = sources::q_max(source_freq, g.a);
         show(p, fc.qmax, qm);
@@ -187,9 +248,42 @@ void vortex_typed(int typed) {
 } // namespace
 
 // The vortex members use the air and frequency of the last calculation that read them.
+// Why the vortex source cannot be computed from the one of its force, power and power level
+// typed, or "": its inputs, and then whether the other two fit their fields in the air `m`.
+std::string curle_refusal(int typed, const sources::Medium &m) {
+    int p = calculator_panel;
+    std::string why = vortex_refusal();
+    if (typed == V_W && why.empty())
+        why = positive(real(p, V_W), "The power W", " W");
+    if (!why.empty())
+        return why;
+    double N = real(p, V_N), a = real(p, V_A), F = 0, W = 0;
+    if (typed == V_F) {
+        F = real(p, V_F);
+        W = sources::vortex_power(m, F, N, a);
+    } else {
+        W = typed == V_W ? double(real(p, V_W)) : std::pow(10.0, real(p, V_LW) / 10.0) * 1e-12;
+        F = sources::vortex_force(m, W, N, a);
+    }
+    const std::pair<int, double> out[3] = {{V_W, W}, {V_F, F}, {V_LW, sources::power_level(W)}};
+    for (const auto &[control, v] : out) {
+        if (control != typed)
+            if (std::string w = sources_panel::fits_field(p, typed, control, v); !w.empty())
+                return w;
+    }
+    // The Run computes from the force as its field keeps it: that must fit as well.
+    if (typed != V_F && std::isfinite(F)) {
+        double W2 = sources::vortex_power(m, static_cast<float>(F), N, a);
+        for (const auto &[control, v] : {std::pair<int, double>{V_W, W2}, {V_LW, sources::power_level(W2)}})
+            if (std::string w = sources_panel::fits_field(p, typed, control, v); !w.empty())
+                return control == typed ? sources_panel::too_close_to_end(p, typed) : w;
+    }
+    return "";
+}
+
 void s_curle() {
     int p = calculator_panel;
-    if (refused({vortex_refusal()}))
+    if (refused({curle_refusal(V_F, stored_medium())}))
         return;
     double W = sources::vortex_power(stored_medium(), real(p, V_F), real(p, V_N), real(p, V_A));
     show(p, V_W, W);
@@ -201,8 +295,6 @@ namespace {
 
 void curle_from_power(double W) {
     int p = calculator_panel;
-    if (refused({vortex_refusal()}))
-        return;
     show(p, V_F, sources::vortex_force(stored_medium(), W, real(p, V_N), real(p, V_A)));
 }
 
@@ -217,8 +309,9 @@ void run_families() {
 } // namespace
 
 void sources_run() {
-    if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
-                 vortex_refusal()}))
+    if (refused({member_refusal(0, sources::TYPED_Q), member_refusal(1, sources::TYPED_Q),
+                 member_refusal(2, sources::TYPED_Q), member_refusal(3, sources::TYPED_Q),
+                 curle_refusal(V_F, panel_medium())}))
         return;
     read_air();
     run_families();
@@ -229,9 +322,9 @@ namespace {
 int S_curle_w(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    double W = real(calculator_panel, V_W);
-    if (refused({positive(W, "The power W", " W"), vortex_refusal()}))
+    if (refused({curle_refusal(V_W, stored_medium())}))
         return 0;
+    double W = real(calculator_panel, V_W);
     show(calculator_panel, V_LW, sources::power_level(W));
     curle_from_power(W);
     vortex_typed(V_W);
@@ -241,9 +334,9 @@ int S_curle_w(int, int, int event, void *, int, int) {
 int S_curle_pwl(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    double W = std::pow(10.0, real(calculator_panel, V_LW) / 10.0) * 1e-12;
-    if (refused({vortex_refusal()}))
+    if (refused({curle_refusal(V_LW, stored_medium())}))
         return 0;
+    double W = std::pow(10.0, real(calculator_panel, V_LW) / 10.0) * 1e-12;
     show(calculator_panel, V_W, W);
     curle_from_power(W);
     vortex_typed(V_LW);
@@ -253,8 +346,9 @@ int S_curle_pwl(int, int, int event, void *, int, int) {
 int Freq_source(int, int, int event, void *, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    if (refused({air_refusal(), family_refusal(0), family_refusal(1), family_refusal(2), family_refusal(3),
-                 vortex_refusal()}))
+    if (refused({member_refusal(0, sources::TYPED_Q), member_refusal(1, sources::TYPED_Q),
+                 member_refusal(2, sources::TYPED_Q), member_refusal(3, sources::TYPED_Q),
+                 curle_refusal(V_F, panel_medium())}))
         return 0;
     source_freq = real(calculator_panel, C_FREQ);
     update_source_k();

@@ -149,32 +149,46 @@ void power_free() {
     show(p, FF_LWT, power::free_field(real(p, FF_LPT), real(p, FF_R), integer(p, FF_K)));
 }
 
-void power_f_ref() {
+power::ReferenceResult reference_result() {
     int p = calculator_panel;
-    power::ReferenceResult r = power::reference_source(real(p, FR_LWR), real(p, FR_LPR), real(p, FR_LPT),
-                                                       real(p, FR_R1), real(p, FR_R2), integer(p, FR_Q), ambient.rho_c);
-    // A reference source cannot measure below its own free-field level: nothing is computed.
-    if (r.ref_too_small) {
-        unreasonable("Please input carefully (SPL of ref. source is too small)");
+    return power::reference_source(real(p, FR_LWR), real(p, FR_LPR), real(p, FR_LPT), real(p, FR_R1), real(p, FR_R2),
+                                   integer(p, FR_Q), ambient.rho_c);
+}
+
+// A reference source cannot measure below its own free-field level: nothing is computed.
+std::string f_ref_refusal() {
+    return reference_result().ref_too_small ? "Please input carefully (SPL of ref. source is too small)" : "";
+}
+
+void power_f_ref() {
+    if (std::string why = f_ref_refusal(); !why.empty()) {
+        unreasonable(why.c_str());
         return;
     }
-    show(p, FR_LWT, r.lw);
+    show(calculator_panel, FR_LWT, reference_result().lw);
+}
+
+power::TwoSurfaceResult two_surface_result() {
+    int p = calculator_panel;
+    return power::two_surfaces(real(p, TS_S1), real(p, TS_LP1), real(p, TS_S2), real(p, TS_LP2), ambient.rho_c);
+}
+
+// One message for what the two surfaces cannot be, and nothing computed from them.
+std::string f_2surface_refusal() {
+    power::TwoSurfaceResult r = two_surface_result();
+    if (r.areas_bad)
+        return "Please input carefully (S2 should > S1)";
+    if (r.levels_bad)
+        return "Please input carefully (Lp2 should < Lp1)";
+    return "";
 }
 
 void power_f_2surface() {
-    int p = calculator_panel;
-    power::TwoSurfaceResult r =
-        power::two_surfaces(real(p, TS_S1), real(p, TS_LP1), real(p, TS_S2), real(p, TS_LP2), ambient.rho_c);
-    // One message for what the two surfaces cannot be, and nothing computed from them.
-    if (r.areas_bad) {
-        unreasonable("Please input carefully (S2 should > S1)");
+    if (std::string why = f_2surface_refusal(); !why.empty()) {
+        unreasonable(why.c_str());
         return;
     }
-    if (r.levels_bad) {
-        unreasonable("Please input carefully (Lp2 should < Lp1)");
-        return;
-    }
-    show(p, TS_LWT, r.lw);
+    show(calculator_panel, TS_LWT, two_surface_result().lw);
 }
 
 void power_nearfield() {
@@ -259,36 +273,48 @@ void power_lab_oct() {
 
 // ---- panel 75 --------------------------------------------------------------------------------------
 
-void power_field_oct() {
+struct FieldBands {
+    double fr[9] = {}, fs[9] = {}, ts[9] = {};
+    std::string why;  // the one refusal of the page, or ""
+};
+
+// Nothing of the page is written from a band no measurement can give.
+FieldBands field_bands() {
+    FieldBands b;
     int p = sub_panel_2;
-    double fr[9], fs[9], ts[9];
     double r1 = real(p, FLD_R1), r2 = real(p, FLD_R2), s1 = real(p, FLD_S1), s2 = real(p, FLD_S2);
     int q = integer(p, FLD_Q);
     bool ref_small = false, levels_bad = false;
     if (!(s2 > s1)) {
-        unreasonable("Please input carefully (S2 should > S1)");
-        return;
+        b.why = "Please input carefully (S2 should > S1)";
+        return b;
     }
     for (int i = 0; i < 9; ++i) {
         power::ReferenceResult rr = power::reference_source(real(p, FLD_FR_LWR[i]), real(p, FLD_FR_LPR[i]),
                                                             real(p, FLD_FR_LPT[i]), r1, r2, q, ambient.rho_c);
-        fr[i] = rr.lw;
+        b.fr[i] = rr.lw;
         ref_small = ref_small || rr.ref_too_small;
-        fs[i] = power::substitution(real(p, FLD_FS_LWR[i]), real(p, FLD_FS_LPR[i]), real(p, FLD_FS_LPT[i]));
+        b.fs[i] = power::substitution(real(p, FLD_FS_LWR[i]), real(p, FLD_FS_LPR[i]), real(p, FLD_FS_LPT[i]));
         power::TwoSurfaceResult t =
             power::two_surfaces(s1, real(p, FLD_TS_LP1[i]), s2, real(p, FLD_TS_LP2[i]), ambient.rho_c);
-        ts[i] = t.lw;
+        b.ts[i] = t.lw;
         levels_bad = levels_bad || t.levels_bad;
     }
-    // Nothing of the panel is written from a band no measurement can give.
-    if (ref_small) {
-        unreasonable("Please input carefully (SPL of ref. source is too small)");
+    if (ref_small)
+        b.why = "Please input carefully (SPL of ref. source is too small)";
+    else if (levels_bad)
+        b.why = "Please input carefully (Lp2 should < Lp1)";
+    return b;
+}
+
+void power_field_oct() {
+    int p = sub_panel_2;
+    FieldBands b = field_bands();
+    if (!b.why.empty()) {
+        unreasonable(b.why.c_str());
         return;
     }
-    if (levels_bad) {
-        unreasonable("Please input carefully (Lp2 should < Lp1)");
-        return;
-    }
+    const double *fr = b.fr, *fs = b.fs, *ts = b.ts;
     for (int i = 0; i < 9; ++i) {
         show(p, FLD_FR_LWT[i], fr[i]);
         show(p, FLD_FS_LWT[i], fs[i]);
@@ -441,10 +467,15 @@ template <int Slot, int Graph> int copy_graph(int, int, int event, void *, int, 
 }
 
 void run_power() {
-    // Only the single values run here: the octave panels answer for their own inputs.
-    for (int g : {G_RE_ABS, G_FREE, G_SI, G_F_REF, G_F_2S, G_NEAR, G_V})
-        if (input_rules::refuses_group(kRules, std::size(kRules), g))
+    // The Run computes the octave pages too: it refuses what any of their commits refuses,
+    // with one message, and then computes nothing.
+    if (input_rules::refuses_any(kRules, std::size(kRules)))
+        return;
+    for (const std::string &why : {f_ref_refusal(), f_2surface_refusal(), field_bands().why})
+        if (!why.empty()) {
+            unreasonable(why.c_str());
             return;
+        }
     power_re_sub();
     power_re_abs();
     power_f_ref();

@@ -3,6 +3,8 @@
 // Reading and writing the numbered controls of the sources calculators' panels.
 #include "ui/ui.h"
 
+#include <string>
+
 namespace sources_panel {
 
 float real(int panel, int control);
@@ -12,6 +14,14 @@ void dim(int panel, int control, bool dimmed);
 // written: the field is dimmed instead until the next finite result, which undims it.
 // Returns true when the value was written.
 bool show(int panel, int control, double v);
+// "" when `v` fits the range of `field`, else the sentence that refuses the value typed into
+// `typed` for it (a result beyond its field would be saved into a project that cannot be
+// opened again). An infinite value does not fit; a NaN is a result without a value and
+// is left to `show`.
+std::string fits_field(int panel, int typed, int field, double v);
+// The sentence that refuses a value typed at the very end of its field, which the value
+// computed back from the quantity it gives would pass.
+std::string too_close_to_end(int panel, int typed);
 // Plain write of a value known to be finite.
 void put(int panel, int control, double v);
 

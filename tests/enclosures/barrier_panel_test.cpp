@@ -116,19 +116,27 @@ TEST_F(BarrierPanel, DerivedPointsAndCorrections) {
     EXPECT_FLOAT_EQ(value(p12, B4_X), 2.0f);
     EXPECT_FLOAT_EQ(barrier_run.edge_distance, 2.0f);
     EXPECT_EQ(dimmed(p12, B3_X), 0);
-    // a source on its ground is lifted 1 cm above it
+    // a source on its ground is taken: the program gets it 1 cm above, the field is kept
     drv.messages.clear();
     ui::user_commit_value(p12, S_GROUND, 1);
+    EXPECT_TRUE(drv.messages.empty());
+    EXPECT_FLOAT_EQ(value(p12, S_GROUND), 1.0f);
+    EXPECT_NEAR(barrier_run.bar_points[0][3], 0.99, 1e-6);
+    // below its ground, or beyond the barrier: refused, and nothing read into the run
+    drv.messages.clear();
+    ui::user_commit_value(p12, S_GROUND, 1.5);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Warning");
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
     EXPECT_EQ(drv.messages[0].text,
               "The z coordinate of the source must be greater than the z-coordinate of the ground beneath it");
-    EXPECT_NEAR(value(p12, S_GROUND), 0.99, 1e-6);
-    // a source beyond the barrier: told, and the run goes on
+    EXPECT_NEAR(barrier_run.bar_points[0][3], 0.99, 1e-6);
+    ui::user_commit_value(p12, S_GROUND, 0);
     drv.messages.clear();
     ui::user_commit_value(p12, S_X, 1);
     ASSERT_EQ(drv.messages.size(), 1u);
-    EXPECT_EQ(drv.messages[0].title, "Error");
+    EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+    EXPECT_FLOAT_EQ(barrier_run.bar_points[0][0], -10.0f);
+    ui::user_commit_value(p12, S_X, -10);
     // a line source under Maekawa switches the end paths off
     ui::user_select_index(p12, SOURCE_TYPE, 2);
     EXPECT_EQ(ivalue(p12, ENDS), 0);

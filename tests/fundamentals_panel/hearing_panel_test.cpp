@@ -89,7 +89,7 @@ TEST_F(Hearing, OshaDoseThroughThePanel) {
 
 TEST_F(Hearing, ThresholdUsesTheDoseLevelAndHoldsTheFractile) {
     open();
-    ui::user_commit_value(p37, hc::FRACTILE, 0);
+    ui::user_commit_value(p37, hc::FRACTILE, 1);
     EXPECT_EQ(v(p37, hc::Q_USED), 5.0);
     periods({{90, 8}});
     ui::user_commit_value(p37, hc::USE_DOSE, 1);
@@ -253,8 +253,13 @@ TEST_F(Ear, ScalesAndTheReferenceGraphs) {
     std::string mark;
     ui::get_value(p24, ec::ESTIMATE, mark);
     EXPECT_EQ(mark, "Poor Estimate");
-    ui::user_commit_value(p24, ec::PHONS, -5);  // no logarithm: dimmed
-    EXPECT_EQ(dimmed(p24, ec::SONES), 1);
+    // no loudness at 0 phons or below: refused, the sones kept (they used to be dimmed)
+    double sones = v(p24, ec::SONES);
+    ui::user_commit_value(p24, ec::PHONS, -5);
+    auto refused = take_messages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, "The loudness level must be greater than 0 phons.");
+    EXPECT_EQ(v(p24, ec::SONES), sones);
     ui::user_commit_value(p24, ec::SONES, 2);
     EXPECT_EQ(dimmed(p24, ec::PHONS), 0);
     ui::set_value(p24, ec::TONE_FREQ, 4000.0f);

@@ -170,8 +170,13 @@ TEST_F(Instruments, ResultsWithoutAValueAreDimmedAndUndimmed) {
     EXPECT_EQ(m[0].text, "The vent radius must be greater than 0 mm.");
     EXPECT_EQ(v(p43, ic::VENT_COMPUTED), vent);
     ui::user_commit_value(p43, ic::VENT_RADIUS, 0.5);
+    // a first amplitude of 0 gives no damping capacity: refused (it left the capacity dimmed)
+    double capacity = v(p43, ic::CAPACITY);
     ui::user_commit_value(p43, ic::A1, 0);
-    EXPECT_EQ(dimmed(p43, ic::CAPACITY), 1);
+    m = take_messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "The amplitude a1 must be greater than 0.");
+    EXPECT_EQ(v(p43, ic::CAPACITY), capacity);
 }
 
 TEST_F(Instruments, NoiseCharacterTextsAndTheMountingLabel) {

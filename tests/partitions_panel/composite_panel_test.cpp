@@ -94,19 +94,24 @@ TEST_F(CompositePanels, CrackPath) {
     EXPECT_NEAR(v(p17, crack_oct[5]), 7.1, 0.05);
     EXPECT_NEAR(v(p16, result_third[16]), 35.3, 0.05);
     EXPECT_EQ(attr(p17, 9, ui::Attr::Dimmed), 0);
-    // A crack that cannot be computed: refused while the path is on ...
-    float before = v(p16, result_third[16]);
+    // A crack that cannot be computed is refused while the path is on ...
+    float before = v(p16, result_third[16]), crack = v(p16, crack_third[16]);
     ui::set_value(p17, 94, 0.0f);
     composite_tl();
     ASSERT_EQ(drv.messages.size(), 1u);
     EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
     EXPECT_EQ(drv.messages[0].text, "The crack width must be greater than 0 mm.");
     EXPECT_EQ(v(p16, result_third[16]), before);
-    // ... skipped, its values kept, while it is off.
-    float crack = v(p16, crack_third[16]);
+    // ... and while it is off, since its TL is shown either way (it was skipped with its old
+    // TL left on show): nothing changes until the width is mended.
+    drv.messages.clear();
     ui::user_commit_value(p17, 166, 0);
-    EXPECT_EQ(drv.messages.size(), 1u);
+    ASSERT_EQ(drv.messages.size(), 1u);
+    EXPECT_EQ(drv.messages[0].text, "The crack width must be greater than 0 mm.");
     EXPECT_EQ(v(p16, crack_third[16]), crack);
+    EXPECT_EQ(v(p16, result_third[16]), before);
+    ui::user_commit_value(p17, 94, 10);
+    EXPECT_EQ(drv.messages.size(), 1u);
     EXPECT_NEAR(v(p16, result_third[16]), 40, 1e-4);
 }
 

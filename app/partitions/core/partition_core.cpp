@@ -141,6 +141,8 @@ std::string leaf_refusal(const Leaf &leaf, const char *name) {
         why = layer_refusal(leaf.layer2, ("layer 2 of " + std::string(name)).c_str(), false);
     if (why.empty() && lam && !(leaf.laminate_loss > 0))
         why = positive(("The loss factor of the laminate of " + std::string(name)).c_str(), "");
+    if (why.empty() && leaf.multileaf_on == 1 && !(leaf.multileaf_total > 0))
+        why = positive(("The total thickness of the leaves of " + std::string(name)).c_str(), " mm");
     return why;
 }
 
