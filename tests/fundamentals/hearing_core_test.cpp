@@ -49,6 +49,19 @@ TEST(Iso1999, FractilesAndEdges) {
     // theta = 10: both N50 forms give (u + v) D2
     EXPECT_NEAR(hearing_shift(shift_input(95, 10, 50, 4)).n50, (0.025 + 0.025) * 400, 1e-4);
     EXPECT_NEAR(hearing_shift(shift_input(95, 9.9999f, 50, 4)).n50, (0.025 + 0.025) * 400, 1e-3);
+    // Below 10 years every fractile is the 10-year one scaled by lg(theta + 1)/lg 11 (ISO 1999):
+    // 4 kHz, 95 dB(A), Q = 10 %: N50 = (0.025 + 0.025) 400 = 20, du = (0.005 + 0.009) 400 = 5.6,
+    // N10 = 20 + 1.282 x 5.6 = 27.179 dB at 10 years; 0.28907 of it at 1 year, 0.039747 at 0.1 year,
+    // where a spread at lg 0.1 put the 10 % below the median.
+    struct Short { float years; double n50, n10; } shorts[] = {
+        {10, 20.0, 27.1792}, {1, 5.78130, 7.85655}, {0.1f, 0.794949, 1.08030}};
+    for (const Short& c : shorts) {
+        SCOPED_TRACE(c.years);
+        EXPECT_NEAR(hearing_shift(shift_input(95, c.years, 10, 4)).n50, c.n50, 2e-4);
+        EXPECT_NEAR(hearing_shift(shift_input(95, c.years, 10, 4)).nq, c.n10, 2e-4);
+        EXPECT_LE(hearing_shift(shift_input(95, c.years, 90, 4)).nq, c.n50);
+    }
+    EXPECT_GE(hearing_shift(shift_input(95, 1e-30f, 10, 4)).nq, 0.0);
     // at or below L0 no noise shift; H' = HQ
     Shift low = hearing_shift(shift_input(70, 20, 10, 4, 50));
     EXPECT_EQ(low.nq, 0);

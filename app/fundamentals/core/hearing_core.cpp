@@ -50,15 +50,16 @@ Shift hearing_shift(const ShiftInput& in) {
     double d2 = (level - iso1999_l0[f]) * (level - iso1999_l0[f]);
     double theta = in.years;
     if (theta > 0) {
-        double lg = std::log10(theta);
-        if (theta < 10)
-            s.n50 = std::log10(theta + 1) / std::log10(11.0) * (iso1999_u[f] + iso1999_v[f]) * d2;
-        else
-            s.n50 = (iso1999_u[f] + iso1999_v[f] * lg) * d2;
+        // The relations hold from 10 years on; a shorter exposure takes the shift of 10 years
+        // scaled by lg(theta + 1)/lg 11, the median and every other fractile alike (the spread
+        // taken at lg theta would turn negative below a year and put the 10 % below the median).
+        double scale = theta < 10 ? std::log10(theta + 1) / std::log10(11.0) : 1.0;
+        double lg = std::log10(theta < 10 ? 10.0 : theta);
+        s.n50 = scale * (iso1999_u[f] + iso1999_v[f] * lg) * d2;
         if (s.q <= 50)
-            s.nq = s.n50 + k * (iso1999_xu[f] + iso1999_yu[f] * lg) * d2;
+            s.nq = s.n50 + scale * k * (iso1999_xu[f] + iso1999_yu[f] * lg) * d2;
         else
-            s.nq = s.n50 - k * (iso1999_xl[f] + iso1999_yl[f] * lg) * d2;
+            s.nq = s.n50 - scale * k * (iso1999_xl[f] + iso1999_yl[f] * lg) * d2;
     }  // no exposure: no noise-induced shift
 
     double y18 = in.age - 18.0;
