@@ -1,6 +1,7 @@
 #include "app/sea/core/sea_files.h"
 
 #include "app/shell/records.h"
+#include "solvers/auxiliary/torsion/torsion.hpp"
 
 #include <cerrno>
 #include <cfloat>
@@ -216,34 +217,7 @@ std::string beam_section_refusal(const float input[kSections][4]) {
                                                   "4 (box)",          "5 (ellipse)",       "6 (I-section)",
                                                   "7 (angle)",        "8 (channel)",       "9 (T-section)"};
     for (int k = 0; k < kSections; ++k) {
-        const double a = input[k][0], b = input[k][1], c = input[k][2], d = input[k][3];
-        const char* problem = nullptr;
-        switch (k + 1) {
-        case 1:
-            if (!(a > 0)) problem = "its radius must be greater than 0 m";
-            break;
-        case 2:
-            if (!(a > 0)) problem = "its outer radius must be greater than 0 m";
-            else if (!(b >= 0 && b < a)) problem = "its inner radius must be 0 m or more and below the outer radius";
-            break;
-        case 3:
-        case 5:
-            if (!(a > 0 && b > 0)) problem = "both its dimensions must be greater than 0 m";
-            break;
-        case 4:
-            if (!(a > 0 && c > 0)) problem = "its outer sides must be greater than 0 m";
-            else if (!(b > 0 && b < a && d > 0 && d < c))
-                problem = "each inner side must be greater than 0 m and below its outer side";
-            break;
-        case 7:
-            if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be greater than 0 m";
-            else if (!(a < c)) problem = "the leg thickness must be below the leg length";
-            break;
-        default:  // 6, 8, 9: flanges and a web or stem
-            if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be greater than 0 m";
-            else if (!(b <= c)) problem = "the web thickness must not exceed the flange width";
-            break;
-        }
+        const char* problem = torsion::section_problem(k + 1, {input[k][0], input[k][1], input[k][2], input[k][3]});
         if (problem) return std::string("Beam section ") + kNames[k] + ": " + problem + ".";
     }
     return "";

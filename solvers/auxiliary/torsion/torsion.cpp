@@ -158,38 +158,41 @@ Properties section_properties(int kind, const Dimensions& dim) {
   return r;
 }
 
-bool check_section(int kind, const Dimensions& dim, std::string& err) {
+const char* section_problem(int kind, const Dimensions& dim) {
   const double a = dim.a, b = dim.b, c = dim.c, d = dim.d;
-  static const char* const kNames[kSections] = {"solid circle", "hollow circle", "solid rectangle",
-                                                "rectangular box", "ellipse", "I-section",
-                                                "angle", "channel", "T-section"};
-  const char* problem = nullptr;
   switch (kind) {
     case 1:
-      if (!(a > 0)) problem = "the radius must be positive";
+      if (!(a > 0)) return "its radius must be greater than 0 m";
       break;
     case 2:
-      if (!(a > 0)) problem = "the outer radius must be positive";
-      else if (!(b >= 0 && b < a)) problem = "the inner radius must lie from 0 up to below the outer radius";
+      if (!(a > 0)) return "its outer radius must be greater than 0 m";
+      if (!(b >= 0 && b < a)) return "its inner radius must be 0 m or more and below the outer radius";
       break;
     case 3:
     case 5:
-      if (!(a > 0 && b > 0)) problem = "both dimensions must be positive";
+      if (!(a > 0 && b > 0)) return "both its dimensions must be greater than 0 m";
       break;
     case 4:
-      if (!(a > 0 && c > 0)) problem = "the outer sides must be positive";
-      else if (!(b > 0 && b < a && d > 0 && d < c))
-        problem = "each inner side must be positive and below its outer side";
+      if (!(a > 0 && c > 0)) return "its outer sides must be greater than 0 m";
+      if (!(b > 0 && b < a && d > 0 && d < c)) return "each inner side must be greater than 0 m and below its outer side";
       break;
     case 7:
-      if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be positive";
-      else if (!(a < c)) problem = "the leg thickness must be below the leg length";
+      if (!(a > 0 && b > 0 && c > 0 && d > 0)) return "all four dimensions must be greater than 0 m";
+      if (!(a < c)) return "the leg thickness must be below the leg length";
       break;
     default:  // 6, 8, 9: flanges and a web or stem
-      if (!(a > 0 && b > 0 && c > 0 && d > 0)) problem = "all four dimensions must be positive";
-      else if (!(b <= c)) problem = "the web thickness must not exceed the flange width";
+      if (!(a > 0 && b > 0 && c > 0 && d > 0)) return "all four dimensions must be greater than 0 m";
+      if (!(b <= c)) return "the web thickness must not exceed the flange width";
       break;
   }
+  return nullptr;
+}
+
+bool check_section(int kind, const Dimensions& dim, std::string& err) {
+  static const char* const kNames[kSections] = {"solid circle", "hollow circle", "solid rectangle",
+                                                "rectangular box", "ellipse", "I-section",
+                                                "angle", "channel", "T-section"};
+  const char* problem = section_problem(kind, dim);
   if (!problem) return true;
   err = std::string(kInputName) + ": section " + std::to_string(kind) + " (" + kNames[kind - 1] +
         "): " + problem;

@@ -31,8 +31,13 @@ using Output = std::array<Properties, kSections>;
 // kind is 1..9 (row number of the files).
 Properties section_properties(int kind, const Dimensions& dim);
 
+// What keeps the dimensions from describing a real section of the kind (1..9): a dimension
+// that is zero, negative or out of order; nullptr for a real section. The SEA calculator
+// refuses its beam page by the same rule before this program is ever asked.
+const char* section_problem(int kind, const Dimensions& dim);
+
 // Whether the dimensions describe a real section of the kind (1..9); false with a message
-// naming the section when a dimension is zero, negative or out of order.
+// naming the section and its problem otherwise.
 bool check_section(int kind, const Dimensions& dim, std::string& err);
 
 // Reads the nine records; false with a message in err when the text is short, holds

@@ -122,13 +122,13 @@ TEST(TorsionSections, SectionsThatDoNotExistAreRefused) {
     torsion::Dimensions dim;
     const char* message;
   } cases[] = {
-      {1, {0, 0, 0, 0}, "section 1 (solid circle): the radius"},
+      {1, {0, 0, 0, 0}, "section 1 (solid circle): its radius"},
       {1, {-0.05, 0, 0, 0}, "section 1"},
-      {2, {0, 1, 0, 0}, "section 2 (hollow circle): the outer radius"},
-      {2, {0.2, 0.2, 0, 0}, "section 2 (hollow circle): the inner radius"},
-      {2, {0.2, -0.1, 0, 0}, "the inner radius"},
+      {2, {0, 1, 0, 0}, "section 2 (hollow circle): its outer radius"},
+      {2, {0.2, 0.2, 0, 0}, "section 2 (hollow circle): its inner radius"},
+      {2, {0.2, -0.1, 0, 0}, "its inner radius"},
       {3, {0.01, 0, 0, 0}, "section 3 (solid rectangle)"},
-      {4, {0, 0, 0, 0}, "section 4 (rectangular box): the outer sides"},
+      {4, {0, 0, 0, 0}, "section 4 (rectangular box): its outer sides"},
       {4, {0.35, 0.34, 0.55, 0.55}, "each inner side"},
       {4, {0.35, 0, 0.55, 0.54}, "each inner side"},
       {5, {0.1, -0.05, 0, 0}, "section 5 (ellipse)"},
