@@ -1,6 +1,6 @@
 #include "ventlobe.h"
 
-#include "app/ducts/core/stack_core.h"
+#include "solvers/ventlobe/outlet_table.h"
 
 #include <cerrno>
 #include <cmath>
@@ -119,14 +119,14 @@ double directivity(double ka, double angle_deg) {
         return 0;
     double theta = angle_deg * M_PI / 180;
     float row[12];
-    stack_core::table_row(static_cast<float>(angle_deg), row);
+    outlet_table::table_row(static_cast<float>(angle_deg), row);
     if (ka >= kTableFrom)
-        return stack_core::table_di(row, ka);
+        return outlet_table::table_di(row, ka);
     double lobe = PlaneWaveLobe(ka).gain(theta);
     if (ka <= kLobeLimit)
         return 10 * std::log10(lobe);
     double t = std::log10(ka / kLobeLimit) / std::log10(kTableFrom / kLobeLimit);
-    double table = std::pow(10.0, stack_core::table_di(row, ka) / 10);
+    double table = std::pow(10.0, outlet_table::table_di(row, ka) / 10);
     return 10 * std::log10((1 - t) * lobe + t * table);
 }
 

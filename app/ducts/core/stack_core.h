@@ -2,22 +2,19 @@
 
 // Exhaust stack (calculator 55): directivity of an open outlet from the built-in table or
 // from the directivity library's curve, and the levels with and without the stack. Pure
-// functions over plain values; the directivity library compiles this file as well.
+// functions over plain values.
+#include "solvers/ventlobe/outlet_table.h"
+
 #include <string>
 #include <string_view>
 
 namespace stack_core {
 
-// Directivity (dB) of an open duct outlet: rows 0, 15, ..., 120 and 150 degrees, columns
-// ka = 0.2 ... 100 (stack_ka_nodes).
-extern const float stack_directivity_table[10][12];
-extern const float stack_ka_nodes[12];
-
-// The table's row at an angle of 0 to 180 degrees, linear in the angle between rows.
-void table_row(float angle, float row[12]);
-// The row looked up at ka: the first column up to ka 0.2, linear in lg ka between nodes,
-// the last segment extended beyond ka 70.
-float table_di(const float row[12], double ka);
+// The outlet's table, shared with the directivity library.
+using outlet_table::stack_directivity_table;
+using outlet_table::stack_ka_nodes;
+using outlet_table::table_di;
+using outlet_table::table_row;
 // Ten directivities of an outlet of diameter D: the nine octave centres of `freq`, then the
 // extra frequency in freq[9].
 void table_directivity(float diameter, float angle, const float freq[10], float c, float di[10]);

@@ -2,7 +2,7 @@
 // Schwinger, Phys. Rev. 73, 383, 1948), its table hand-over, its files and its bad inputs.
 #include "ventlobe.h"
 
-#include "app/ducts/core/stack_core.h"
+#include "solvers/ventlobe/outlet_table.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TEST(ventlobeLobe, ContinuousWhereTheModelsMeet) {
         EXPECT_NEAR(ventlobe::directivity(3.5 - 1e-6, angle), ventlobe::directivity(3.5 + 1e-6, angle), 1e-3);
         // From 3.5 on: the table.
         float row[12];
-        stack_core::table_row(static_cast<float>(angle), row);
-        EXPECT_NEAR(ventlobe::directivity(5, angle), stack_core::table_di(row, 5), 1e-5);
+        outlet_table::table_row(static_cast<float>(angle), row);
+        EXPECT_NEAR(ventlobe::directivity(5, angle), outlet_table::table_di(row, 5), 1e-5);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(ventlobeLobe, CloseToTheTableWhereThePlaneWaveRules) {
     const double ka[5] = {0.2, 0.4, 0.7, 1, 2};
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r <= 8; ++r)
-            EXPECT_NEAR(ventlobe::directivity(ka[c], 15.0 * r), stack_core::stack_directivity_table[r][c], 1.5)
+            EXPECT_NEAR(ventlobe::directivity(ka[c], 15.0 * r), outlet_table::stack_directivity_table[r][c], 1.5)
                 << "ka " << ka[c] << " angle " << 15 * r;
 }
 
