@@ -100,13 +100,6 @@ int selection(int select, int count) {
     return c - 1;
 }
 
-const char *const kBarrierNames[6] = {"the source",
-                                      "the receiver",
-                                      "end A of the first barrier",
-                                      "end B of the first barrier",
-                                      "end C of the second barrier",
-                                      "end D of the second barrier"};
-
 // The barrier ends as the barrier panel hands them to its program (end B stands at end A's
 // x, end D at end C's, C and D at the y of A and B; one barrier stands for the second too),
 // with a source at `sx` and a receiver at `rx`.
@@ -135,7 +128,7 @@ std::string barrier_ends_refusal() {
     int p = calculator_panel;
     float lo = std::min(rf(p, A_X), rf(p, C_X)), hi = std::max(rf(p, A_X), rf(p, C_X));
     barrier_points(lo, hi, pt);
-    return prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, kBarrierNames);
+    return prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, prop::barrier_end_names);
 }
 
 void position_mode_marking(bool geographic) {
@@ -429,7 +422,7 @@ void ocma_cal() {
             continue;
         float pt[6][4];
         barrier_points(static_cast<float>(t.src_x[i]), static_cast<float>(t.rec_x[r]), pt);
-        why = prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, kBarrierNames);
+        why = prop::barrier_geometry_refusal(pt, ri(p, N_BARRIERS) == 2, prop::barrier_end_names);
         if (!why.empty()) {
             ui::unreasonable_input(why + (n_src > 1 ? " (source " + std::to_string(i + 1) + ")" : std::string()));
             return;

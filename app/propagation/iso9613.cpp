@@ -96,13 +96,6 @@ int count_and_list(int list, int count_control) {
     return cur - 1;
 }
 
-const char *const kBarrierNames[6] = {"the source",
-                                      "the receiver",
-                                      "end A of the first barrier",
-                                      "end B of the first barrier",
-                                      "end C of the second barrier",
-                                      "end D of the second barrier"};
-
 // The barrier ends as panel 12 hands them to its program (B at A's x, D at C's, C and D at
 // the y of A and B; one barrier stands for the second too), seen from the side the source
 // is handed over on (`m` -1 mirrors x), with the source at `sx` and the receiver at `rx`.
@@ -163,7 +156,7 @@ std::string site_refusal() {
     float pt[6][4];
     float lo = std::min(real(p, A_X), real(p, C_X)), hi = std::max(real(p, A_X), real(p, C_X));
     barrier_points(1.0, lo, hi, pt);
-    return prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, kBarrierNames);
+    return prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, prop::barrier_end_names);
 }
 
 int n_sources() { return std::clamp(integer(calculator_panel, N_SRC), 1, 20); }
@@ -641,7 +634,7 @@ void iso9613_cal() {
         double m = t.src_x[i] > 0.0 ? -1.0 : 1.0;
         float pt[6][4];
         barrier_points(m, m * t.src_x[i], m * t.rec_x[r], pt);
-        why = prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, kBarrierNames);
+        why = prop::barrier_geometry_refusal(pt, integer(p, N_BARRIERS) == 2, prop::barrier_end_names);
         if (!why.empty()) {
             ui::unreasonable_input(why + (ns > 1 ? " (source " + std::to_string(i + 1) + ")" : std::string()));
             return;

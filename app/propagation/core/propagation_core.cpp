@@ -56,6 +56,13 @@ std::string source_geometry_error(const SourceGeometry &g) {
     return "";
 }
 
+const char *const barrier_end_names[6] = {"the source",
+                                          "the receiver",
+                                          "end A of the first barrier",
+                                          "end B of the first barrier",
+                                          "end C of the second barrier",
+                                          "end D of the second barrier"};
+
 std::string barrier_geometry_refusal(const float points[6][4], bool two, const char *const names[6]) {
     auto number = [](double v) {
         char buf[32];

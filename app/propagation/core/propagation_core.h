@@ -38,6 +38,9 @@ std::string source_geometry_error(const SourceGeometry &g);
 // program wants the source on the small-x side, the receiver on the other). `names` are
 // the six points as the calculator's panel calls them.
 std::string barrier_geometry_refusal(const float points[6][4], bool two, const char *const names[6]);
+// The six points as the barrier panels of CONCAWE and ISO 9613-2 call them ("the source",
+// "the receiver", "end A of the first barrier" ... "end D of the second barrier").
+extern const char *const barrier_end_names[6];
 
 // G with p^2 = W G (Pa^2 per W): rho c / (4 pi r^2), rho c (a1 - a2) / (4 pi l r), or the
 // solid-angle sum of the rectangle over 2 pi L H.
