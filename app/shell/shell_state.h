@@ -9,9 +9,15 @@
 #include "app/shell/shell.h"
 #include "app/shell/stale.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 #include <string>
+
+// One kept value set from another: a value, or an array of them element by element.
+template <class T> void assign_kept(T &to, const T &from) { to = from; }
+template <class T, std::size_t N> void assign_kept(T (&to)[N], const T (&from)[N]) {
+    for (std::size_t k = 0; k < N; ++k)
+        assign_kept(to[k], from[k]);
+}
 
 struct ShellState {
     static constexpr int kSlots = 17;
@@ -53,26 +59,20 @@ struct ShellState {
         f(self.materials, material_count), f(self.file_calc, file_calculator), f(self.file_method, file_sub_method);
         f(self.file_part_, file_part), f(self.file_version_, file_version);
         f(self.figures, figure_history);
-        for (int k = 0; k < 11; ++k)
-            f(self.oct[k], res_oct[k]);
-        for (int k = 0; k < 28; ++k)
-            f(self.third[k], res_third[k]);
+        f(self.oct, res_oct), f(self.third, res_third);
         f(self.stc, cur_stc), f(self.rw, cur_rw), f(self.c, cur_c), f(self.ctr, cur_ctr), f(self.oitc, cur_oitc);
-        for (int k = 0; k < 31; ++k)
-            f(self.curve_f[k], tl_curve_f[k]), f(self.curve[k], tl_curve[k]);
-        for (int k = 0; k < 9; ++k)
-            f(self.comp_oct[k], composite_tl_oct[k]), f(self.encl[k], encl_nr_oct[k]), f(self.inbar[k], inbar_nr_oct[k]);
-        for (int k = 0; k < 27; ++k)
-            f(self.comp_third[k], composite_tl_third[k]), f(self.bar[k], bar_att_third[k]), f(self.pipe[k], pipe_il_third[k]);
+        f(self.curve_f, tl_curve_f), f(self.curve, tl_curve);
+        f(self.comp_oct, composite_tl_oct), f(self.encl, encl_nr_oct), f(self.inbar, inbar_nr_oct);
+        f(self.comp_third, composite_tl_third), f(self.bar, bar_att_third), f(self.pipe, pipe_il_third);
         f(self.comp_mode, composite_band_mode), f(self.pipe_mode, pipe_band_mode), f(self.model_status, tl_model_status);
         f(self.en12354_rw, dw_en12354_rw);
         f(self.stale, stale_results);
     }
     void keep() {
-        pair_up(*this, [](auto &kept, const auto &live) { kept = live; });
+        pair_up(*this, [](auto &kept, const auto &live) { assign_kept(kept, live); });
     }
     void put_back() const {
-        pair_up(*this, [](const auto &kept, auto &live) { live = kept; });
+        pair_up(*this, [](const auto &kept, auto &live) { assign_kept(live, kept); });
     }
 };
 
@@ -94,31 +94,18 @@ struct ModuleRecords {
     template <class Self, class F> static void pair_up(Self &self, F &&f) {
         f(self.fourpole, transfermat_setup);
         f(self.p_n, profile_n), f(self.p_shape, profile_shape), f(self.p_sel, sel_index);
+        f(self.p_x, profile_x), f(self.p_y, profile_y), f(self.p_case_n, profile_case_n);
+        f(self.p_shape_case, profile_shape_case), f(self.p_case_x, profile_case_x), f(self.p_case_y, profile_case_y);
+        f(self.move, move_freq);
         f(self.multi, multi_source_tables);
+        f(self.s_type, sea_type), f(self.s_data, sea_data), f(self.s_junctions, sea_junction_tables);
         f(self.s_n, sea_n_junctions), f(self.s_groups, sea_n_groups_cur), f(self.s_junction, sea_cur_junction);
         f(self.s_group, sea_cur_group);
-        for (int k = 0; k < 50; ++k)
-            f(self.s_junctions[k], sea_junction_tables[k]);
-    }
-    template <class A, class B> static void copy(A &to, const B &from) {
-        std::copy(std::begin(from), std::end(from), std::begin(to));
     }
     void keep() {
-        pair_up(*this, [](auto &kept, const auto &live) { kept = live; });
-        copy(p_x, profile_x), copy(p_y, profile_y), copy(p_case_n, profile_case_n);
-        copy(p_shape_case, profile_shape_case), copy(move, move_freq), copy(s_type, sea_type);
-        for (int k = 0; k < 100; ++k)
-            copy(p_case_x[k], profile_case_x[k]), copy(p_case_y[k], profile_case_y[k]);
-        for (int k = 0; k < 38; ++k)
-            copy(s_data[k], sea_data[k]);
+        pair_up(*this, [](auto &kept, const auto &live) { assign_kept(kept, live); });
     }
     void put_back() const {
-        pair_up(*this, [](const auto &kept, auto &live) { live = kept; });
-        copy(profile_x, p_x), copy(profile_y, p_y), copy(profile_case_n, p_case_n);
-        copy(profile_shape_case, p_shape_case), copy(move_freq, move), copy(sea_type, s_type);
-        for (int k = 0; k < 100; ++k)
-            copy(profile_case_x[k], p_case_x[k]), copy(profile_case_y[k], p_case_y[k]);
-        for (int k = 0; k < 38; ++k)
-            copy(sea_data[k], s_data[k]);
+        pair_up(*this, [](const auto &kept, auto &live) { assign_kept(live, kept); });
     }
 };
