@@ -64,32 +64,15 @@ std::string shown_limit(double v) {
     return b;
 }
 
-// The text as the message quotes it: control characters written as \xNN, at most 40
-// characters.
-std::string quoted(const std::string& text) {
-    std::string s;
-    for (unsigned char ch : text) {
-        if (ch < 0x20 || ch == 0x7f) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02X", ch);
-            s += b;
-        } else {
-            s += static_cast<char>(ch);
-        }
-    }
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return "\"" + s + "\"";
-}
-
 // What is wrong with the text, after the field's sentence.
 std::string what_was_typed(const std::string& text) {
     std::string t = trimmed(text);
     if (t.empty()) return "The field is empty: type a number.";
-    if (decimal_notation(t)) return quoted(t) + " lies beyond the numbers the program can hold.";
+    if (decimal_notation(t)) return quoted_text(t, 40) + " lies beyond the numbers the program can hold.";
     if (t.find(',') != std::string::npos)
-        return quoted(t) + " is not a number: write decimals with a point, as in 1.5, and no separators "
+        return quoted_text(t, 40) + " is not a number: write decimals with a point, as in 1.5, and no separators "
                            "between thousands.";
-    return quoted(t) + " is not a number.";
+    return quoted_text(t, 40) + " is not a number.";
 }
 
 }  // namespace

@@ -381,6 +381,10 @@ View& view();
 
 // Convenience wrappers over the view.
 void message_popup(const std::string& title, const std::string& text);
+// Text quoted in a message, in double quotes: control bytes (a NUL would end the message
+// there) and bytes that are not UTF-8 written as \xNN, a tab as a space, at most `max_chars`
+// characters and "..." where it goes on.
+std::string quoted_text(const std::string& text, int max_chars);
 int confirm_popup(const std::string& title, const std::string& text);
 enum Answer { ANSWER_CANCEL = -1, ANSWER_NO = 0, ANSWER_YES = 1 };
 // Asks whether to save work before it is closed: an Answer.

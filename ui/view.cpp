@@ -1,6 +1,8 @@
 // The layer's one view: the Qt window, the test driver, or a silent stand-in until one is set.
 #include "ui/layer.h"
 
+#include <cstdio>
+
 namespace ui {
 namespace detail {
 
@@ -37,6 +39,31 @@ View& view() { return *g_view; }
 void message_popup(const std::string& title, const std::string& text) {
     count_message(title);
     g_view->message(title, text);
+}
+std::string quoted_text(const std::string& raw, int max_chars) {
+    std::string s;
+    int shown = 0;
+    for (std::size_t i = 0; i < raw.size() && shown < max_chars; ++shown) {
+        unsigned char ch = static_cast<unsigned char>(raw[i]);
+        std::size_t len = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 0;
+        bool valid = len > 0 && i + len <= raw.size();
+        for (std::size_t k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
+        if (ch == '\t') {
+            s += ' ';
+        } else if (!valid || ch < 0x20 || ch == 0x7f) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", ch);
+            s += b;
+            len = 1;
+        } else {
+            s.append(raw, i, len);
+        }
+        i += len;
+        if (shown == max_chars - 1 && i < raw.size())
+            s += "...";
+    }
+    return "\"" + s + "\"";
 }
 std::size_t message_serial() { return g_message_titles.size(); }
 std::vector<std::string> message_titles_since(std::size_t serial) {

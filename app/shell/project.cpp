@@ -621,36 +621,11 @@ bool apply_extras(const ProjectFile &pf, Refusal &r) {
     return true;
 }
 
-// The text of a refused line, as the message quotes it: tabs as blanks, other control
-// bytes (a NUL would end the message there) and bytes that are not UTF-8 as \xNN, at most
-// 60 characters.
+// The text of a refused line as the message quotes it, at most 60 characters.
 std::string quoted_line(const ProjectFile &pf, int line) {
     if (line < 1 || line > static_cast<int>(pf.lines.size()))
         return "";
-    const std::string &raw = pf.lines[static_cast<std::size_t>(line - 1)];
-    std::string s;
-    int shown = 0;
-    for (std::size_t i = 0; i < raw.size() && shown < 60; ++shown) {
-        unsigned char ch = static_cast<unsigned char>(raw[i]);
-        std::size_t len = ch < 0x80 ? 1 : (ch >> 5) == 6 ? 2 : (ch >> 4) == 14 ? 3 : (ch >> 3) == 30 ? 4 : 0;
-        bool valid = len > 0 && i + len <= raw.size();
-        for (std::size_t k = 1; valid && k < len; ++k)
-            valid = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
-        if (ch == '\t') {
-            s += ' ';
-        } else if (!valid || ch < 0x20 || ch == 0x7f) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\x%02X", ch);
-            s += b;
-            len = 1;
-        } else {
-            s.append(raw, i, len);
-        }
-        i += len;
-        if (shown == 59 && i < raw.size())
-            s += "...";
-    }
-    return " (\"" + s + "\")";
+    return " (" + ui::quoted_text(pf.lines[static_cast<std::size_t>(line - 1)], 60) + ")";
 }
 
 std::string without_full_stop(std::string s) {
