@@ -127,13 +127,8 @@ void cal_spl_est13() {
         jet.ambient_density = value(82);
         if (!positive({82, 119, 83, 99}) || !non_negative({103, 81}))
             return;
-        for (int c : {100, 101})
-            if (value(c) <= -273) {
-                std::string caption;
-                ui::get_attr(calculator_panel, c, ui::Attr::Label, caption);
-                refuse(caption + " must be above -273 degrees C");
-                return;
-            }
+        if (!above_absolute_zero(100) || !above_absolute_zero(101))
+            return;
     }
     if (!positive({95}) || !non_negative({97, 96, 94, 93}))
         return;

@@ -19,7 +19,6 @@ namespace {
 constexpr double kMpa = 1e6;
 constexpr double kGas = 8.314;
 
-
 void debug_spectrum(const float* v) {
     if (debug_print != 1)
         return;
@@ -30,34 +29,6 @@ void debug_spectrum(const float* v) {
         s += buf;
     }
     ui::stdout_print(s);
-}
-
-// The pressures of a pipe with a pressure drop, checked and converted to Pa; false after
-// the one refusal of a pressure of 0 or less, or of no drop.
-bool read_pressures(int up, int down, double& p1, double& p2) {
-    if (!positive({up, down}))
-        return false;
-    p1 = value(up);
-    p2 = value(down);
-    if (p1 <= p2)
-        return refuse("Downstream pressure cannot be equal or greater than upstream pressure");
-    p1 *= kMpa;
-    p2 *= kMpa;
-    return true;
-}
-
-bool above_absolute_zero(int control) {
-    if (value(control) > -273)
-        return true;
-    std::string caption;
-    ui::get_attr(calculator_panel, control, ui::Attr::Label, caption);
-    while (!caption.empty() && caption.back() == ' ')
-        caption.pop_back();
-    return refuse(caption + " must be above -273 degrees C");
-}
-
-bool gamma_above_one(double gamma) {
-    return gamma > 1 || refuse("Ratio of specific heats must be greater than 1");
 }
 
 void level_row(int row, const float* thirds) {

@@ -36,7 +36,6 @@ void debug_spectrum(const float* v, int n = 27) {
     ui::stdout_print(s);
 }
 
-
 // ---- the gas valve's inputs (types 6, 8, 20 and the fuel valve) ---------------------------------
 
 // A derived input typed by the user (editable, black) or filled in (indicator, blue); the
@@ -58,8 +57,8 @@ struct GasReading {
 };
 
 // The valve style ring and its coefficients, the fittings, the gas, the flow and the two
-// fluid states, with the messages and replacement values of each check. False when an
-// input leaves the model without a value (the message is shown; nothing else changes).
+// fluid states, each checked in that order. False after the one "Unreasonable Input" of
+// the first input the model has no value for.
 bool read_gas_valve(GasCaller caller, GasReading& out) {
     GasInput& in = out.in;
     PipeInput& pipe = out.pipe;
@@ -72,13 +71,8 @@ bool read_gas_valve(GasCaller caller, GasReading& out) {
     label(101, style >= 6 ? "Angle of travel (degrees)" : "Percentage of valve flow capacity (%)");
     double d0 = value(89);
     double di = value(86), ts = value(81), length = value(82), cs = value(83);
-    double p1 = value(93), p2 = value(92);
-    if (!positive({93, 92}))
+    if (!read_pressures(93, 92, in.p1, in.p2))
         return false;
-    if (p1 <= p2)
-        return refuse("Downstream pressure cannot be equal or greater than upstream pressure");
-    in.p1 = p1 * kMpa;
-    in.p2 = p2 * kMpa;
 
     double x = value(101);
     const double top = style >= 6 ? 90 : 100;
@@ -134,8 +128,8 @@ bool read_gas_valve(GasCaller caller, GasReading& out) {
             return refuse("Molecular weight cannot be less than or equal to 0");
     }
     // ---- inputs that leave the model without a value ----
-    if (!(gamma > 1))
-        return refuse("Ratio of specific heats must be greater than 1");
+    if (!gamma_above_one(gamma))
+        return false;
     in.gamma = gamma;
 
     double flow = value(96);
@@ -461,19 +455,13 @@ void setup_spl_est7() {
 
 void cal_spl_est7() {
     est_subtype = 0;
-    double w = value(119), p1 = value(103), p2 = value(100);
-    if (!positive({119, 103, 100}))
+    double w = value(119);
+    SimpleInput in;
+    if (!positive({119}) || !read_pressures(103, 100, in.p1, in.p2))
         return;
-    if (p1 <= p2) {
-        refuse("Downstream pressure cannot be equal or greater than upstream pressure");
-        return;
-    }
     if (!positive({101, 81, 82, 83, 99, 97, 96}))
         return;
-    SimpleInput in;
     in.mass_flow = w;
-    in.p1 = p1 * kMpa;
-    in.p2 = p2 * kMpa;
     in.rho2 = value(101);
     in.c2 = value(81);
     in.di = value(82);

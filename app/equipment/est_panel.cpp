@@ -221,10 +221,7 @@ bool read_gas(int molar_control, int gamma_control, double& molar_mass, double& 
     gamma = value(gamma_control);
     if (!(molar_mass > 0))
         return refuse("Molecular weight cannot be less than or equal to 0");
-    // the jet and wall formulas divide by gamma - 1
-    if (!(gamma > 1))
-        return refuse("Ratio of specific heats must be greater than 1");
-    return true;
+    return gamma_above_one(gamma);
 }
 
 bool refuse(const std::string& why) {
@@ -250,6 +247,33 @@ bool positive(std::initializer_list<int> controls) {
         return refuse(caption + " cannot be less than or equal to 0");
     }
     return true;
+}
+
+bool read_pressures(int up, int down, double& p1, double& p2) {
+    if (!positive({up, down}))
+        return false;
+    p1 = value(up);
+    p2 = value(down);
+    if (p1 <= p2)
+        return refuse("Downstream pressure cannot be equal or greater than upstream pressure");
+    constexpr double kMpa = 1e6;
+    p1 *= kMpa;
+    p2 *= kMpa;
+    return true;
+}
+
+bool above_absolute_zero(int control) {
+    if (value(control) > -273)
+        return true;
+    std::string caption;
+    ui::get_attr(calculator_panel, control, ui::Attr::Label, caption);
+    while (!caption.empty() && caption.back() == ' ')
+        caption.pop_back();
+    return refuse(caption + " must be above -273 degrees C");
+}
+
+bool gamma_above_one(double gamma) {
+    return gamma > 1 || refuse("Ratio of specific heats must be greater than 1");
 }
 
 void program_output_unreadable(const char* what, const char* out_file) {

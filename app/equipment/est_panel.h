@@ -109,6 +109,16 @@ bool positive(std::initializer_list<int> controls);
 // The one "Unreasonable Input" message of a value no equipment can have; false, so that a
 // check reads `return refuse(...)` and nothing is computed from the value.
 bool refuse(const std::string& why);
+// The upstream and downstream pressures (MPa) of controls `up` and `down`, converted to Pa;
+// false after the one refusal of a pressure of 0 or less (`positive`), then of a downstream
+// pressure not below the upstream one.
+bool read_pressures(int up, int down, double& p1, double& p2);
+// True when the temperature (degrees C) of `control` is above -273; otherwise shows
+// "<caption> must be above -273 degrees C".
+bool above_absolute_zero(int control);
+// True for a ratio of specific heats above 1 (the jet and wall formulas divide by
+// gamma - 1); otherwise shows "Ratio of specific heats must be greater than 1".
+bool gamma_above_one(double gamma);
 
 // ---- calculation programs ----------------------------------------------------------------------
 // Writes `input` into `in_file`, deletes `out_file` (a failed run must not show an earlier
