@@ -148,9 +148,9 @@ std::string site_refusal() {
                              between(real(g, G_R), 0, 1, "The ground factor Gr of the receiver region")});
     if (!why.empty())
         return why;
-    float housing = real(sub_panel_2, H_P);
-    if (!(housing >= 0.0f && housing <= static_cast<float>(prop::housing_p_max)))
-        return "The percentage p of the housing term must lie between 0 and 90 %.";
+    why = prop::housing_p_refusal(real(sub_panel_2, H_P));
+    if (!why.empty())
+        return why;
     if (integer(g, DIR_CHOICE) == 5 && !(real(g, DIR_Q) > 0.0f))
         return "The distance Q of the directivity formula must be greater than 0 m.";
     float pt[6][4];
@@ -210,11 +210,11 @@ void position_mode() {
     }
 }
 
-// The ground-cover factors of every run; true when a group does not add up to 100.
-bool ground_cover() {
+// The ground-cover factors and the sums of their groups, shown on every run (a group that
+// does not add up to 100 is refused before the run).
+void ground_cover() {
     int g = sub_panel_1;
     ui::set_value(g, G_METHOD, ground_cover_method);
-    bool off = false;
     double gf[3] = {};
     auto region = [&](int method, int reg, const int *controls, int n, const double *factor, int sum_control) {
         double pct[8] = {}, sum = 0;
@@ -222,8 +222,6 @@ bool ground_cover() {
             pct[i] = real(g, controls[i]);
         double value = iso9613::ground_factor(pct, factor, n, &sum);
         show(g, sum_control, sum);
-        if (static_cast<float>(sum) != 100.0f)
-            off = true;
         if (method == ground_cover_method)
             gf[reg] = value;
     };
@@ -242,7 +240,6 @@ bool ground_cover() {
         ui::set_attr(g, c, ui::Attr::TextColor, computed ? kBlue : kBlack);
         ui::set_attr(g, c, ui::Attr::CtrlMode, computed ? 0 : 1);
     }
-    return off;
 }
 
 // ---- the pair terms ---------------------------------------------------------------------------

@@ -157,9 +157,8 @@ const char *const kOctaves[9] = {"31.5 Hz", "63 Hz", "125 Hz", "250 Hz", "500 Hz
                                  "8000 Hz"};
 
 // A level of the source, its directivity index or the level at the reference distance, in
-// the range the levels of the part-8 calculators hold (-100 to 300 dB; a directivity index
-// within 100 dB): far beyond it the energies of the bands no longer fit a number ("Inf"
-// used to be shown).
+// the range the propagation calculators' levels hold (-100 to 300 dB; a directivity index
+// within 100 dB): far beyond it the energies of the bands no longer fit a number.
 std::string level_refusal(const int (&controls)[9], const char *what, double lo, double hi) {
     for (int i = 0; i < 9; ++i) {
         std::string why = input_check::between(rf(calculator_panel, controls[i]), lo, hi,
@@ -180,12 +179,9 @@ std::string line_end_refusal(double a1, double a2) {
     return prop::source_geometry_error(g);
 }
 
-// The housing term's proportion p of facades: 0 to 90 %.
+// The housing term's proportion p of facades.
 std::string housing_refusal() {
-    float p_percent = rf(sub_panel_2, H_P);
-    if (p_percent >= 0.0f && p_percent <= prop::housing_p_max)
-        return "";
-    return "The percentage p of the housing term must lie between 0 and 90 %.";
+    return prop::housing_p_refusal(rf(sub_panel_2, H_P));
 }
 
 // Panel 12's barriers with this run's source and receiver, as the barrier program gets them
@@ -633,10 +629,6 @@ void propaga_run() {
     int p = calculator_panel;
     if (!ui::panel_exists(p))
         return;
-    // Air no atmosphere has, or a wind profile without a height: nothing is computed and the
-    // results of the last run dim, as they no longer belong to the inputs shown.
-    // Source and receiver stand on or above their ground: a point below it is refused like any
-    // other impossible input, and the fields keep what was typed.
     float pts[8];
     const int coords[8] = {S_X, S_Y, S_Z, S_GROUND, R_X, R_Y, R_Z, R_GROUND};
     for (int k = 0; k < 8; ++k)

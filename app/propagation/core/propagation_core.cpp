@@ -1,5 +1,6 @@
 #include "app/propagation/core/propagation_core.h"
 
+#include "app/shell/core/input_check.h"
 #include "app/shell/core/levels.h"
 
 #include <algorithm>
@@ -64,11 +65,7 @@ const char *const barrier_end_names[6] = {"the source",
                                           "end D of the second barrier"};
 
 std::string barrier_geometry_refusal(const float points[6][4], bool two, const char *const names[6]) {
-    auto number = [](double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%g", v);
-        return std::string(buf);
-    };
+    using input_check::number;
     auto capital = [](std::string t) {
         if (!t.empty() && t[0] >= 'a' && t[0] <= 'z')
             t[0] = static_cast<char>(t[0] - 'a' + 'A');
@@ -146,6 +143,10 @@ int directivity_rule(int kind, int n) {
 const double asite_coef[OCT] = {0, 0, 0.015, 0.025, 0.025, 0.02, 0.02, 0.015, 0.015};
 const double afol_short[OCT] = {0, 0, 0, 1, 1, 1, 1, 2, 3};
 const double afol_per_m[OCT] = {0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.08, 0.09, 0.12};
+
+std::string housing_p_refusal(double p) {
+    return input_check::between(p, 0, housing_p_max, "The percentage p of the housing term", " %");
+}
 
 double housing_term(double b_percent, double d1, double d2, double p_percent) {
     return 0.1 * (b_percent / 100.0) * (d1 + d2) - 10.0 * std::log10(1.0 - p_percent / 100.0);

@@ -64,6 +64,9 @@ extern const double afol_per_m[OCT];  // dB/m, 20 m <= df
 
 // p of the second housing term is held within 0 to 90 %.
 constexpr double housing_p_max = 90.0;
+// "The percentage p of the housing term must lie between 0 and 90 %." unless
+// 0 <= p <= housing_p_max (a NaN is refused too); "" otherwise.
+std::string housing_p_refusal(double p);
 // 0.1 (B/100)(d1 + d2) - 10 lg(1 - p/100); p must already lie within 0 to 90 %.
 double housing_term(double b_percent, double d1, double d2, double p_percent);
 // asite_coef x ds, held at 10 dB.
