@@ -417,14 +417,13 @@ namespace {
 std::string flow_noise_refusal(const FlowNoiseInputs &in) {
     int c = in.configuration, e = in.element;
     bool airways = (c == 0 && e == 0) || c == 1 || (c == 2 && e == 0);
-    // The airways the tool has room for: 0 (or more than it holds) was taken as 1 (or as
-    // the most) without a word.
-    if (airways && !(in.airways >= 1 && in.airways <= kAirways))
-        return "The number of airways N must lie between 1 and " + std::to_string(kAirways) + ".";
-    int n = std::clamp(in.airways, 1, kAirways);
+    // The number of airways lies between 1 and the most the tool has room for.
+    if (airways)
+        if (std::string s = between(in.airways, 1, kAirways, "The number of airways N"); !s.empty())
+            return s;
     if (c == 0 && e == 0 && in.airways > 1) {
         // The airway panel holds the airways.
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < in.airways; ++i) {
             std::string k = " of airway " + std::to_string(i + 1);
             std::string s = first_refusal({positive(in.airway_height[i], "The height" + k, " m"),
                                            positive(in.airway_width[i], "The width" + k, " m"),

@@ -51,15 +51,14 @@ void show_ten(const int controls[10], const float v[10]) {
 }
 
 // The angle of a control: its magnitude (the outlet's directivity is the same on both
-// sides of its axis); one beyond 180 degrees is refused before anything is computed.
+// sides of its axis); one beyond 180 degrees is refused (`angle_refusal`) before anything
+// is computed.
 float angle_of(int control) {
-    bool beyond = false;
-    return checked_angle(real(cp(), control), beyond);
+    return std::fabs(real(cp(), control));
 }
 
 std::string angle_refusal(int control, const char *what) {
-    float a = real(cp(), control);
-    return std::fabs(a) <= 180 ? "" : std::string(what) + " must lie between -180 and 180 degrees.";
+    return input_check::between(real(cp(), control), -180, 180, what, " degrees");
 }
 
 // One evaluation of the directivity: ten values, or false when the library method gave no
