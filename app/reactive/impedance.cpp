@@ -138,8 +138,6 @@ void tube_z() {
     Messages m;
     reactive::tube_z(gas_props, in, z, out, m);
     show_messages(m);
-    if (out.Db1 != in.Db1) show(p, T_DB1, out.Db1);
-    if (out.Db2 != in.Db2) show(p, T_DB2, out.Db2);
     show(p92(), M_MODEL_LIMIT, out.f_lim);
     show(p, T_LEFF, out.L_eff);
     show_spot(p, T_OUT_ABS, T_OUT_RE, T_OUT_IM);
@@ -196,7 +194,6 @@ void qtube_z() {
     Messages m;
     reactive::qtube_z(gas_props, in, z, out, m);
     show_messages(m);
-    if (out.Db != in.Db) show(p, Q_BAFFLE_D, out.Db);
     show(p92(), M_MODEL_LIMIT, out.f_lim);
     qtube_mode_state(p, qtube_select);
     show(p, Q_LEFF, out.L_eff);
@@ -259,7 +256,6 @@ void volume_z() {
     reactive::volume_z(gas_props, in, z, out, m);
     show_messages(m);
     if (!in.direct) {
-        if (out.Db != in.Db) show(p, V_BAFFLE_D, out.Db);
         show(p, V_LEFF, out.L_eff);
         show(p, V_FR, out.f_r);
         show(p, V_QRES, z.q_res);

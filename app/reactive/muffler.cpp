@@ -120,8 +120,8 @@ std::string fits(int panel, int control, double v, const std::string& what, cons
            input_check::number(lo) + " to " + input_check::number(hi) + unit + ").";
 }
 
-// What the duct evaluation writes back: Mach numbers, replaced baffle diameters and, for
-// circular ducts, the area and perimeter of the diameters used.
+// What the duct evaluation writes back: Mach numbers and, for circular ducts, the area and
+// perimeter of the diameters used.
 void show_ducts(const MufflerIn& in, const Frame& fr) {
     int p = calculator_panel;
     show(p, M_S_MACH, fr.source.M);
@@ -132,10 +132,6 @@ void show_ducts(const MufflerIn& in, const Frame& fr) {
         show(p, M_T_AREA, fr.tail.S);
         show(p, M_T_PERIM, fr.tail.P);
     }
-    if (fr.source.D1 != in.source.D1) show(p, M_S_D1, fr.source.D1);
-    if (fr.source.D2 != in.source.D2) show(p, M_S_D2, fr.source.D2);
-    if (fr.tail.D1 != in.tail.D1) show(p, M_T_D1, fr.tail.D1);
-    if (fr.tail.D2 != in.tail.D2) show(p, M_T_D2, fr.tail.D2);
 }
 
 void captions(bool tl, int sub, int caption) {

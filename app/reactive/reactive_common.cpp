@@ -36,7 +36,8 @@ bool messages_muted = false;
 
 void show_messages(const Messages& m) {
     if (messages_muted) return;
-    // Two ends with the same doubt say it once.
+    // A doubt raised more than once in a computation (two ends alike, a duct evaluated
+    // again) is said once.
     for (size_t i = 0; i < m.size(); ++i) {
         bool said = false;
         for (size_t j = 0; j < i; ++j) said = said || (m[j].title == m[i].title && m[j].text == m[i].text);

@@ -42,13 +42,6 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 float sq(float x) { return x * x; }
 
-// A computation asks for each message once, however often its duct is evaluated.
-void once(Messages& m, const char* title, const char* text) {
-    for (const Message& x : m)
-        if (x.title == title && x.text == text) return;
-    m.push_back({title, text});
-}
-
 void section(bool circular, const DuctIn& d, DuctState& s) {
     if (circular) {
         s.a = d.d / 2.0f;
@@ -61,19 +54,11 @@ void section(bool circular, const DuctIn& d, DuctState& s) {
     }
 }
 
-// Messages of a shared relation, each shown once per computation.
-void say_once(Messages& m, const Messages& said) {
-    for (const Message& x : said) once(m, x.title.c_str(), x.text.c_str());
-}
-
 // End correction of a duct end of radius a opening into an outside tube of diameter D
 // (extended) or in a baffle of diameter D, without flow.
 float duct_end_correction(float a, float& D, bool extended, Messages& m, const char* baffle_text) {
-    Messages said;
-    float dl = extended ? end_into_tube(a, D, said, "Duct diameter should not be more than 0.6 times outside tube diameter")
-                        : end_in_baffle(a, D, said, "Warning", baffle_text);
-    say_once(m, said);
-    return dl;
+    return extended ? end_into_tube(a, D, m, "Duct diameter should not be more than 0.6 times outside tube diameter")
+                    : end_in_baffle(a, D, m, "Warning", baffle_text);
 }
 
 // Resistance of a tube with mean flow M: the opening resistance of the shared relations.
@@ -338,11 +323,9 @@ void volume_tl(const MufflerIn& in, const ChamberIn& ch, Frame& fr, ChamberOut& 
         Pt = 2.0f * kPi * a;
         Vt = ch.lt * St;
         Mt = in.volume_flow / (St * c);
-        Messages said;
-        const float dl = end_into_tube(a, ch.D, said, "Tube diameter should not be more than 0.6 times duct diameter");
-        say_once(m, said);
+        const float dl = end_into_tube(a, ch.D, m, "Tube diameter should not be more than 0.6 times duct diameter");
         if (ch.D < 2.0f * a) {
-            once(m, "Warning", "baffle diameter cannot be smaller than tube diameter");
+            m.push_back({"Warning", "baffle diameter cannot be smaller than tube diameter"});
             out.D = 2.0f * a;
         }
         le = ch.lt + sq(1.0f - Mt) * dl;
