@@ -557,9 +557,6 @@ void constants_default_elem() {
     show(g, G_HUMIDITY, 25.0f);
     show(g, G_PRESSURE, 101325.0f);
     show(g, G_TEMP, 20.0f);
-    show(g, G_C, 342.9f);
-    show(g, G_RHO, 1.206f);
-    show(g, G_MU, 1.84e-5f);
     show(g, G_MU0, 1.827e-5f);
     show(g, G_GAMMA, 1.4f);
     show(g, G_MOLAR, 0.029f);
