@@ -135,6 +135,31 @@ TEST_F(PipesTest, InputsWithoutAResultStopTheRun) {
     }
 }
 
+TEST_F(PipesTest, GasBurnerTemperaturesAreAboveAbsoluteZero) {
+    open();
+    choose(13);
+    ui::user_select_index(p, 67, 1);  // gas burner: the two temperatures apply
+    struct Case {
+        int control;
+        double value;
+        const char* text;
+    } cases[] = {
+        {100, -300, "Fuel jet temperature (Degrees Celsius) must be above -273 degrees C"},
+        {101, -273, "Ambient temperature (Degrees Celsius) must be above -273 degrees C"},
+    };
+    for (const Case& c : cases) {
+        ui::user_commit_value(p, c.control, 20);
+        float row1 = v(62);
+        drv.messages.clear();
+        ui::user_commit_value(p, c.control, c.value);
+        ASSERT_EQ(drv.messages.size(), 1u) << c.text;
+        EXPECT_EQ(drv.messages[0].title, "Unreasonable Input");
+        EXPECT_EQ(drv.messages[0].text, c.text);
+        EXPECT_TRUE(v(62) == row1 || (std::isnan(v(62)) && std::isnan(row1))) << c.text;
+        ui::user_commit_value(p, c.control, 20);
+    }
+}
+
 TEST_F(PipesTest, ReferenceSpectrumTypeReadsTheGasListAndTheTemperature) {
     open();
     choose(19);

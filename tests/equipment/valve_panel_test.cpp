@@ -93,6 +93,9 @@ TEST_F(ValveTest, InputsWithoutAValueStopTheRun) {
          "The Mach number of the flow in the downstream pipe is 1 or more: the pipe is too small for this flow (no "
          "level outside the pipe can be given)"},
         {20, 89, 0, "D0 (m) cannot be less than or equal to 0"},
+        {7, 119, 0, "Mass flow rate (Kg/s) cannot be less than or equal to 0"},
+        {7, 103, 0, "Upstream Pressure (MPa) cannot be less than or equal to 0"},
+        {7, 100, 1, "Downstream pressure cannot be equal or greater than upstream pressure"},
         {7, 82, 0, "Downstream pipe internal diameter (m) cannot be less than or equal to 0"},
         {23, 83, 0.2, "The downstream pressure must be below the upstream pressure"},
         {23, 97, 0, "Downstream pipe internal diameter (m) cannot be less than or equal to 0"},
