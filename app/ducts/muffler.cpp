@@ -8,6 +8,7 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
 #include "app/shell/figures.h"
+#include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "platform/library.h"
@@ -495,15 +496,10 @@ void flow_resistivity_temperature_cal() {
     float r2 = flow_resistivity_at(real(q, FR_R2_0), t0, t);
     show(q, FR_R1, r1);
     show(q, FR_R2, r2);
-    // Handed to the lining as the project keeps them ("%e"), so that a reopened project
-    // computes what is shown.
-    auto kept = [](float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%e", static_cast<double>(v));
-        return std::strtof(text, nullptr);
-    };
-    show(cp(), R_ACROSS, kept(r1));
-    show(cp(), R_ALONG, kept(r2));
+    // Handed to the lining as the project keeps them, so that a reopened project computes
+    // what is shown.
+    show(cp(), R_ACROSS, as_kept(r1));
+    show(cp(), R_ALONG, as_kept(r2));
 }
 
 namespace {

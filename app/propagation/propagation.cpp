@@ -14,6 +14,7 @@
 #include "app/shell/core/bands.h"
 #include "app/shell/help.h"
 #include "app/shell/launch.h"
+#include "app/shell/project.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/shell/core/input_check.h"
@@ -255,11 +256,9 @@ void p_lp_lw() {
     double factor = prop::spreading_factor(g, ambient.rho_c);
     for (int i = 0; i < 9; ++i) {
         free_level_nodi[i] = rf(p, kL0[i]) - rf(p, kDIm[i]);
-        // The power found is an input the project keeps as "%e": taken as it is kept, so
-        // that the project reopens with the levels shown.
-        char kept[32];
-        std::snprintf(kept, sizeof kept, "%e", prop::power_from_level(free_level_nodi[i], factor));
-        prop_lw[i] = std::strtof(kept, nullptr);
+        // The power found is an input the project keeps: taken as it is kept, so that the
+        // project reopens with the levels shown.
+        prop_lw[i] = as_kept(prop::power_from_level(free_level_nodi[i], factor));
     }
     show_bands(p, kLw, prop_lw);
     free_level_marking(true);

@@ -6,6 +6,7 @@
 #include "platform/util.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,14 @@
 // opens and closes it; sections, tables and bodies read and write at its position
 // and never open, close or reposition it.
 extern FILE *cur_file;
+
+// A number as a project keeps it (written "%e", read back as a float): what a calculator
+// computes into an input field is taken so, and a reopened project computes what is shown.
+inline float as_kept(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%e", v);
+    return std::strtof(text, nullptr);
+}
 
 extern int material_count;
 extern int file_calculator, file_sub_method, file_part, file_version;
