@@ -8,6 +8,7 @@
 #include "app/partitions/partitions.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -222,13 +223,11 @@ struct SlitLimit {
 // Slit TLs beyond the model's valid frequency, and the composite TLs that take them in
 // while the slit path is on, are shown grey, as the panel's note says (the graph of a
 // model with a limit shades the same bands).
-constexpr int kBeyondLimit = 0x808080;
-
 void mark_beyond(int p, const std::vector<int> &controls, const float *centre, bool in_use,
                  const SlitLimit &limit) {
     for (std::size_t b = 0; b < controls.size(); ++b) {
         bool beyond = in_use && (limit.upper ? centre[b] > limit.f : centre[b] < limit.f);
-        ui::set_attr(p, controls[b], ui::Attr::TextColor, beyond ? kBeyondLimit : ui::BLACK);
+        mark_beyond_limit(p, controls[b], beyond);
     }
 }
 
