@@ -19,6 +19,10 @@ int read_i(int panel, int control) { return ui::int_value(panel, control); }
 
 void dim(int panel, int control, bool dimmed) { ui::set_attr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0); }
 
+void show_computed(int panel, int control, bool computed) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, computed ? ui::BLUE : ui::BLACK);
+}
+
 namespace {
 // The results dimmed because they had no value: the next value shows them again, while a
 // control dimmed for another reason (an input the chosen case does not use) stays dimmed.
