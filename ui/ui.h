@@ -48,6 +48,7 @@ constexpr int BLACK = 0x000000;
 constexpr int WHITE = 0xFFFFFF;
 constexpr int MAGENTA = 0xFF00FF;
 constexpr int YELLOW = 0xFFFF00;
+constexpr int GREY = 0x808080;
 constexpr int TRANSPARENT = 0x1000000;
 
 // ---- callbacks ------------------------------------------------------------------

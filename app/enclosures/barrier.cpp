@@ -117,16 +117,20 @@ void keep_above_ground(int point, int ground_control, const char *text) {
     show(ground_control, p[3]);
 }
 
+// A source or receiver on the wrong side of a barrier.
+constexpr const char *kSourceBeyond =
+    "x-coordinate of source must be less than x coordinate of receiver and barrier B1 and B3";
+constexpr const char *kReceiverBeyond =
+    "x-coordinate of receiver must be greater than x coordinate of source and barrier B1 and B3";
+
 // The propagation calculators are told and go on: a source and a receiver on one side of
 // the barrier line are a path without a barrier there.
 void coordinate_order() {
     const float(&pt)[6][4] = barrier_run.bar_points;
     if (pt[0][0] > pt[2][0] || pt[0][0] > pt[4][0])
-        ui::message_popup("Error", "x-coordinate of source must be less than x coordinate of receiver and "
-                                   "barrier B1 and B3");
+        ui::message_popup("Error", kSourceBeyond);
     if (pt[1][0] < pt[2][0] || pt[1][0] < pt[4][0])
-        ui::message_popup("Error", "x-coordinate of receiver must be greater than x coordinate of source "
-                                   "and barrier B1 and B3");
+        ui::message_popup("Error", kReceiverBeyond);
 }
 
 // The geometry calculator 5 cannot compute a barrier for, from the fields as typed; "" when
@@ -139,9 +143,9 @@ std::string geometry_refusal() {
         return "The z coordinate of the receiver must be greater than the z-coordinate of the ground beneath it";
     float b1 = real(B1_X), b3 = integer(BARRIER_TYPE) == 1 ? b1 : real(B3_X);
     if (real(S_X) > b1 || real(S_X) > b3)
-        return "x-coordinate of source must be less than x coordinate of receiver and barrier B1 and B3";
+        return kSourceBeyond;
     if (real(R_X) < b1 || real(R_X) < b3)
-        return "x-coordinate of receiver must be greater than x coordinate of source and barrier B1 and B3";
+        return kReceiverBeyond;
     return "";
 }
 

@@ -4,12 +4,12 @@
 #include "app/fundamentals/fund_io.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
+#include "app/shell/field_range.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
 #include "ui/values.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -205,21 +205,8 @@ int convert(int panel, int event, int from, int to, bool to_level, double (*quan
     }
     // What is written must fit the field it goes to, or a saved project would not open
     // again (300 dB gives 2e10 Pa, beyond a field that ends at 1e10 Pa).
-    double lo = 0, hi = 0;
-    ui::get_attr(panel, to, ui::Attr::MinValue, lo);
-    ui::get_attr(panel, to, ui::Attr::MaxValue, hi);
-    if (!(out >= lo && out <= hi)) {
-        auto named = [panel](int control) {  // "Sound power (W)" as a sentence names it
-            std::string t;
-            ui::get_attr(panel, control, ui::Attr::Label, t);
-            if (t.size() > 1 && std::isupper(static_cast<unsigned char>(t[0])) &&
-                std::islower(static_cast<unsigned char>(t[1])))
-                t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
-            return t;
-        };
-        ui::unreasonable_input("The " + named(from) + " of " + input_check::number(v) + " gives a value of the " +
-                               named(to) + " outside the range of its field, " + input_check::number(lo) + " to " +
-                               input_check::number(hi) + ".");
+    if (std::string why = field_range_refusal(panel, from, v, to, out); !why.empty()) {
+        ui::unreasonable_input(why);
         return 0;
     }
     show(panel, to, out);

@@ -8,10 +8,10 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/shell/core/input_check.h"
+#include "app/shell/field_range.h"
 #include "ui/ui.h"
 #include "ui/values.h"
 
-#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -108,21 +108,7 @@ std::string acc_refusal() {
 // A value a section shows must fit the field that shows it (a saved project must open
 // again): "" or the sentence naming the input, the result's field and its range.
 std::string fits_field(int input, int result, double v) {
-    if (std::isfinite(v) && fund_io::in_control_range(calculator_panel, result, v)) return "";
-    double lo = 0, hi = 0;
-    ui::get_attr(calculator_panel, result, ui::Attr::MinValue, lo);
-    ui::get_attr(calculator_panel, result, ui::Attr::MaxValue, hi);
-    std::string in, out;
-    ui::get_attr(calculator_panel, input, ui::Attr::Label, in);
-    ui::get_attr(calculator_panel, result, ui::Attr::Label, out);
-    auto lower = [](std::string t) {  // "Level (...)" but "RMS value (...)"
-        if (t.size() > 1 && std::isupper(static_cast<unsigned char>(t[0])) &&
-            std::islower(static_cast<unsigned char>(t[1])))
-            t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
-        return t;
-    };
-    return "The " + lower(in) + " of " + input_check::number(read(input)) + " gives a value of the " + lower(out) +
-           " outside the range of its field, " + input_check::number(lo) + " to " + input_check::number(hi) + ".";
+    return field_range_refusal(calculator_panel, input, read(input), result, v);
 }
 
 std::string levels_refusal() {

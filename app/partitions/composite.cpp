@@ -8,6 +8,7 @@
 #include "app/partitions/partitions.h"
 #include "app/shell/core/bands.h"
 #include "app/shell/core/input_check.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "ui/ui.h"
@@ -202,8 +203,7 @@ double crack_width() {
 }
 
 // The three path models. Their TLs are shown whether or not their paths are on, so a model
-// whose inputs are unusable refuses the whole calculation with the reason (it was skipped
-// with its outputs left from before while its path was off).
+// whose inputs are unusable refuses the whole calculation with the reason.
 std::string path_refusal() {
     const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
                                 ceiling_refusal(ceiling_inputs())};
@@ -213,50 +213,48 @@ std::string path_refusal() {
     return "";
 }
 
-// The frequency beyond which the slit model does not hold (above it for `slit_upper`,
-// below it otherwise) as the last calculation found it; NaN when the slit was not computed.
-double slit_limit = std::nan("");
-bool slit_upper = true;
+// The frequency beyond which the slit model does not hold (above it when `upper`, below it
+// otherwise); NaN when the slit was not computed.
+struct SlitLimit {
+    double f = std::nan("");
+    bool upper = true;
+};
 
 // Slit TLs beyond the model's valid frequency, and the composite TLs that take them in
 // while the slit path is on, are shown grey, as the panel's note says (the graph of a
 // model with a limit shades the same bands).
-constexpr int kBeyondLimit = 0x808080;
-
-void mark_beyond(int p, const std::vector<int> &controls, const float *centre, bool in_use) {
+void mark_beyond(int p, const std::vector<int> &controls, const float *centre, bool in_use,
+                 const SlitLimit &limit) {
     for (std::size_t b = 0; b < controls.size(); ++b) {
-        bool beyond = in_use && (slit_upper ? centre[b] > slit_limit : centre[b] < slit_limit);
-        ui::set_attr(p, controls[b], ui::Attr::TextColor, beyond ? kBeyondLimit : ui::BLACK);
+        bool beyond = in_use && (limit.upper ? centre[b] > limit.f : centre[b] < limit.f);
+        mark_beyond_limit(p, controls[b], beyond);
     }
 }
 
-void mark_slit_validity(const Composite &oct, const Composite &third) {
-    mark_beyond(calculator_panel, slit_oct, oct_centre, true);
-    mark_beyond(extra_panel, slit_third, third_centre, true);
-    mark_beyond(calculator_panel, result_oct, oct_centre, oct.slit.on == 1);
-    mark_beyond(extra_panel, result_third, third_centre, third.slit.on == 1);
+void mark_slit_validity(const Composite &oct, const Composite &third, const SlitLimit &limit) {
+    mark_beyond(calculator_panel, slit_oct, oct_centre, true, limit);
+    mark_beyond(extra_panel, slit_third, third_centre, true, limit);
+    mark_beyond(calculator_panel, result_oct, oct_centre, oct.slit.on == 1, limit);
+    mark_beyond(extra_panel, result_third, third_centre, third.slit.on == 1, limit);
 }
 
-void run_paths() {
+// Writes the TLs of the three path models, whose inputs `path_refusal` has accepted; returns
+// the slit model's frequency limit.
+SlitLimit run_paths() {
     int p17 = calculator_panel, p16 = extra_panel;
-    const std::string why[3] = {crack_refusal(crack_width()), slit_refusal(slit_inputs()),
-                                ceiling_refusal(ceiling_inputs())};
     const double c = ambient.c_air;
-    if (why[0].empty()) {
+    {
         std::vector<float> third = empirical_tl(crack_width());
         write(p17, crack_oct, octaves_of(third));
         write(p16, crack_third, third);
     }
     Slit s = slit_inputs();
-    slit_limit = std::nan("");
-    if (why[1].empty() && s.method >= 0 && s.method <= 2) {
-        bool upper = true;
-        double limit = slit_valid_frequency(s, c, upper);
-        slit_limit = limit;
-        slit_upper = upper;
+    SlitLimit limit;
+    if (s.method >= 0 && s.method <= 2) {
+        limit.f = slit_valid_frequency(s, c, limit.upper);
         ui::set_attr(p17, SLIT_VALID, ui::Attr::Label,
-                     std::string(upper ? "Upper valid frequency (Hz)" : "Lower valid frequency (Hz)"));
-        ui::set_value(p17, SLIT_VALID, static_cast<float>(limit));
+                     std::string(limit.upper ? "Upper valid frequency (Hz)" : "Lower valid frequency (Hz)"));
+        ui::set_value(p17, SLIT_VALID, static_cast<float>(limit.f));
         double w = slit_empirical_width(s);
         if (s.method == 2 && (w < 5 || w > 50))
             ui::message_popup("Warning",
@@ -265,11 +263,10 @@ void run_paths() {
         write(p17, slit_oct, octaves_of(third));
         write(p16, slit_third, third);
     }
-    if (why[2].empty()) {
-        Ceiling k = ceiling_inputs();
-        write(p17, ceiling_oct, ceiling_tl(k, reals(p17, lab_oct), oct_centre, 9, c));
-        write(p16, ceiling_third, ceiling_tl(k, reals(p16, lab_third), third_centre, 27, c));
-    }
+    Ceiling k = ceiling_inputs();
+    write(p17, ceiling_oct, ceiling_tl(k, reals(p17, lab_oct), oct_centre, 9, c));
+    write(p16, ceiling_third, ceiling_tl(k, reals(p16, lab_third), third_centre, 27, c));
+    return limit;
 }
 
 // ---- which band set the results panel rates -------------------------------------------------
@@ -557,7 +554,7 @@ int composite_tl() {
         return -1;
     }
     follow_typed_entry();
-    run_paths();
+    SlitLimit slit_limit = run_paths();
     // The path models wrote their outputs: read both panels again.
     oct = read_band_panel(p17, kOctave);
     third = read_band_panel(p16, kThird);
@@ -567,7 +564,7 @@ int composite_tl() {
     CompositeResult t = composite(third);
     write_band_panel(p16, kThird, third, t);
     std::copy(t.tl.begin(), t.tl.end(), composite_tl_third);
-    mark_slit_validity(oct, third);
+    mark_slit_validity(oct, third, slit_limit);
     composite_band_mode = integer(p17, BAND_MODE);
     return composite_band_mode;
 }

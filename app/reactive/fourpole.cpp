@@ -248,10 +248,8 @@ void show_lengths(const std::vector<fp::LengthRow>& lengths) {
 
 // Bands above the model's frequency limit (that of its widest element) are shown grey, as
 // the panels' notes say and as the graph shades them; the single frequency likewise.
-constexpr int kBeyondLimit = 0x808080;
-
 void mark_limit(int panel, int control, double f, double f_lim) {
-    if (panel > 0) ui::set_attr(panel, control, ui::Attr::TextColor, f > f_lim ? kBeyondLimit : ui::BLACK);
+    if (panel > 0) mark_beyond_limit(panel, control, f > f_lim);
 }
 
 void show_results(const RunFiles& f) {

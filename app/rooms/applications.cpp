@@ -36,14 +36,13 @@ enum { T_OPT_V = 97, T_USE = 155, T_FI = 143, T_PERSONS = 104, T_TITLE = 220, T_
 // Of α and R the user types one, initial and final, overall and in each band; the other is
 // computed and shown blue, as the panel's note says.
 void reduction_colours(int p, bool r_typed) {
-    auto computed = [p](int c, bool yes) { ui::set_attr(p, c, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK); };
-    for (int c : {T_A1, T_A2}) computed(c, r_typed);
-    for (int c : {T_R1, T_R2}) computed(c, !r_typed);
+    for (int c : {T_A1, T_A2}) show_computed(p, c, r_typed);
+    for (int c : {T_R1, T_R2}) show_computed(p, c, !r_typed);
     for (int i = 0; i < 9; ++i) {
-        computed(kInitialAlpha[i], r_typed);
-        computed(kFinalAlpha[i], r_typed);
-        computed(kInitialR[i], !r_typed);
-        computed(kFinalR[i], !r_typed);
+        show_computed(p, kInitialAlpha[i], r_typed);
+        show_computed(p, kFinalAlpha[i], r_typed);
+        show_computed(p, kInitialR[i], !r_typed);
+        show_computed(p, kFinalR[i], !r_typed);
     }
 }
 

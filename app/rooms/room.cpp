@@ -141,9 +141,10 @@ double room_constant_of(double alpha, double S) {
 }
 
 // Which values of the Sabine room the user typed: one of R, α and T60 (or Lr, from which
-// all three follow) and one of Lw, Lp and Lr. The others were computed and are shown blue,
-// as the panel's note says, from the first calculation of a freshly opened panel on.
-int sabine_room_typed = S_ROOM, sabine_level_typed = S_LW, sabine_coloured_panel = 0;
+// all three follow), kept here, and one of Lw, Lp and Lr, given by each calculation. The
+// others were computed and are shown blue, as the panel's note says, from the first
+// calculation of a freshly opened panel on.
+int sabine_room_typed = S_ROOM, sabine_coloured_panel = 0;
 
 // `room_typed` 0 keeps the room's typed value.
 void sabine_typed(int room_typed, int level_typed) {
@@ -153,12 +154,10 @@ void sabine_typed(int room_typed, int level_typed) {
         sabine_room_typed = S_ROOM;
     }
     if (room_typed) sabine_room_typed = room_typed;
-    sabine_level_typed = level_typed;
-    auto computed = [p](int c, bool yes) { ui::set_attr(p, c, ui::Attr::TextColor, yes ? ui::BLUE : ui::BLACK); };
-    for (int c : {S_ROOM, S_ALPHA, S_T60}) computed(c, c != sabine_room_typed);
-    computed(S_LW, level_typed == S_LP);
-    computed(S_LP, level_typed != S_LP);
-    computed(S_LR, level_typed != S_LR);
+    for (int c : {S_ROOM, S_ALPHA, S_T60}) show_computed(p, c, c != sabine_room_typed);
+    show_computed(p, S_LW, level_typed == S_LP);
+    show_computed(p, S_LP, level_typed != S_LP);
+    show_computed(p, S_LR, level_typed != S_LR);
 }
 
 bool sabine_from_r() {

@@ -2,11 +2,10 @@
 
 #include "app/shell/core/bands.h"
 #include "app/shell/figures.h"
-#include "app/shell/core/input_check.h"
+#include "app/shell/field_range.h"
 #include "ui/ui.h"
 #include "ui/values.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -20,28 +19,18 @@ int read_i(int panel, int control) { return ui::int_value(panel, control); }
 
 void dim(int panel, int control, bool dimmed) { ui::set_attr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0); }
 
+void show_computed(int panel, int control, bool computed) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, computed ? ui::BLUE : ui::BLACK);
+}
+
 namespace {
 // The results dimmed because they had no value: the next value shows them again, while a
 // control dimmed for another reason (an input the chosen case does not use) stays dimmed.
 std::set<std::pair<int, int>> g_without_value;
 }  // namespace
 
-std::string label_of(int panel, int control) {
-    std::string t;
-    ui::get_attr(panel, control, ui::Attr::Label, t);
-    if (t.size() > 1 && std::isupper(static_cast<unsigned char>(t[0])) && std::islower(static_cast<unsigned char>(t[1])))
-        t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
-    return t;
-}
-
 std::string fits_field(int panel, int typed, int field, double v) {
-    double lo = -3.0e38, hi = 3.0e38;
-    ui::get_attr(panel, field, ui::Attr::MinValue, lo);
-    ui::get_attr(panel, field, ui::Attr::MaxValue, hi);
-    if (std::isfinite(v) && v >= lo && v <= hi) return "";
-    return "The " + label_of(panel, typed) + " of " + input_check::number(read_f(panel, typed)) +
-           " gives a value of the " + label_of(panel, field) + " outside the range of its field, " +
-           input_check::number(lo) + " to " + input_check::number(hi) + ".";
+    return field_range_refusal(panel, typed, read_f(panel, typed), field, v);
 }
 
 void show_none(int panel, int control) {

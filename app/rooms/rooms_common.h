@@ -16,10 +16,9 @@ void show(int panel, int control, double v);
 // A result that does not exist: dimmed as above.
 void show_none(int panel, int control);
 void dim(int panel, int control, bool dimmed);
+// A value the calculator computed from the ones typed is shown blue, a typed one black.
+void show_computed(int panel, int control, bool computed);
 
-// The label of a control as a sentence names it ("Room constant R (m²)" gives "room constant
-// R (m²)", "RMS value" stays).
-std::string label_of(int panel, int control);
 // A value a calculator writes into a field must fit it, or a saved project would not open
 // again: "" when it does, else the sentence naming the typed input, the field and its range.
 std::string fits_field(int panel, int typed, int field, double v);

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string first_refusal() {
-    for (const auto& [title, text] : ui::held_messages())
-        if (title == "Unreasonable Input") return text;
-    return "";
-}
-
 std::string calculator_sentence(int panel, int control) {
     if (ui::in_transaction() || program_running() || panel == converter_panel) return "";
     double lo = -1e300, hi = 1e300;
@@ -34,23 +28,14 @@ std::string calculator_sentence(int panel, int control) {
     }
     std::string found;
     for (double v : trials) {
-        ShellState before;
-        ModuleRecords records;
-        before.keep();
-        records.keep();
-        ui::begin_transaction();
-        ui::set_transaction_quiet();
-        refuse_launches(true);
-        ui::user_commit_value(panel, control, v);
-        found = first_refusal();
-        if (found.empty() && computes_on_run(cur_calculator) && panel != constants_panel) {
-            run_qex();
-            found = first_refusal();
-        }
-        refuse_launches(false);
-        ui::rollback_transaction();
-        before.put_back();
-        records.put_back();
+        quiet_trial([&] {
+            ui::user_commit_value(panel, control, v);
+            found = refusal_since(0);
+            if (found.empty() && computes_on_run(cur_calculator) && panel != constants_panel) {
+                run_qex();
+                found = refusal_since(0);
+            }
+        });
         if (!found.empty()) break;
     }
     return found;

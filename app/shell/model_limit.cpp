@@ -56,3 +56,7 @@ void mark_model_limit(int panel, int graph, double x_from, double x_to, const st
 double third_band_position(double f, double f0) {
     return 10.0 * std::log10(f / f0);
 }
+
+void mark_beyond_limit(int panel, int control, bool beyond) {
+    ui::set_attr(panel, control, ui::Attr::TextColor, beyond ? ui::GREY : ui::BLACK);
+}

@@ -11,6 +11,10 @@ void mark_model_limit(int panel, int graph, double x_from, double x_to, const st
 // Takes the mark off a graph.
 void clear_model_limit(int panel, int graph);
 
+// A value shown in a field: grey when it lies beyond the frequency range where its model
+// holds, black otherwise.
+void mark_beyond_limit(int panel, int control, bool beyond);
+
 // Position of frequency f on a graph of one-third-octave bands drawn at 0, 1, 2, ... from the
 // band of nominal centre f0 (ten bands to the decade).
 double third_band_position(double f, double f0);

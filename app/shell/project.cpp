@@ -803,7 +803,8 @@ void run_opened() {
     }
 }
 
-// The first "Unreasonable Input" among the messages the transaction holds from `from` on.
+} // namespace
+
 std::string refusal_since(std::size_t from) {
     std::vector<std::pair<std::string, std::string>> held = ui::held_messages();
     for (std::size_t i = from; i < held.size(); ++i)
@@ -811,6 +812,8 @@ std::string refusal_since(std::size_t from) {
             return held[i].second;
     return "";
 }
+
+namespace {
 
 // The input whose value the calculator refused with `why`: among the inputs its run read
 // (the last read first, as a calculator checks an input when it reads it), the first whose
@@ -886,20 +889,11 @@ std::string unsavable(const std::string &text) {
     Refusal r;
     if (!parse_project(text, pf, r) || !trailer_usable(pf, r))
         return "it could not be opened again: " + refusal_text(pf, r);
-    ShellState shell;
-    ModuleRecords records;
-    shell.keep();
-    records.keep();
-    ui::begin_transaction();
-    ui::set_transaction_quiet();
-    refuse_launches(true);
     std::string why;
-    if (!open_into_panels(pf, r))
-        why = "it could not be opened again: " + refusal_text(pf, r);
-    refuse_launches(false);
-    ui::rollback_transaction();
-    shell.put_back();
-    records.put_back();
+    quiet_trial([&] {
+        if (!open_into_panels(pf, r))
+            why = "it could not be opened again: " + refusal_text(pf, r);
+    });
     return why;
 }
 

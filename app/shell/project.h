@@ -5,6 +5,7 @@
 
 #include "platform/util.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -34,6 +35,9 @@ extern FILE *curve_file;
 extern platform::Date (*shell_today)();
 
 // ---- project files ---------------------------------------------------------------------------
+// The first "Unreasonable Input" among the messages the open transaction holds from `from` on.
+std::string refusal_since(std::size_t from);
+
 enum OpenResult {
     OPEN_CANCELLED, // nothing chosen or an empty recent entry
     OPEN_REJECTED,  // the file was refused whole; the open calculator is as it was

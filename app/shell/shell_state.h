@@ -3,11 +3,13 @@
 #pragma once
 
 #include "app/shell/figures.h"
+#include "app/shell/launch.h"
 #include "app/shell/project.h"
 #include "app/shell/records.h"
 #include "app/shell/results.h"
 #include "app/shell/shell.h"
 #include "app/shell/stale.h"
+#include "ui/ui.h"
 
 #include <cstddef>
 #include <string>
@@ -109,3 +111,21 @@ struct ModuleRecords {
         pair_up(*this, [](const auto &kept, auto &live) { assign_kept(live, kept); });
     }
 };
+
+// Runs `f` inside a quiet transaction with no program started, then rolls the panels back and
+// puts back what the shell and the calculators' records keep outside them: a trial whose
+// messages alone are looked at.
+template <class F> void quiet_trial(F &&f) {
+    ShellState shell;
+    ModuleRecords records;
+    shell.keep();
+    records.keep();
+    ui::begin_transaction();
+    ui::set_transaction_quiet();
+    refuse_launches(true);
+    f();
+    refuse_launches(false);
+    ui::rollback_transaction();
+    shell.put_back();
+    records.put_back();
+}

@@ -2,6 +2,7 @@
 // a compact source in a baffle, in third octaves 25 Hz to 2.5 kHz and octaves 31.5 Hz to 2 kHz.
 #include "app/equipment/core/overall.h"
 #include "app/shell/core/bands.h"
+#include "app/shell/model_limit.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell.h"
 #include "app/sources/core/soundpower_core.h"
@@ -36,10 +37,8 @@ double element_level(double f, double v, double s) {
 // A band level above the compact limit of its element (for a total, the smallest limit of
 // the included elements) is shown grey, as the panel's note says: the compact-source model
 // does not hold there.
-constexpr int kBeyondLimit = 0x808080;
-
 void mark_band(int panel, int control, double centre, double limit) {
-    ui::set_attr(panel, control, ui::Attr::TextColor, centre > limit ? kBeyondLimit : ui::BLACK);
+    mark_beyond_limit(panel, control, centre > limit);
 }
 
 } // namespace

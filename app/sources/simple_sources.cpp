@@ -247,7 +247,6 @@ void vortex_typed(int typed) {
 }
 } // namespace
 
-// The vortex members use the air and frequency of the last calculation that read them.
 // Why the vortex source cannot be computed from the one of its force, power and power level
 // typed, or "": its inputs, and then whether the other two fit their fields in the air `m`.
 std::string curle_refusal(int typed, const sources::Medium &m) {
@@ -281,6 +280,7 @@ std::string curle_refusal(int typed, const sources::Medium &m) {
     return "";
 }
 
+// The vortex members use the air and frequency of the last calculation that read them.
 void s_curle() {
     int p = calculator_panel;
     if (refused({curle_refusal(V_F, stored_medium())}))

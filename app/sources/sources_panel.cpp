@@ -2,8 +2,8 @@
 #include "app/sources/sources_panel.h"
 
 #include "app/shell/core/input_check.h"
+#include "app/shell/field_range.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -26,27 +26,15 @@ bool show(int panel, int control, double v) {
 }
 
 namespace {
-// "Strength q (m3/s rms)" as a sentence names it.
-std::string label_of(int panel, int control) {
-    std::string t;
-    ui::get_attr(panel, control, ui::Attr::Label, t);
-    // A word, not a symbol ("Lw", "Lp at r" keep their capital).
-    auto lower = [&t](std::size_t i) { return std::islower(static_cast<unsigned char>(t[i])) != 0; };
-    if (t.size() > 2 && std::isupper(static_cast<unsigned char>(t[0])) && lower(1) && lower(2))
-        t[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
-    return t;
-}
+// "Strength q (m3/s rms)" as a sentence names it: a word, not a symbol ("Lw", "Lp at r" keep
+// their capital).
+std::string label_of(int panel, int control) { return sentence_label(panel, control, 3); }
 } // namespace
 
 std::string fits_field(int panel, int typed, int field, double v) {
-    double lo = -3.0e38, hi = 3.0e38;
-    ui::get_attr(panel, field, ui::Attr::MinValue, lo);
-    ui::get_attr(panel, field, ui::Attr::MaxValue, hi);
-    if (std::isnan(v) || (v >= lo && v <= hi) || v == -HUGE_VAL)
-        return "";
-    return "The " + label_of(panel, typed) + " of " + input_check::number(real(panel, typed)) +
-           " gives a value of the " + label_of(panel, field) + " outside the range of its field, " +
-           input_check::number(lo) + " to " + input_check::number(hi) + ".";
+    // NaN and minus infinity (the level of a zero quantity) are left to `show`, which dims the field.
+    if (std::isnan(v) || v == -HUGE_VAL) return "";
+    return field_range_refusal(panel, typed, real(panel, typed), field, v, 3);
 }
 
 std::string too_close_to_end(int panel, int typed) {
