@@ -417,21 +417,27 @@ int line_holding(const ProjectFile &pf, double v) {
     return 0;
 }
 
-// The section as the calculator's writer writes it now, line by line.
-std::vector<std::string> written_section(CalculatorEntry *e) {
-    std::vector<std::string> out;
+// What `write` writes through cur_file (and the stream it is handed), as text.
+template <class F> std::string written_text(F &&write) {
     char *buf = nullptr;
     std::size_t len = 0;
     FILE *f = open_memstream(&buf, &len);
     if (!f)
-        return out;
+        return "";
     FILE *saved = cur_file;
     cur_file = f;
-    e->save_section();
+    write(f);
     cur_file = saved;
     std::fclose(f);
-    std::string written(buf ? buf : "", len);
+    std::string text(buf ? buf : "", len);
     std::free(buf);
+    return text;
+}
+
+// The section as the calculator's writer writes it now, line by line.
+std::vector<std::string> written_section(CalculatorEntry *e) {
+    std::vector<std::string> out;
+    std::string written = written_text([e](FILE *) { e->save_section(); });
     std::size_t pos = 0;
     while (pos < written.size()) {
         std::size_t nl = written.find('\n', pos);
@@ -726,20 +732,7 @@ void write_project(FILE *f) {
 
 // The whole file as it would be written now.
 std::string project_text() {
-    std::string text;
-    char *buf = nullptr;
-    std::size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    if (f) {
-        FILE *saved = cur_file;
-        cur_file = f;
-        write_project(f);
-        cur_file = saved;
-        std::fclose(f);
-        text.assign(buf ? buf : "", len);
-        std::free(buf);
-    }
-    return text;
+    return written_text([](FILE *f) { write_project(f); });
 }
 
 // What a project file would keep of the user's work now: the calculator and method, its
