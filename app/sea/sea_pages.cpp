@@ -102,6 +102,8 @@ void register_sea() {
         e->run = &sea_run;
         e->open_section = &openfile_seapage_14;
         e->save_section = &savefile_seapage_14;
+        // The number of passes to refine the result has no place in the section.
+        e->extra_inputs = {{119, 8}};
     }
     // The model is never left undefined, also when a project opens before the
     // calculator was ever opened.

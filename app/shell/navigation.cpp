@@ -286,7 +286,7 @@ void newpanel(int calculator) {
             if (calculator < 1 || calculator > 3) plot_color = palette[0];
         }
         if (calculator != 59 && calculator != 96) run_qex();
-        mark_inputs_saved();  // what is typed from now on is the user's work
+        mark_inputs_fresh();  // what is typed from now on is the user's work
     }
     graph_tool_state(calculator);
     refresh_export_menu();

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -755,8 +756,13 @@ std::string work_text() {
     return out;
 }
 
-// The work as it was last saved, opened or set up afresh.
+// The work as it was last saved, opened or set up afresh; empty when the inputs on show
+// are in no file and are not what their calculator shows afresh.
 std::string saved_work;
+
+// The work of each calculator as it was last set up afresh (with its defaults), by
+// calculator number: inputs equal to it are nobody's work to save.
+std::map<int, std::string> fresh_work;
 
 // The first word of the text that reads as an infinite or undefined number, and its line.
 std::string non_finite_token(const std::string &text, int &line) {
@@ -1114,6 +1120,26 @@ void mark_inputs_saved() {
     saved_work = work_text();
 }
 
+void mark_inputs_fresh() {
+    saved_work = work_text();
+    fresh_work[cur_calculator] = saved_work;
+}
+
+void run_keeping_saved(const std::function<void()> &run) {
+    std::string before = work_text();
+    bool saved = before == saved_work;
+    auto fresh = fresh_work.find(cur_calculator);
+    bool as_fresh = fresh != fresh_work.end() && before == fresh->second;
+    run();
+    if (saved || as_fresh) {
+        std::string after = work_text();
+        if (saved)
+            saved_work = after;
+        if (as_fresh)
+            fresh_work[cur_calculator] = after;
+    }
+}
+
 bool inputs_unsaved() {
     return work_text() != saved_work;
 }
@@ -1143,17 +1169,17 @@ void filenew() {
 
 namespace {
 
-// New, Open and a recent file close the inputs of the project bound now: changes not
-// saved are first offered for saving. New keeps the inputs on the panels, so it asks
-// only when they are bound to a file (which then would not get them); afterwards they
-// are untitled as they stand, and only what is typed next is new.
+// New closes nothing: the inputs stay on the panels and only the binding to the file
+// ends, so it asks nothing. What stays is in no file from now on, so whatever later
+// closes it asks first, as for inputs never saved, unless it is just what the calculator
+// shows afresh. Open and a recent file close the inputs: changes not saved are first
+// offered for saving.
 void new_command() {
     if (program_running())
         return;
-    if (file_path != kUntitled && inputs_unsaved() && !may_close_inputs())
-        return;
     filenew();
-    mark_inputs_saved();
+    auto fresh = fresh_work.find(cur_calculator);
+    saved_work = fresh != fresh_work.end() ? fresh->second : std::string();
 }
 
 void open_command(int kind) {
@@ -1220,6 +1246,7 @@ void project_files_reset() {
     file_calculator = file_sub_method = file_part = file_version = 0;
     shell_today = &platform::today;
     saved_work.clear();
+    fresh_work.clear();
 }
 
 void register_project_files() {

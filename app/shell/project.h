@@ -52,6 +52,13 @@ void filenew();
 // The inputs of the open calculator as they are now are the ones its project holds (after
 // an open, a save, or a calculator set up afresh with its defaults).
 void mark_inputs_saved();
+// The open calculator has just been set up afresh with its defaults: its inputs are
+// saved as they stand, and are what New leaves with nothing to save.
+void mark_inputs_fresh();
+// Runs a calculation so that it leaves nothing new to save: results that a section keeps
+// beside the inputs (the points the four-pole solver plotted) follow inputs that were
+// saved, or that were the calculator's as set up afresh.
+void run_keeping_saved(const std::function<void()> &run);
 // True when the project would now be written differently from what was last saved,
 // opened or set up afresh (the calculator and method, its section, the ambient trailer
 // and the further inputs).

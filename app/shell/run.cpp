@@ -8,17 +8,9 @@
 #include "ui/ui.h"
 
 namespace {
-// A Run of inputs the project holds gives nothing to save: results that a section keeps
-// beside the inputs (the points the four-pole solver plotted) follow them.
-void run_as_saved(void (*run)()) {
-    bool saved = !inputs_unsaved();
-    run();
-    if (saved) mark_inputs_saved();
-}
-
 int Run(int, int, int event, void*, int, int) {
     if (event != ui::EVENT_LEFT_CLICK) return 0;
-    run_as_saved([] {
+    run_keeping_saved([] {
         if (cur_part == 7 && cur_calculator == 71) {
             if (shell_hooks.equipment_setup) shell_hooks.equipment_setup(0);
         } else {
@@ -28,7 +20,7 @@ int Run(int, int, int event, void*, int, int) {
     return 0;
 }
 
-void RunCallback(int, int, void*, int) { run_as_saved(&run_qex); }
+void RunCallback(int, int, void*, int) { run_keeping_saved(&run_qex); }
 
 // The part a calculator is computed in; calculator 22 runs only inside part 8, and
 // 71, 84 and 85 have no run entry.

@@ -42,8 +42,8 @@ TEST_F(ShellTest, EveryCalculatorOpensAndClosesWithExactlyItsPanels) {
 }
 
 // A calculator opened afresh holds the work its project would hold: neither its opening
-// (defaults, first run) nor a Run of them counts as a change that would be lost, so
-// moving on asks nothing.
+// (defaults, first run), nor a Run of them, nor New after them counts as a change that
+// would be lost, so moving on asks nothing.
 TEST_F(ShellTest, ACalculatorAtItsDefaultsHasNothingUnsaved) {
     start();
     for (const CatalogueRow& row : catalogue()) {
@@ -54,6 +54,8 @@ TEST_F(ShellTest, ACalculatorAtItsDefaultsHasNothingUnsaved) {
         EXPECT_TRUE(drv.confirms.empty()) << drv.confirms.front().text;
         EXPECT_FALSE(inputs_unsaved());
         ui::user_click(main_panel, 6);  // Run
+        EXPECT_FALSE(inputs_unsaved());
+        ui::user_menu(menu_bar, 52);  // New
         EXPECT_FALSE(inputs_unsaved());
         drv.confirms.clear();
     }
