@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -42,9 +44,19 @@ class CaseDriver : public ui::testing::Driver {
         if (confirm_answers.empty()) unanswered.push_back("confirm dialog \"" + title + "\": \"" + text + "\"");
         return Driver::confirm(title, text);
     }
+    // The paths the case answers file dialogs with, as written in it; each is resolved when
+    // its dialog is shown, for that dialog (a file to read, or one to write).
+    std::deque<std::string> answered_paths;
+    std::function<std::pair<int, std::string>(const std::string&, bool)> resolve;
+
     int select_file(const std::string& dir, const std::string& default_name, const std::string& filter,
                     const std::string& title, bool save, std::string& path) override {
-        if (file_answers.empty()) unanswered.push_back("file dialog \"" + title + "\"");
+        if (answered_paths.empty()) {
+            unanswered.push_back("file dialog \"" + title + "\"");
+        } else {
+            file_answers.push_back(resolve(answered_paths.front(), save));
+            answered_paths.pop_front();
+        }
         return Driver::select_file(dir, default_name, filter, title, save, path);
     }
 };
@@ -150,7 +162,7 @@ const char* kind_name(ui::Kind k) {
 class Runner {
   public:
     Runner(std::string name, std::string case_dir, std::string dist)
-        : name_(std::move(name)), case_dir_(std::move(case_dir)), dist_(std::move(dist)) {}
+        : name_(std::move(name)), case_dir_(fs::absolute(case_dir).string()), dist_(std::move(dist)) {}
 
     Outcome run(const std::string& text) {
         if (!setup()) {
@@ -232,6 +244,7 @@ class Runner {
         drv_.consumed = drv_.shown.size();  // start-up is not the case's business
         questions_seen_ = drv_.confirms.size();
         drv_.errors.clear();
+        drv_.resolve = [this](const std::string& text, bool save) { return resolve_answer(text, save); };
         platform::set_start_observer(
             [this](const std::vector<std::string>& argv) { started_.push_back(fs::path(argv[0]).filename().string()); });
         return true;
@@ -499,19 +512,41 @@ class Runner {
             fail("answer yes, no or cancel, got \"" + a[1].text + "\"");
     }
 
-    // A relative path names a file beside the case file when one is there, else a file
-    // in the program directory (where the program writes what the case saves).
-    void cmd_answer_file(const std::vector<Token>& a) {
-        if (a[1].text.empty()) {
-            drv_.file_answers.push_back({ui::FILE_NONE, ""});
-            return;
-        }
-        fs::path p(a[1].text);
+    void cmd_answer_file(const std::vector<Token>& a) { drv_.answered_paths.push_back(a[1].text); }
+
+    // The file a dialog gets from the case's answer. A relative path names a file in the
+    // program directory, where everything the case writes goes; a file to read that is
+    // beside the case file (a fixture) is read through a fresh copy in the program
+    // directory, so that no later Save of the project it opened writes into the source
+    // tree. A file to write named by its full path in the source tree (outside the build
+    // folder) is refused, and the dialog cancelled; elsewhere (a scratch folder of a tool
+    // that drives the runner) it is written where the path says.
+    std::pair<int, std::string> resolve_answer(const std::string& text, bool save) {
+        if (text.empty()) return {ui::FILE_NONE, ""};
+        fs::path p(text);
         if (p.is_relative()) {
+            fs::path inside = dir_;
+            for (const fs::path& part : p.lexically_normal())
+                if (part != ".." && part != ".") inside /= part;
             fs::path beside = fs::path(case_dir_) / p;
-            p = fs::exists(beside) ? beside : dir_ / p;
+            std::error_code ec;
+            fs::create_directories(inside.parent_path(), ec);
+            if (!save && fs::is_regular_file(beside)) {
+                fs::copy_file(beside, inside, fs::copy_options::overwrite_existing, ec);
+                if (ec) fail("cannot copy " + beside.string() + " into the program directory: " + ec.message());
+            }
+            p = inside;
+        } else if (save && within(p, QEX_SOURCE_ROOT) && !within(p, QEX_BINARY_ROOT)) {
+            fail("a file to write in the source tree: \"" + text + "\"");
+            return {ui::FILE_NONE, ""};
         }
-        drv_.file_answers.push_back({fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()});
+        return {fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()};
+    }
+
+    static bool within(const fs::path& p, const fs::path& dir) {
+        std::error_code ec;
+        fs::path rel = fs::weakly_canonical(p, ec).lexically_relative(fs::weakly_canonical(dir, ec));
+        return !rel.empty() && *rel.begin() != "..";
     }
 
     // The close box of a window (a top-level panel).

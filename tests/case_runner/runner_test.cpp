@@ -160,6 +160,46 @@ TEST(CaseRunner, FileDialogsTakeQueuedAnswersAndSavedFilesLandInTheProgramDirect
     EXPECT_NE(silent.failures[0].find("file dialog"), std::string::npos);
 }
 
+// A case answers dialogs with files beside it (fixtures) only to read them: whatever it
+// saves, by Save As under a fixture's name or by Save of a project opened from a fixture,
+// goes into the program directory, and the fixture stays as it was.
+TEST(CaseRunner, ASaveNeverWritesAFileBesideTheCase) {
+    fs::path dir = fs::temp_directory_path() / ("qex6_runner_fixtures_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "saved");
+    fs::path fixture = dir / "saved" / "c13.qex";
+    fs::copy_file(fs::path(QEX_TEST_DATA) / ".." / "cases" / "shell" / "saved" / "c13.qex", fixture,
+                  fs::copy_options::overwrite_existing);
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(fixture);
+    auto o = qex_case::run_text("t.case",
+                                "open 13\n"
+                                "answer-file \"saved/c13.qex\"\nmenu 53\nexpect-no-message\n"
+                                "set 14 47 70\nmenu 54\nexpect-no-message\n"  // Save, bound to what it opened
+                                "set 14 47 71\nanswer-file \"saved/c13.qex\"\nmenu 55\n"  // Save As, the same name
+                                "expect-message \"Warning\"\n"
+                                "set 14 47 72\nanswer-file \"../saved/c13.qex\"\nmenu 55\nexpect-message \"Warning\"\n"
+                                "answer-file \"saved/c13.qex\"\nmenu 53\nexpect 14 47 90\n",  // the fixture again
+                                dir.string(), QEX_DIST_DIR);
+    EXPECT_TRUE(o.failures.empty()) << all(o);
+    EXPECT_EQ(bytes(fixture), before);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir), fs::recursive_directory_iterator()), 2)
+        << "the case wrote a file beside itself";
+
+    fs::remove_all(dir);
+
+    // A file to write named by its full path in the source tree is refused.
+    fs::path source = fs::path(QEX_TEST_DATA) / "out.qex";
+    auto outside = qex_case::run_text(
+        "t.case", "open 13\nanswer-file \"" + source.string() + "\"\nmenu 55\nexpect-message \"Warning\"\n",
+        QEX_TEST_DATA, QEX_DIST_DIR);
+    ASSERT_EQ(outside.failures.size(), 1u) << all(outside);
+    EXPECT_NE(outside.failures[0].find("a file to write in the source tree"), std::string::npos);
+    EXPECT_FALSE(fs::exists(source));
+}
+
 TEST(CaseRunner, PrintWritesValuesAndCasesReadFromDisk) {
     fs::path f = fs::temp_directory_path() / ("qex6_runner_" + std::to_string(::getpid()) + ".case");
     std::ofstream(f) << kSum << "print 14 45\n";
