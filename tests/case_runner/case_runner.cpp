@@ -162,7 +162,7 @@ const char* kind_name(ui::Kind k) {
 class Runner {
   public:
     Runner(std::string name, std::string case_dir, std::string dist)
-        : name_(std::move(name)), case_dir_(fs::absolute(case_dir).string()), dist_(std::move(dist)) {}
+        : name_(std::move(name)), case_dir_(absolute(case_dir)), dist_(std::move(dist)) {}
 
     Outcome run(const std::string& text) {
         if (!setup()) {
@@ -541,6 +541,13 @@ class Runner {
             return {ui::FILE_NONE, ""};
         }
         return {fs::exists(p) ? ui::FILE_EXISTING : ui::FILE_NEW, p.string()};
+    }
+
+    // The case's folder as a full path: the program changes its working folder when it starts.
+    static std::string absolute(const std::string& dir) {
+        std::error_code ec;
+        fs::path p = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+        return ec ? dir : p.lexically_normal().string();
     }
 
     static bool within(const fs::path& p, const fs::path& dir) {

@@ -207,6 +207,14 @@ TEST(CaseRunner, PrintWritesValuesAndCasesReadFromDisk) {
     fs::remove(f);
     EXPECT_TRUE(o.failures.empty()) << all(o);
     EXPECT_EQ(o.printed, "14 45 = 93.01029968\n");
+    // A case named without a folder runs in the current one.
+    fs::path here = fs::current_path();
+    fs::current_path(f.parent_path());
+    std::ofstream(f) << kSum;
+    auto bare = qex_case::run_file(f.filename().string(), QEX_DIST_DIR);
+    fs::current_path(here);
+    fs::remove(f);
+    EXPECT_TRUE(bare.failures.empty()) << all(bare);
     auto missing = qex_case::run_file("/nonexistent/x.case", QEX_DIST_DIR);
     ASSERT_EQ(missing.failures.size(), 1u);
 }
