@@ -756,8 +756,8 @@ std::string work_text() {
     return out;
 }
 
-// The work as it was last saved, opened or set up afresh; empty when the inputs on show
-// are in no file and are not what their calculator shows afresh.
+// The work as it was last saved, opened or set up afresh; after New, the calculator's
+// work as set up afresh, or empty when that is not known (every close then asks).
 std::string saved_work;
 
 // The work of each calculator as it was last set up afresh (with its defaults), by
@@ -1102,7 +1102,7 @@ bool save_project(bool choose) {
         file_part = cur_part;
     }
     ui::set_attr(main_panel, 5, ui::Attr::Dimmed, 1);
-    saved_work = work_text();
+    mark_inputs_saved();
     return true;
 }
 
@@ -1121,7 +1121,7 @@ void mark_inputs_saved() {
 }
 
 void mark_inputs_fresh() {
-    saved_work = work_text();
+    mark_inputs_saved();
     fresh_work[cur_calculator] = saved_work;
 }
 

@@ -50,7 +50,7 @@ void filesave();
 void filesave_as();
 void filenew();
 // The inputs of the open calculator as they are now are the ones its project holds (after
-// an open, a save, or a calculator set up afresh with its defaults).
+// an open or a save).
 void mark_inputs_saved();
 // The open calculator has just been set up afresh with its defaults: its inputs are
 // saved as they stand, and are what New leaves with nothing to save.
@@ -61,7 +61,7 @@ void mark_inputs_fresh();
 void run_keeping_saved(const std::function<void()> &run);
 // True when the project would now be written differently from what was last saved,
 // opened or set up afresh (the calculator and method, its section, the ambient trailer
-// and the further inputs).
+// and the further inputs); after New, from what the calculator shows afresh.
 bool inputs_unsaved();
 // Before the open calculator's inputs are closed: when they are not saved, asks once
 // whether to save them. True to go on (saved, or not wanted), false to leave everything
